@@ -1,0 +1,88 @@
+#include "material/kt_doc.h"
+
+#include "material/manuscript.h"
+#include "material/manuscript_file.h"
+#include "material/title.h"
+
+namespace kt {
+
+CKtDoc::CKtDoc(const PracticeSettings& settings, DocumentHost& host) : settings_(settings), host_(host) {}
+
+void CKtDoc::NormaliseManuscript(std::string_view raw) {
+  manuscriptText = kt::NormaliseManuscript(raw);
+  charColours.assign(manuscriptText.size() + 1, 0);
+}
+
+CKtDoc::LoadResult CKtDoc::LoadManuscriptFile(const std::string& path) {
+  FileRead read = ReadMaterialFile(path);
+  if (read.status == FileRead::NotOpened) return LoadResult::NotOpened;
+  if (read.status != FileRead::Ok) {
+    host_.ShowMessage(DescribeReadFailure(path, read));
+    return LoadResult::Failed;
+  }
+  readSize = static_cast<std::int32_t>(read.bytes.size() + 1);
+  NormaliseManuscript(read.bytes);
+  return LoadResult::Loaded;
+}
+
+bool CKtDoc::OnNewDocument() {
+  if (settings_.practiceKind != kArticlePractice) {
+    // Every new document drills the selected tables once, not once more.
+    codeEntries.clear();
+    if (!LoadCodeTables(settings_.level1, settings_.level2, settings_.fullCode, settings_.twoChar,
+                        settings_.threeChar, settings_.multiChar))
+      return false;
+    return !codeEntries.empty();
+  }
+  if (settings_.entryMode == kFreeMode) {
+    manuscriptText.clear();
+    charColours.clear();
+    return true;
+  }
+  switch (LoadManuscriptFile(settings_.manuscriptPath)) {
+    case LoadResult::Loaded: return true;
+    case LoadResult::Failed: return false;
+    case LoadResult::NotOpened: break;
+  }
+  host_.ShowMessage("请选择一个练习文稿");
+  std::optional<std::string> chosen = host_.AskForManuscriptFile();
+  if (!chosen) return true;  // go on with the material as it is
+  return LoadManuscriptFile(*chosen) == LoadResult::Loaded;
+}
+
+void CKtDoc::OnChooseManuscript() {
+  std::optional<std::string> chosen = host_.ChooseManuscriptFile();
+  if (!chosen) return;
+  if (LoadManuscriptFile(*chosen) != LoadResult::Loaded) return;
+  host_.UpdateAllViews();
+  SetTitle(*chosen);
+}
+
+void CKtDoc::SetTitle(const std::string& name) {
+  title_ = ComposeTitle(settings_, name);
+  host_.TitleChanged(title_);
+}
+
+bool CKtDoc::LoadCodeTables(bool level1, bool level2, bool fullCode, bool twoChar, bool threeChar,
+                            bool multiChar) {
+  const bool selected[6] = {level1, level2, fullCode, twoChar, threeChar, multiChar};
+  bool any = false;
+  for (int t = 0; t < 6; ++t) {
+    if (!selected[t]) continue;
+    any = true;
+    const CodeTableFile& file = kCodeTableFiles[t];
+    FileRead read = ReadMaterialFile(file.name);
+    if (read.status == FileRead::NotOpened) {
+      host_.ShowMessage(kFileErrorMessage);
+      return false;
+    }
+    if (read.status != FileRead::Ok) {
+      host_.ShowMessage(DescribeReadFailure(file.name, read));
+      return false;
+    }
+    ParseCodeTable(read.bytes, file.kind, codeEntries);
+  }
+  return any;
+}
+
+}  // namespace kt

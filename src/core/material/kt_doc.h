@@ -1,0 +1,68 @@
+#pragma once
+// The one practice document: the manuscript with its colour slots, or the
+// drill's code-table entries, loaded according to the practice settings.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "material/code_tables.h"
+#include "setup/practice_settings.h"
+
+namespace kt {
+
+// What the document asks of the platform.
+class DocumentHost {
+ public:
+  virtual ~DocumentHost() = default;
+  // A message box with an OK button, captioned with the application title.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // The plain open-file dialog for text files; nullopt on Cancel.
+  virtual std::optional<std::string> AskForManuscriptFile() = 0;
+  // The manuscript chooser with its preview; nullopt on Cancel.
+  virtual std::optional<std::string> ChooseManuscriptFile() = 0;
+  // The material changed: the views take their copies again.
+  virtual void UpdateAllViews() = 0;
+  // The title changed: the frame shows it.
+  virtual void TitleChanged(const std::string& title) = 0;
+};
+
+class CKtDoc {
+ public:
+  CKtDoc(const PracticeSettings& settings, DocumentHost& host);
+
+  // Loads the material for the settings. False when the new document is to
+  // be given up.
+  bool OnNewDocument();
+  // The choose-manuscript command: a new manuscript from the chooser.
+  void OnChooseManuscript();
+  // Composes the title from name (used only in article practice).
+  void SetTitle(const std::string& name);
+  const std::string& Title() const { return title_; }
+
+  // Replaces manuscriptText with the normalised form of raw and sizes
+  // charColours for it: one slot per byte plus one.
+  void NormaliseManuscript(std::string_view raw);
+
+  // Reads the manuscript file at path. Returns false, with the material
+  // unchanged, when the file cannot be opened (quietly) or read (with a
+  // message naming it).
+  enum class LoadResult { Loaded, NotOpened, Failed };
+  LoadResult LoadManuscriptFile(const std::string& path);
+
+  bool LoadCodeTables(bool level1, bool level2, bool fullCode, bool twoChar, bool threeChar,
+                      bool multiChar);
+
+  std::int32_t readSize = 0;
+  std::string manuscriptText;
+  std::vector<std::uint32_t> charColours;  // empty stands for "none"
+  CodeEntryArray codeEntries;
+
+ private:
+  const PracticeSettings& settings_;
+  DocumentHost& host_;
+  std::string title_;
+};
+
+}  // namespace kt

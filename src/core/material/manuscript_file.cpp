@@ -1,0 +1,57 @@
+#include "material/manuscript_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace kt {
+
+FileRead ReadMaterialFile(const std::string& path) {
+  FileRead result;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    result.reason = std::strerror(errno);
+    return result;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    result.reason = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    ::close(fd);
+    return result;
+  }
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxMaterialFileBytes) {
+    result.status = FileRead::TooLarge;
+    ::close(fd);
+    return result;
+  }
+  result.bytes.resize(static_cast<size_t>(info.st_size));
+  size_t done = 0;
+  while (done < result.bytes.size()) {
+    ssize_t n = ::read(fd, result.bytes.data() + done, result.bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result.status = FileRead::ReadFailed;
+      result.reason = std::strerror(errno);
+      result.bytes.clear();
+      ::close(fd);
+      return result;
+    }
+    if (n == 0) break;  // the file shrank while we read it: keep what is there
+    done += static_cast<size_t>(n);
+  }
+  result.bytes.resize(done);
+  ::close(fd);
+  result.status = FileRead::Ok;
+  return result;
+}
+
+std::string DescribeReadFailure(const std::string& path, const FileRead& read) {
+  if (read.status == FileRead::TooLarge)
+    return "文件“" + path + "”太大（超过 64 MiB），没有读入。";
+  return "读取文件“" + path + "”时出错：" + read.reason;
+}
+
+}  // namespace kt

@@ -1,0 +1,27 @@
+#pragma once
+// Reading a whole material file (a manuscript or a code table) into memory,
+// with the outcomes the callers tell apart.
+
+#include <cstdint>
+#include <string>
+
+namespace kt {
+
+// Larger files are refused instead of exhausting memory.
+inline constexpr std::uint64_t kMaxMaterialFileBytes = 64ull * 1024 * 1024;
+
+struct FileRead {
+  enum Status { Ok, NotOpened, TooLarge, ReadFailed };
+  Status status = NotOpened;
+  std::string bytes;   // the whole file when Ok
+  std::string reason;  // the system's reason when NotOpened or ReadFailed
+};
+
+// Opens path read-only. A folder or anything but a regular file counts as
+// not opened, as a missing or forbidden file does.
+FileRead ReadMaterialFile(const std::string& path);
+
+// The message shown for a TooLarge or ReadFailed outcome, naming the file.
+std::string DescribeReadFailure(const std::string& path, const FileRead& read);
+
+}  // namespace kt

@@ -1,0 +1,27 @@
+#pragma once
+// The counters, clock and flags of the practice run in one view.
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+
+namespace kt {
+
+struct PracticeStats {
+  std::int32_t singleByteTyped = 0;
+  std::int32_t doubleByteTyped = 0;
+  std::int32_t singleByteErrors = 0;
+  std::int32_t doubleByteErrors = 0;
+  std::int32_t keystrokes = 0;
+  std::int32_t elapsedSeconds = 0;
+  float maxSpeed = 0;
+  std::array<float, 10> speedHistory{};
+  std::int32_t speedHistoryIndex = 1;
+  bool running = false;
+  bool stoppedByLimit = false;
+  bool ignoreErrors = false;
+  bool acceptingInput = true;
+  std::time_t startTime = 0;
+};
+
+}  // namespace kt

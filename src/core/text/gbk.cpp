@@ -1,0 +1,152 @@
+#include "text/gbk.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <memory>
+#include <vector>
+
+namespace kt::gbk {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Double-byte cells decoded once, on first use: lead 0x80..0xFF, any trail.
+class DoubleByteTable {
+ public:
+  DoubleByteTable() : table_(128 * 256, kReplacement) {
+    iconv_t cd = iconv_open("UTF-32LE", "GBK");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return;
+    for (int lead = 0x80; lead <= 0xFF; ++lead) {
+      for (int trail = 0; trail <= 0xFF; ++trail) {
+        char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        char out[8];
+        char* inPtr = in;
+        char* outPtr = out;
+        size_t inLeft = 2, outLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) &&
+            inLeft == 0 && outLeft == 4) {
+          auto* u = reinterpret_cast<unsigned char*>(out);
+          table_[(lead - 0x80) * 256 + trail] =
+              static_cast<char32_t>(u[0] | (u[1] << 8) | (u[2] << 16) | (u[3] << 24));
+        }
+      }
+    }
+    iconv_close(cd);
+  }
+  char32_t Get(unsigned char lead, unsigned char trail) const {
+    return table_[(lead - 0x80) * 256 + trail];
+  }
+
+ private:
+  std::vector<char32_t> table_;
+};
+
+const DoubleByteTable& Table() {
+  static const DoubleByteTable table;
+  return table;
+}
+
+void AppendUtf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else if (u < 0x10000) {
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (u >> 18));
+    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
+
+// Length of the UTF-8 sequence that starts with b (1 for a stray byte).
+size_t Utf8SequenceLength(unsigned char b) {
+  if (b >= 0xF0 && b <= 0xF7) return 4;
+  if (b >= 0xE0) return b <= 0xEF ? 3 : 1;
+  if (b >= 0xC0) return 2;
+  return 1;
+}
+
+struct IconvCloser {
+  void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
+};
+
+}  // namespace
+
+bool EndsWithDoubleByte(std::string_view text) {
+  size_t i = 0;
+  bool lastWasDouble = false;
+  while (i < text.size()) {
+    lastWasDouble = IsLeadByte(static_cast<unsigned char>(text[i]));
+    i += lastWasDouble ? 2 : 1;
+  }
+  return lastWasDouble;
+}
+
+char32_t CellToUnicode(unsigned char single) {
+  return single < 0x80 ? static_cast<char32_t>(single) : kReplacement;
+}
+
+char32_t CellToUnicode(unsigned char lead, unsigned char trail) {
+  if (!IsLeadByte(lead)) return kReplacement;
+  return Table().Get(lead, trail);
+}
+
+std::string ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 3 / 2);
+  size_t i = 0;
+  while (i < text.size()) {
+    auto b = static_cast<unsigned char>(text[i]);
+    if (!IsLeadByte(b)) {
+      out += static_cast<char>(b);
+      ++i;
+    } else if (i + 1 < text.size()) {
+      AppendUtf8(out, CellToUnicode(b, static_cast<unsigned char>(text[i + 1])));
+      i += 2;
+    } else {
+      AppendUtf8(out, kReplacement);
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string FromUtf8(std::string_view utf8) {
+  std::string out;
+  if (utf8.empty()) return out;
+  std::unique_ptr<void, IconvCloser> cd(iconv_open("GBK", "UTF-8"));
+  if (cd.get() == reinterpret_cast<void*>(-1)) {
+    cd.release();
+    return std::string(utf8.size(), '?');
+  }
+  std::vector<char> buffer(utf8.size() * 2 + 4);
+  std::string input(utf8);
+  char* inPtr = input.data();
+  size_t inLeft = input.size();
+  while (inLeft > 0) {
+    char* outPtr = buffer.data();
+    size_t outLeft = buffer.size();
+    size_t rc = iconv(static_cast<iconv_t>(cd.get()), &inPtr, &inLeft, &outPtr, &outLeft);
+    out.append(buffer.data(), outPtr);
+    if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+      // No GBK form, or malformed input: one '?' for the whole sequence.
+      size_t skip = Utf8SequenceLength(static_cast<unsigned char>(*inPtr));
+      if (skip > inLeft) skip = inLeft;
+      inPtr += skip;
+      inLeft -= skip;
+      out += '?';
+      iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  return out;
+}
+
+}  // namespace kt::gbk

@@ -1,0 +1,40 @@
+#pragma once
+// GBK byte rules shared by every engine, and the one place where practice
+// material crosses between GBK bytes and Unicode.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kt::gbk {
+
+// A byte of 0x80 or more starts a double-byte character; the byte after it
+// is its second byte, whatever its value.
+constexpr bool IsLeadByte(unsigned char b) { return b >= 0x80; }
+
+// The full-width form of a half-width character: 0xA1 0xA1 for a space,
+// otherwise 0xA3 followed by (c + 0x80) mod 256.
+constexpr std::array<unsigned char, 2> FullWidthOf(unsigned char c) {
+  if (c == 0x20) return {0xA1, 0xA1};
+  return {0xA3, static_cast<unsigned char>((c + 0x80) & 0xFF)};
+}
+
+// Walks text from its first byte (1 step below 0x80, 2 steps otherwise) and
+// tells whether the last step was a step of 2. Empty text gives false.
+bool EndsWithDoubleByte(std::string_view text);
+
+// Decodes GBK bytes for display. A byte pair with no Unicode form, or a lone
+// lead byte at the end, becomes U+FFFD.
+std::string ToUtf8(std::string_view gbk);
+
+// Encodes Unicode text (UTF-8) to GBK. A character with no GBK form becomes
+// '?', as the platform's conversion gives it; malformed UTF-8 likewise.
+std::string FromUtf8(std::string_view utf8);
+
+// The Unicode character of one GBK cell: a byte below 0x80 alone (lead 0 is
+// not used), or a lead and trail byte. U+FFFD when the pair has no mapping.
+char32_t CellToUnicode(unsigned char lead, unsigned char trail);
+char32_t CellToUnicode(unsigned char single);
+
+}  // namespace kt::gbk

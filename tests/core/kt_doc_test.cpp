@@ -1,0 +1,192 @@
+// The document's new-document step and manuscript choice, on files in a
+// temporary folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "material/kt_doc.h"
+#include "material/manuscript_file.h"
+
+namespace kt {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FakeDocHost : DocumentHost {
+  std::vector<std::string> messages;
+  std::vector<std::optional<std::string>> answers;  // for both file dialogs, in order
+  int dialogs = 0, updates = 0;
+  std::string title;
+
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  std::optional<std::string> Answer() {
+    ++dialogs;
+    if (answers.empty()) return std::nullopt;
+    auto a = answers.front();
+    answers.erase(answers.begin());
+    return a;
+  }
+  std::optional<std::string> AskForManuscriptFile() override { return Answer(); }
+  std::optional<std::string> ChooseManuscriptFile() override { return Answer(); }
+  void UpdateAllViews() override { ++updates; }
+  void TitleChanged(const std::string& t) override { title = t; }
+};
+
+class DocTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kt_doc_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  static void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  fs::path dir_, old_;
+  PracticeSettings settings_ = [] {
+    PracticeSettings s;
+    s.manuscriptPath = "test.txt";
+    return s;
+  }();
+  FakeDocHost host_;
+};
+
+TEST_F(DocTest, LoadsAndNormalisesTheManuscript) {
+  Write("test.txt", "a b,c\r\nd");
+  CKtDoc doc(settings_, host_);
+  ASSERT_TRUE(doc.OnNewDocument());
+  EXPECT_EQ(doc.manuscriptText, "a\xA1\xA1" "b\xA3\xAC" "cd");
+  EXPECT_EQ(doc.charColours.size(), 9u);
+  EXPECT_EQ(doc.readSize, 9);
+  EXPECT_TRUE(host_.messages.empty());
+}
+
+TEST_F(DocTest, EmptyFileGivesOneColourSlot) {
+  Write("test.txt", "");
+  CKtDoc doc(settings_, host_);
+  ASSERT_TRUE(doc.OnNewDocument());
+  EXPECT_EQ(doc.manuscriptText, "");
+  EXPECT_EQ(doc.charColours.size(), 1u);
+}
+
+TEST_F(DocTest, MissingManuscriptAsksForOne) {
+  Write("other.txt", "xyz");
+  struct Case {
+    const char* name;
+    std::optional<std::string> answer;
+    bool result;
+    std::string text;
+  } cases[] = {
+      {"cancelled", std::nullopt, true, ""},
+      {"chosen", (fs::current_path() / "other.txt").string(), true, "xyz"},
+      {"unopenable", (fs::current_path() / "nope.txt").string(), false, ""},
+  };
+  for (const auto& c : cases) {
+    FakeDocHost host;
+    host.answers = {c.answer};
+    CKtDoc doc(settings_, host);
+    EXPECT_EQ(doc.OnNewDocument(), c.result) << c.name;
+    EXPECT_EQ(host.messages, std::vector<std::string>{"请选择一个练习文稿"}) << c.name;
+    EXPECT_EQ(host.dialogs, 1) << c.name;
+    EXPECT_EQ(doc.manuscriptText, c.text) << c.name;
+  }
+}
+
+TEST_F(DocTest, FolderCountsAsMissing) {
+  fs::create_directory("test.txt");
+  CKtDoc doc(settings_, host_);
+  EXPECT_TRUE(doc.OnNewDocument());
+  EXPECT_EQ(host_.messages, std::vector<std::string>{"请选择一个练习文稿"});
+}
+
+TEST_F(DocTest, OversizedManuscriptIsRefusedByName) {
+  {
+    std::ofstream f("test.txt", std::ios::binary);
+  }
+  fs::resize_file("test.txt", kMaxMaterialFileBytes + 1);
+  CKtDoc doc(settings_, host_);
+  EXPECT_FALSE(doc.OnNewDocument());
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_NE(host_.messages[0].find("test.txt"), std::string::npos);
+  EXPECT_NE(host_.messages[0].find("64 MiB"), std::string::npos);
+  EXPECT_TRUE(doc.charColours.empty());
+}
+
+TEST_F(DocTest, FreeModeOpensNothing) {
+  settings_.entryMode = kFreeMode;
+  CKtDoc doc(settings_, host_);
+  ASSERT_TRUE(doc.OnNewDocument());
+  EXPECT_EQ(doc.manuscriptText, "");
+  EXPECT_TRUE(doc.charColours.empty());
+  EXPECT_TRUE(host_.messages.empty());
+  EXPECT_EQ(host_.dialogs, 0);
+}
+
+TEST_F(DocTest, ChooseManuscriptLoadsAndRetitles) {
+  Write("test.txt", "abc");
+  Write("b.txt", "de");
+  CKtDoc doc(settings_, host_);
+  ASSERT_TRUE(doc.OnNewDocument());
+  const std::string chosen = (fs::current_path() / "b.txt").string();
+  host_.answers = {std::nullopt, (fs::current_path() / "none.txt").string(), chosen};
+  doc.OnChooseManuscript();  // cancelled
+  doc.OnChooseManuscript();  // unopenable
+  EXPECT_EQ(doc.manuscriptText, "abc");
+  EXPECT_EQ(host_.updates, 0);
+  EXPECT_TRUE(host_.messages.empty());
+  doc.OnChooseManuscript();
+  EXPECT_EQ(doc.manuscriptText, "de");
+  EXPECT_EQ(doc.charColours.size(), 3u);
+  EXPECT_EQ(host_.updates, 1);
+  EXPECT_EQ(host_.title, "Orvel打字练习-" + chosen);
+}
+
+TEST_F(DocTest, DrillLoadsSelectedTablesInOrder) {
+  Write("1jm.uuu", "a   \xB0\xA1\r\n");
+  Write("2zc.uuu", "ab\xB0\xA2\xB0\xA3\r\n");
+  settings_.practiceKind = kDrillPractice;
+  settings_.level1 = settings_.twoChar = true;
+  CKtDoc doc(settings_, host_);
+  ASSERT_TRUE(doc.OnNewDocument());
+  ASSERT_EQ(doc.codeEntries.size(), 2u);
+  EXPECT_EQ(doc.codeEntries[0].code, "a");
+  EXPECT_EQ(doc.codeEntries[1].code, "ab");
+  // A second new document reads the tables anew rather than twice.
+  ASSERT_TRUE(doc.OnNewDocument());
+  EXPECT_EQ(doc.codeEntries.size(), 2u);
+}
+
+TEST_F(DocTest, DrillFailures) {
+  Write("1jm.uuu", "a   \xB0\xA1\r\n");
+  Write("2jm.uuu", "   \r\n");
+  struct Case {
+    const char* name;
+    bool level1, level2, fullCode;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"noTableSelected", false, false, false, {}},
+      {"missingTable", true, false, true, {"文件错误"}},
+      {"tablesWithoutEntries", false, true, false, {}},
+  };
+  for (const auto& c : cases) {
+    FakeDocHost host;
+    PracticeSettings s;
+    s.practiceKind = kDrillPractice;
+    s.level1 = c.level1;
+    s.level2 = c.level2;
+    s.fullCode = c.fullCode;
+    CKtDoc doc(s, host);
+    EXPECT_FALSE(doc.OnNewDocument()) << c.name;
+    EXPECT_EQ(host.messages, c.messages) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace kt

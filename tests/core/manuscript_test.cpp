@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "material/code_tables.h"
+#include "material/manuscript.h"
+
+namespace kt {
+namespace {
+
+TEST(NormaliseManuscript, Rules) {
+  struct Case {
+    std::string raw;
+    std::string expected;
+  } cases[] = {
+      {std::string("a b,c\r\nd"), "a\xA1\xA1" "b\xA3\xAC" "c" "d"},
+      {"x\ny\nz", "xyz"},
+      {"x\r\ny\r\nz", "xyz"},
+      {"x\ry", "xy"},
+      {std::string("ab\0cd", 5), "ab"},
+      {"a\tb", "a\tb"},
+      {"\xD6\xD0\xCE\xC4", "\xD6\xD0\xCE\xC4"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NormaliseManuscript(c.raw), c.expected);
+}
+
+// c1, c2, c3 stand for double-byte characters.
+#define C1 "\xB0\xA1"
+#define C2 "\xB0\xA2"
+#define C3 "\xB0\xA3"
+
+TEST(ParseCodeTable, Grammar) {
+  using K = CodeTableKind;
+  struct Case {
+    const char* name;
+    std::string data;
+    K kind;
+    std::vector<std::pair<std::string, std::string>> entries;
+  } cases[] = {
+      {"single", "a   " C1 "\r\nb   " C2 "\r\n", K::SingleLetter, {{"a", C1}, {"b", C2}}},
+      {"singleShortFiller", "a\t" C1 "\r\n", K::SingleLetter, {{"a", ""}}},
+      {"singleTabs", "a\t\t\t" C1, K::SingleLetter, {{"a", C1}}},
+      {"double", "ab  " C1 C2 "\r\n", K::DoubleLetter, {{"ab", C1 C2}}},
+      {"free", "abcd" C1 "\r\nef" C2 C3, K::FreeLength, {{"abcd", C1}, {"ef", C2 C3}}},
+      {"freeDropsSingleBytesInText", "ab" C1 "x" C2 "\r\n", K::FreeLength, {{"ab", C1 C2}}},
+      {"blankLinesAndLeadingBlanks", "\n\n  \tab" C1 "\r\r\n\ncd" C2 "\n", K::FreeLength, {{"ab", C1}, {"cd", C2}}},
+      {"empty", "", K::FreeLength, {}},
+      {"blanksOnly", "  \t\r\n ", K::SingleLetter, {}},
+      {"freeFirstByteDoubleGivesEmptyCode", C1 "\r\nab" C2, K::FreeLength, {{"", C1}, {"ab", C2}}},
+      {"freeBlankBetweenCodeAndText", "ab " C1 "\r\ncd" C2, K::FreeLength, {{"ab", C1}, {"cd", C2}}},
+      {"stopsAtNul", std::string("a   " C1 "\0b   " C2, 11), K::SingleLetter, {{"a", C1}}},
+  };
+  for (const auto& c : cases) {
+    CodeEntryArray entries;
+    ParseCodeTable(c.data, c.kind, entries);
+    ASSERT_EQ(entries.size(), c.entries.size()) << c.name;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      EXPECT_EQ(entries[i].code, c.entries[i].first) << c.name << " entry " << i;
+      EXPECT_EQ(entries[i].text, c.entries[i].second) << c.name << " entry " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kt
