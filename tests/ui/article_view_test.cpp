@@ -1,0 +1,152 @@
+// The main window on article practice: the document loads the manuscript,
+// the view takes keys and input-method commits and marks what was typed.
+#include <QInputMethodEvent>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "article/kt_view.h"
+#include "frame/main_frame.h"
+#include "modal_answerer.h"
+#include "text/gbk.h"
+
+class ArticleViewTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  QString oldDir_;
+
+  void WriteManuscript(const QString& name, const QString& text) {
+    QFile f(dir_.filePath(name));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(kt::gbk::FromUtf8(text.toStdString())));
+  }
+  kt::PracticeSettings Settings() {
+    kt::PracticeSettings s;
+    s.limitKind = kt::kNoLimit;
+    s.manuscriptPath = "test.txt";
+    return s;
+  }
+  static void Commit(QWidget* w, const QString& text) {
+    QInputMethodEvent preedit(QStringLiteral("zhong"), {});
+    QApplication::sendEvent(w, &preedit);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(w, &commit);
+  }
+  static QColor CellBackground(CKtView* view, std::size_t byte) {
+    const QImage image = view->viewport()->grab().toImage();
+    const QPoint p = view->TypedCellPos(byte);
+    // The cell's top-left pixel lies outside every glyph of the font.
+    return image.pixelColor(p);
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    oldDir_ = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
+  }
+  void cleanupTestCase() { QDir::setCurrent(oldDir_); }
+
+  void opensOnTheManuscriptWithTheUntitledTitle() {
+    WriteManuscript(QStringLiteral("test.txt"), QStringLiteral("晋太元中, 武陵人\r\n捕鱼为业。"));
+    CMainFrame frame(Settings());
+    QVERIFY(frame.OnFileNew());
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Orvel打字练习-无标题 - kt"));
+    auto* view = qobject_cast<CKtView*>(frame.view());
+    QVERIFY(view);
+    QCOMPARE(QString::fromStdString(kt::gbk::ToUtf8(view->typingState().manuscript)),
+             QStringLiteral("晋太元中，　武陵人捕鱼为业。"));
+  }
+
+  void keysAndCommitsAreCheckedAndMarked() {
+    WriteManuscript(QStringLiteral("test.txt"), QStringLiteral("ab中文字c"));
+    CMainFrame frame(Settings());
+    QVERIFY(frame.OnFileNew());
+    frame.resize(640, 400);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    auto* view = qobject_cast<CKtView*>(frame.view());
+    view->setFocus();
+
+    QTest::keyClicks(view, QStringLiteral("ax"));
+    QCOMPARE(view->typingState().enteredText.bytes(), std::string("ax"));
+    QCOMPARE(view->stats().singleByteTyped, 2);
+    QCOMPARE(view->stats().singleByteErrors, 1);
+    QVERIFY(view->stats().running);
+
+    Commit(view, QStringLiteral("中"));  // right
+    Commit(view, QStringLiteral("字"));  // wrong: the manuscript has 文 here
+    QCOMPARE(view->stats().doubleByteTyped, 2);
+    QCOMPARE(view->stats().doubleByteErrors, 1);
+
+    QCOMPARE(CellBackground(view, 0), QColor(191, 191, 191));
+    QCOMPARE(CellBackground(view, 1), QColor(255, 0, 0));
+    QCOMPARE(CellBackground(view, 2), QColor(191, 191, 191));
+    QCOMPARE(CellBackground(view, 4), QColor(255, 0, 0));
+
+    // The caret arrow stands after the last typed character.
+    const QImage image = view->viewport()->grab().toImage();
+    const QPoint caret = view->TypedCellPos(6);
+    QCOMPARE(image.pixelColor(caret + QPoint(4, 8)), QColor(0, 0, 255));
+
+    // Enter and Tab type nothing; Backspace takes the wrong character back.
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_Tab);
+    QCOMPARE(view->typingState().enteredText.size(), 6u);
+    QTest::keyClick(view, Qt::Key_Backspace);
+    QCOMPARE(view->typingState().enteredText.size(), 4u);
+    QCOMPARE(view->stats().doubleByteErrors, 0);
+    QCOMPARE(view->stats().doubleByteTyped, 1);
+  }
+
+  void textWithoutGbkFormArrivesAsQuestionMark() {
+    WriteManuscript(QStringLiteral("test.txt"), QStringLiteral("?中"));
+    CMainFrame frame(Settings());
+    QVERIFY(frame.OnFileNew());
+    auto* view = qobject_cast<CKtView*>(frame.view());
+    Commit(view, QStringLiteral("😀"));
+    QCOMPARE(view->typingState().enteredText.bytes(), std::string("?"));
+    QCOMPARE(view->stats().singleByteErrors, 0);
+  }
+
+  void loopingStartsANewPassAtTheEnd() {
+    WriteManuscript(QStringLiteral("test.txt"), QStringLiteral("ab"));
+    CMainFrame frame(Settings());
+    QVERIFY(frame.OnFileNew());
+    auto* view = qobject_cast<CKtView*>(frame.view());
+    QTest::keyClicks(view, QStringLiteral("abab"));
+    QCOMPARE(view->typingState().enteredText.size(), 0u);
+    QCOMPARE(view->stats().singleByteTyped, 4);
+    QVERIFY(view->stats().acceptingInput);
+  }
+
+  void missingManuscriptAsksThenOpensEmpty() {
+    QFile::remove(dir_.filePath(QStringLiteral("test.txt")));
+    CMainFrame frame(Settings());
+    ModalAnswerer answers;
+    answers.ThenAcceptMessage();
+    answers.ThenReject();  // the file dialog
+    QVERIFY(frame.OnFileNew());
+    QCOMPARE(answers.texts, QStringList{QStringLiteral("请选择一个练习文稿")});
+    QCOMPARE(answers.captions, QStringList{QStringLiteral("kt")});
+    QCOMPARE(answers.pending(), 0);
+    QCOMPARE(frame.document().manuscriptText, std::string());
+  }
+
+  void ctrlNLoadsTheManuscriptAgain() {
+    WriteManuscript(QStringLiteral("test.txt"), QStringLiteral("一"));
+    CMainFrame frame(Settings());
+    QVERIFY(frame.OnFileNew());
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    WriteManuscript(QStringLiteral("test.txt"), QStringLiteral("二三"));
+    QTest::keyClick(frame.view(), Qt::Key_N, Qt::ControlModifier);
+    auto* view = qobject_cast<CKtView*>(frame.view());
+    QCOMPARE(view->typingState().manuscript, kt::gbk::FromUtf8("二三"));
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Orvel打字练习-无标题 - kt"));
+  }
+};
+
+QTEST_MAIN(ArticleViewTest)
+#include "article_view_test.moc"

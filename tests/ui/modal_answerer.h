@@ -1,0 +1,35 @@
+#pragma once
+// Answers the modal windows that a window test opens: each one that appears
+// is handed to the next handler in line, which records it and closes it.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+
+class QWidget;
+
+class ModalAnswerer : public QObject {
+  Q_OBJECT
+
+ public:
+  using Handler = std::function<void(QWidget*)>;
+  ModalAnswerer();
+  // Handles the next modal window with h.
+  void Then(Handler h);
+  // Records a message box's caption and text and presses its OK.
+  void ThenAcceptMessage();
+  // Rejects the next modal window, whatever it is.
+  void ThenReject();
+
+  QStringList captions;  // of every message box seen, in order
+  QStringList texts;
+  int pending() const { return static_cast<int>(handlers_.size()); }
+
+ private:
+  void Poll();
+  QTimer timer_;
+  std::vector<Handler> handlers_;
+  QWidget* last_ = nullptr;
+};
