@@ -60,7 +60,7 @@ class CKtDoc {
   CodeEntryArray codeEntries;
 
  private:
-  const PracticeSettings& settings_;
+  const PracticeSettings settings_;  // fixed for the whole run
   DocumentHost& host_;
   std::string title_;
 };
