@@ -1,0 +1,84 @@
+#include "article/article_practice.h"
+
+#include "practice/practice_clock.h"
+#include "practice/score_report.h"
+
+namespace kt {
+
+ArticlePractice::ArticlePractice(const PracticeSettings& settings, std::vector<std::uint32_t>& charColours,
+                                 PracticeHost& host, PanelSink& panels, ArticlePainter& painter)
+    : charColours_(charColours), host_(host), panels_(panels), painter_(painter) {
+  state.entryMode = settings.entryMode;
+  limits = {settings.timeLimitMinutes, settings.countLimit, settings.limitKind};
+}
+
+void ArticlePractice::OnChar(unsigned char c) { ArticleOnChar(state, stats, charColours_, c, *this); }
+
+void ArticlePractice::StartPractice() {
+  if (stats.running) return;
+  stats.running = true;
+  stats.stoppedByLimit = false;
+  stats.startTime = host_.Now();
+  host_.SetTickTimer();
+}
+
+void ArticlePractice::RefreshCounts() {
+  if (kt::RefreshCounts(TypedChars(stats), ValidChars(stats), limits, panels_)) StopByLimit();
+}
+
+void ArticlePractice::OnTimer() {
+  AdvanceClock(stats, limits, ValidChars(stats), panels_);
+  if (TimeLimitReached(stats, limits)) StopByLimit();
+  ShowKeysPerSecond(stats, panels_);
+}
+
+void ArticlePractice::StopByLimit() {
+  stats.stoppedByLimit = true;
+  // The stop goes through the command, which is enabled only while running.
+  if (CanStop()) StopPractice();
+}
+
+void ArticlePractice::StopPractice() {
+  if (!CanStop()) return;
+  host_.KillTickTimer();
+  const std::time_t stopTime = host_.Now();
+  if (!stats.stoppedByLimit && !host_.AskYesNo(kStopQuestion, kStopCaption)) {
+    host_.SetTickTimer();
+    stats.elapsedSeconds += RefusedStopSeconds(stopTime, host_.Now());
+    return;
+  }
+  stats.running = false;
+  stats.stoppedByLimit = true;
+  host_.ShowReport(ScoreReportText(limits, TypedChars(stats), ScoredChars(stats), stats.maxSpeed, stats.elapsedSeconds),
+                   kReportCaption);
+  WriteScore(stopTime);
+  state.enteredText.Clear();
+  stats.acceptingInput = false;
+  painter_.TypedTextCleared();
+}
+
+void ArticlePractice::WriteScore(std::time_t stopTime) {
+  ScoreRecord record;
+  record.start = host_.LocalTime(stats.startTime);
+  record.stop = host_.LocalTime(stopTime);
+  record.typedChars = TypedChars(stats);
+  record.scoredChars = ScoredChars(stats);
+  record.errorChars = ErrorChars(stats);
+  record.elapsedSeconds = stats.elapsedSeconds;
+  record.maxSpeed = stats.maxSpeed;
+  record.enteredText = state.enteredText.bytes();
+  if (auto error = ReplaceFile(kScoreFileName, ScoreFileBytes(record)))
+    host_.ShowFileError(ScoreFileErrorText(kScoreFileName, *error));
+}
+
+void ArticlePractice::RestartPractice() {
+  stats.acceptingInput = true;
+  stats.singleByteTyped = stats.doubleByteTyped = stats.singleByteErrors = stats.doubleByteErrors = 0;
+  state.ResetPass();
+  ResetClockAndSpeeds(stats);
+  ResetStatsPanel(panels_);
+  ClearRemainPanel(panels_);
+  painter_.RepaintFromTop();
+}
+
+}  // namespace kt

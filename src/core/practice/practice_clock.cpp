@@ -1,0 +1,56 @@
+#include "practice/practice_clock.h"
+
+#include <charconv>
+#include <string>
+
+namespace kt {
+namespace {
+
+std::string Int(long long v) {
+  char buffer[24];
+  auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, ptr);
+}
+
+}  // namespace
+
+void AdvanceClock(PracticeStats& s, const PracticeLimits& limits, float validChars, PanelSink& sink) {
+  ++s.elapsedSeconds;
+  sink.SetPanelText(Panel::Stats, StatsId::Elapsed,
+                    Int(s.elapsedSeconds / 60) + "分" + Int(s.elapsedSeconds % 60) + "秒");
+  if (limits.limitKind == 0)
+    sink.SetPanelText(Panel::Remain, RemainId::Time,
+                      Int(static_cast<long long>(limits.timeLimitMinutes) * 60 - s.elapsedSeconds) + "秒");
+  SampleSpeeds(s, validChars, sink);
+}
+
+bool TimeLimitReached(const PracticeStats& s, const PracticeLimits& limits) {
+  return limits.limitKind == 0 && s.elapsedSeconds >= static_cast<long long>(limits.timeLimitMinutes) * 60;
+}
+
+void ShowKeysPerSecond(const PracticeStats& s, PanelSink& sink) {
+  if (s.elapsedSeconds <= 0) return;
+  sink.SetPanelText(Panel::Stats, StatsId::KeysPerSecond,
+                    FormatOneDecimal(static_cast<double>(s.keystrokes) / s.elapsedSeconds) + "个/秒");
+}
+
+int RefusedStopSeconds(std::time_t stopTime, std::time_t now) {
+  long long d = static_cast<long long>(now - stopTime) % 86400;
+  if (d < 0) d += 86400;  // the clock was set back: count within the day
+  return static_cast<int>(d);
+}
+
+void ResetClockAndSpeeds(PracticeStats& s) {
+  s.elapsedSeconds = 0;
+  s.maxSpeed = 0;
+  s.keystrokes = 0;
+  s.speedHistoryIndex = 1;
+  s.speedHistory.fill(0);
+}
+
+void ClearRemainPanel(PanelSink& sink) {
+  sink.SetPanelText(Panel::Remain, RemainId::Time, "");
+  sink.SetPanelText(Panel::Remain, RemainId::Count, "");
+}
+
+}  // namespace kt

@@ -1,0 +1,32 @@
+#pragma once
+// The parts of a practice run that both practice views share: the tick's
+// figures, the time limit, the seconds of a refused stop and the reset.
+
+#include <ctime>
+
+#include "practice/panel_sink.h"
+#include "practice/practice_figures.h"
+#include "practice/practice_stats.h"
+
+namespace kt {
+
+inline constexpr int kTickMilliseconds = 990;
+inline constexpr const char* kStopQuestion = "是否停止当前练习";
+inline constexpr const char* kStopCaption = "停止";
+
+// A tick's first steps: advance the clock, show it and the remaining time,
+// sample the speeds.
+void AdvanceClock(PracticeStats& s, const PracticeLimits& limits, float validChars, PanelSink& sink);
+bool TimeLimitReached(const PracticeStats& s, const PracticeLimits& limits);
+// A tick's last step: keys per second.
+void ShowKeysPerSecond(const PracticeStats& s, PanelSink& sink);
+
+// The seconds a refused stop question stood open, whole days not counted.
+int RefusedStopSeconds(std::time_t stopTime, std::time_t now);
+
+// The restart's reset of the clock, speeds and keystrokes (the character
+// counts are each view's own), and of the panels.
+void ResetClockAndSpeeds(PracticeStats& s);
+void ClearRemainPanel(PanelSink& sink);
+
+}  // namespace kt

@@ -1,0 +1,320 @@
+// Whole practice runs in the article view, replayed tick by tick with an
+// injected clock, in a temporary working folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "article/article_practice.h"
+#include "text/gbk.h"
+
+namespace kt {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FakePracticeHost : PracticeHost {
+  std::time_t now = 970301103;  // any fixed moment; local time is taken as UTC here
+  int timerSets = 0, timerKills = 0;
+  bool timerOn = false;
+  std::vector<bool> answers;  // to the stop question, in order
+  std::vector<std::string> questions, reports, fileErrors;
+  int secondsQuestionStandsOpen = 0;
+
+  void SetTickTimer() override { ++timerSets, timerOn = true; }
+  void KillTickTimer() override { ++timerKills, timerOn = false; }
+  bool AskYesNo(const std::string& text, const std::string& caption) override {
+    questions.push_back(caption + "|" + text);
+    now += secondsQuestionStandsOpen;
+    bool yes = answers.empty() ? true : answers.front();
+    if (!answers.empty()) answers.erase(answers.begin());
+    return yes;
+  }
+  void ShowReport(const std::string& text, const std::string& caption) override {
+    reports.push_back(caption + "|" + text);
+  }
+  void ShowFileError(const std::string& text) override { fileErrors.push_back(text); }
+  std::time_t Now() override { return now; }
+  std::tm LocalTime(std::time_t t) override {
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return tm;
+  }
+};
+
+struct FakePanels : PanelSink {
+  std::map<std::pair<Panel, int>, std::string> texts;
+  void SetPanelText(Panel p, int id, const std::string& t) override { texts[{p, id}] = t; }
+  std::string Stats(int id) { return texts[{Panel::Stats, id}]; }
+  std::string Remain(int id) { return texts[{Panel::Remain, id}]; }
+};
+
+struct FakePainter : ArticlePainter {
+  int incremental = 0, backspace = 0, fromTop = 0, cleared = 0;
+  void IncrementalRepaint() override { ++incremental; }
+  void BackspaceRepaint() override { ++backspace; }
+  void RepaintFromTop() override { ++fromTop; }
+  void TypedTextCleared() override { ++cleared; }
+};
+
+std::tm Utc(int year, int month, int day, int hour, int minute, int second) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  return tm;
+}
+
+class ArticlePracticeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kt_practice_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  ArticlePractice& Start(const std::string& manuscriptUtf8, int limitKind = kNoLimit, int minutes = 0,
+                         float count = 0) {
+    PracticeSettings s;
+    s.limitKind = limitKind;
+    s.timeLimitMinutes = minutes;
+    s.countLimit = count;
+    manuscript_ = gbk::FromUtf8(manuscriptUtf8);
+    colours_.assign(manuscript_.size() + 1, 0);
+    practice_ = std::make_unique<ArticlePractice>(s, colours_, host_, panels_, painter_);
+    practice_->state.manuscript = manuscript_;
+    return *practice_;
+  }
+  void Type(const std::string& utf8) {
+    for (char b : gbk::FromUtf8(utf8)) practice_->OnChar(static_cast<unsigned char>(b));
+  }
+  void Tick() {
+    ++host_.now;
+    practice_->OnTimer();
+  }
+  static std::string ReadFile(const std::string& name) {
+    std::ifstream f(name, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+
+  fs::path dir_, old_;
+  std::string manuscript_;
+  std::vector<std::uint32_t> colours_;
+  FakePracticeHost host_;
+  FakePanels panels_;
+  FakePainter painter_;
+  std::unique_ptr<ArticlePractice> practice_;
+};
+
+TEST_F(ArticlePracticeTest, FiveMinuteRunWritesTheScoreFileByteForByte) {
+  ArticlePractice& p = Start("中文", kTimeLimit, 5);
+  // The worked example's figures, reached just before the limit.
+  std::tm start = Utc(2000, 9, 30, 8, 5, 3), beforeStop = Utc(2000, 9, 30, 8, 9, 59);
+  host_.now = timegm(&start);
+  p.stats.running = true;
+  p.stats.startTime = host_.now;
+  p.stats.singleByteTyped = 1;
+  p.stats.doubleByteTyped = 250;
+  p.stats.singleByteErrors = 1;
+  p.stats.doubleByteErrors = 3;
+  p.stats.elapsedSeconds = 299;
+  p.stats.maxSpeed = 80;
+  p.stats.speedHistory.fill(247);  // no new top at the last tick
+  p.state.enteredText.AppendDouble(0xD6, 0xD0);
+  p.state.enteredText.AppendSingle('a');
+  host_.now = timegm(&beforeStop);
+  Tick();
+
+  EXPECT_TRUE(host_.questions.empty());
+  ASSERT_EQ(host_.reports.size(), 1u);
+  EXPECT_EQ(host_.reports[0], "成绩报告|测试时间已到，你的测试成绩为：\n\n平均速度 49.4个/分  最高速度 80.0个/分");
+  EXPECT_EQ(panels_.Remain(RemainId::Time), "0秒");
+  EXPECT_EQ(panels_.Stats(StatsId::Elapsed), "5分0秒");
+  const std::string expected = gbk::FromUtf8(
+                                   "#开始时间 2000年9月30日8点5分3秒\n"
+                                   "#结束时间 2000年9月30日8点10分0秒\n"
+                                   "#输入总字数 250.5\n"
+                                   "#有效字数 247.0\n"
+                                   "#错误字数 3.5\n"
+                                   "#输入总时间 300秒\n"
+                                   "#平均速度 49.4个/分\n"
+                                   "#最高速度 80.0个/分\n") +
+                               "\xD6\xD0" "a";
+  EXPECT_EQ(ReadFile("score.sco"), expected);
+  EXPECT_FALSE(p.stats.running);
+  EXPECT_TRUE(p.stats.stoppedByLimit);
+  EXPECT_FALSE(p.stats.acceptingInput);
+  EXPECT_TRUE(p.state.enteredText.empty());
+  EXPECT_FALSE(host_.timerOn);
+}
+
+TEST_F(ArticlePracticeTest, SpeedsAtTheTenthAndEleventhSecond) {
+  ArticlePractice& p = Start(std::string(40, 'a'));
+  // Letters typed by the end of each second: 3 characters at second 1, 8 at
+  // second 9, 20 at second 10, 24 at second 11.
+  const std::map<int, int> lettersBy = {{1, 6}, {9, 16}, {10, 40}, {11, 48}};
+  int typed = 0;
+  for (int e = 1; e <= 10; ++e) {
+    if (auto it = lettersBy.find(e); it != lettersBy.end())
+      for (; typed < it->second; ++typed) Type("a");
+    Tick();
+  }
+  EXPECT_EQ(panels_.Stats(StatsId::Instant), "120.0个/分");
+  EXPECT_EQ(panels_.Stats(StatsId::Top), "120.0个/分");
+  // The manuscript of 40 letters was typed through once: a new pass.
+  EXPECT_EQ(painter_.fromTop, 1);
+  for (; typed < 48; ++typed) Type("a");
+  Tick();
+  EXPECT_EQ(panels_.Stats(StatsId::Instant), "126.0个/分");
+  EXPECT_EQ(panels_.Stats(StatsId::Top), "126.0个/分");
+  EXPECT_EQ(p.stats.elapsedSeconds, 11);
+}
+
+TEST_F(ArticlePracticeTest, CountLimitStopsAtOnceWithoutAQuestion) {
+  ArticlePractice& p = Start("中文字", kCountLimit, 0, 2);
+  Type("中");
+  EXPECT_EQ(panels_.Remain(RemainId::Count), "1.0");
+  EXPECT_TRUE(host_.reports.empty());
+  Type("文");
+  EXPECT_TRUE(host_.questions.empty());
+  ASSERT_EQ(host_.reports.size(), 1u);
+  EXPECT_EQ(host_.reports[0].rfind("成绩报告|已测试完规定的字数，", 0), 0u);
+  EXPECT_EQ(panels_.Remain(RemainId::Count), "0.0");
+  EXPECT_FALSE(p.stats.acceptingInput);
+  Type("字");
+  EXPECT_EQ(p.stats.doubleByteTyped, 2);
+  EXPECT_TRUE(fs::exists("score.sco"));
+}
+
+TEST_F(ArticlePracticeTest, RefusedStopGoesOnAndAddsTheSecondsItStoodOpen) {
+  ArticlePractice& p = Start("abcdef");
+  p.StopPractice();  // not running: the command is disabled
+  EXPECT_TRUE(host_.questions.empty());
+  Type("a");
+  Tick();
+  host_.answers = {false};
+  host_.secondsQuestionStandsOpen = 7;
+  p.StopPractice();
+  EXPECT_EQ(host_.questions, std::vector<std::string>{"停止|是否停止当前练习"});
+  EXPECT_TRUE(p.stats.running);
+  EXPECT_TRUE(host_.timerOn);
+  EXPECT_EQ(p.stats.elapsedSeconds, 8);
+  EXPECT_TRUE(host_.reports.empty());
+  Tick();
+  EXPECT_EQ(panels_.Stats(StatsId::Elapsed), "0分9秒");
+}
+
+TEST_F(ArticlePracticeTest, AcceptedStopReportsAndKeepsOnlyTheLastRun) {
+  ArticlePractice& p = Start("abcdef");
+  Type("ab");
+  Tick();
+  Tick();
+  p.StopPractice();
+  ASSERT_EQ(host_.reports.size(), 1u);
+  EXPECT_EQ(host_.reports[0], "成绩报告|测试结束，你的测试成绩为：\n\n平均速度 30.0个/分  最高速度 0.0个/分");
+  EXPECT_TRUE(p.CanRestart());
+  EXPECT_EQ(painter_.cleared, 1);
+
+  p.RestartPractice();
+  Type("xyz");
+  Tick();
+  p.StopPractice();
+  const std::string file = ReadFile("score.sco");
+  EXPECT_NE(file.find(gbk::FromUtf8("#输入总字数 1.5\n#有效字数 0.0\n#错误字数 1.5\n")), std::string::npos);
+  EXPECT_EQ(file.substr(file.size() - 3), "xyz");
+}
+
+TEST_F(ArticlePracticeTest, StopBeforeTheFirstTickReportsNoSpeed) {
+  ArticlePractice& p = Start("abc");
+  Type("a");
+  p.StopPractice();
+  ASSERT_EQ(host_.reports.size(), 1u);
+  EXPECT_NE(host_.reports[0].find("平均速度 0.0个/分"), std::string::npos);
+  EXPECT_NE(ReadFile("score.sco").find(gbk::FromUtf8("#平均速度 0.0个/分\n")), std::string::npos);
+}
+
+TEST_F(ArticlePracticeTest, RestartResetsFiguresAndPanels) {
+  ArticlePractice& p = Start("abc", kCountLimit, 0, 1);
+  Type("ab");
+  ASSERT_FALSE(p.stats.acceptingInput);
+  p.stats.keystrokes = 9;
+  p.RestartPractice();
+  EXPECT_TRUE(p.stats.acceptingInput);
+  EXPECT_EQ(p.stats.singleByteTyped, 0);
+  EXPECT_EQ(p.stats.keystrokes, 0);
+  EXPECT_EQ(p.stats.speedHistoryIndex, 1);
+  EXPECT_EQ(panels_.Stats(StatsId::Typed), "0.0个");
+  EXPECT_EQ(panels_.Stats(StatsId::Keystrokes), "0个");
+  EXPECT_EQ(panels_.Remain(RemainId::Count), "");
+  EXPECT_EQ(panels_.Remain(RemainId::Time), "");
+  // Restart stays possible until typing starts again.
+  EXPECT_TRUE(p.CanRestart());
+  Type("a");
+  EXPECT_FALSE(p.CanRestart());
+}
+
+TEST_F(ArticlePracticeTest, LoweredTimeLimitStopsAtTheNextTick) {
+  ArticlePractice& p = Start("abcdef", kTimeLimit, 10);
+  Type("a");
+  for (int i = 0; i < 65; ++i) Tick();
+  EXPECT_TRUE(p.stats.running);
+  p.limits.timeLimitMinutes = 1;
+  Tick();
+  EXPECT_FALSE(p.stats.running);
+  EXPECT_EQ(panels_.Remain(RemainId::Time), "-6秒");
+  ASSERT_EQ(host_.reports.size(), 1u);
+  EXPECT_EQ(host_.reports[0].rfind("成绩报告|测试时间已到，", 0), 0u);
+}
+
+TEST_F(ArticlePracticeTest, IgnoringErrorsChangesThePanelNotTheReport) {
+  ArticlePractice& p = Start("abcd");
+  p.ToggleIgnoreErrors();
+  Type("xy");
+  EXPECT_EQ(panels_.Stats(StatsId::Valid), "1.0");
+  for (int i = 0; i < 30; ++i) Tick();
+  EXPECT_EQ(panels_.Stats(StatsId::Average), "2.0个/分");
+  p.StopPractice();
+  EXPECT_NE(host_.reports[0].find("平均速度 0.0个/分"), std::string::npos);
+}
+
+TEST_F(ArticlePracticeTest, UnwritableScoreFileIsReportedAndLeftAlone) {
+  ArticlePractice& p = Start("abc");
+  fs::create_directory("score.sco");  // cannot be replaced by a file
+  Type("a");
+  p.StopPractice();
+  ASSERT_EQ(host_.fileErrors.size(), 1u);
+  EXPECT_NE(host_.fileErrors[0].find("score.sco"), std::string::npos);
+  EXPECT_TRUE(fs::is_directory("score.sco"));
+  EXPECT_FALSE(p.stats.running);
+  EXPECT_TRUE(p.stats.stoppedByLimit);
+  EXPECT_FALSE(p.stats.acceptingInput);
+  // No temporary file is left behind.
+  int files = 0;
+  for (auto& entry : fs::directory_iterator(".")) files += entry.is_regular_file();
+  EXPECT_EQ(files, 0);
+}
+
+TEST_F(ArticlePracticeTest, EndOfManuscriptWithoutLoopStopsWithoutQuestion) {
+  ArticlePractice& p = Start("ab");
+  p.ToggleLoopPractice();
+  Type("ab");
+  EXPECT_TRUE(host_.questions.empty());
+  ASSERT_EQ(host_.reports.size(), 1u);
+  EXPECT_EQ(host_.reports[0].rfind("成绩报告|测试结束，", 0), 0u);
+  EXPECT_EQ(ReadFile("score.sco").substr(ReadFile("score.sco").size() - 2), "ab");
+}
+
+}  // namespace
+}  // namespace kt
