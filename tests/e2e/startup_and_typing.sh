@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the built kt under Xvfb in a fresh working folder with the shipped
 # material, accepts the parameter dialog with Enter, types into the article
-# view, checks that wrong characters are marked red, and quits from the menu.
+# view, checks that wrong characters are marked red, stops the run through
+# its question and report, reads score.sco, and quits from the menu.
 set -euo pipefail
 kt=$1
 material=$2
@@ -57,6 +58,20 @@ sleep 0.5
 shot=$(xwd -root -silent | /usr/bin/convert xwd:- -crop 1280x300+0+0 -format %c histogram:info:- 2>/dev/null)
 grep -qi '#FF0000' <<<"$shot" || fail "no red mark after typing wrong characters"
 
+# Esc asks whether to stop; Enter answers Yes; the report follows; the
+# score file holds the run.
+xdotool key --clearmodifiers Escape
+question=$(wait_for_window "停止")
+xdotool windowfocus --sync "$question"
+xdotool key --clearmodifiers Return
+report=$(wait_for_window "成绩报告")
+xdotool windowfocus --sync "$report"
+xdotool key --clearmodifiers Return
+for _ in $(seq 50); do [[ -s score.sco ]] && break; sleep 0.1; done
+[[ -s score.sco ]] || fail "no score.sco after the stop"
+iconv -f GBK -t UTF-8 score.sco | grep -q '^#输入总字数 3.0$' || fail "score.sco does not count the three typed characters"
+xdotool windowfocus --sync "$main"
+
 xdotool key --clearmodifiers alt+f
 sleep 0.3
 xdotool key --clearmodifiers x
@@ -65,4 +80,4 @@ kill -0 "$kt_pid" 2>/dev/null && fail "kt did not quit from the menu"
 wait "$kt_pid" && status=0 || status=$?
 kt_pid=
 [[ $status -eq 0 ]] || fail "kt exited with $status: $(cat "$work/kt.log")"
-echo "e2e: dialog, main window, red marks and quit all seen"
+echo "e2e: dialog, main window, red marks, stop, report, score.sco and quit all seen"

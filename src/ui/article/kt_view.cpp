@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <ctime>
 
+#include "app/limits_dialog.h"
+#include "app/message_box.h"
 #include "article/typing_input.h"
+#include "frame/command_ids.h"
 #include "article/view_font.h"
 #include "material/kt_doc.h"
+#include "practice/practice_clock.h"
 #include "text/gbk.h"
 
 using namespace kt;
@@ -46,9 +50,8 @@ void DrawCaretArrow(QPainter& painter, int x, int y) {
 
 }  // namespace
 
-CKtView::CKtView(CKtDoc& doc, const PracticeSettings& settings, QWidget* parent)
-    : PracticeView(parent), doc_(doc) {
-  state_.entryMode = settings.entryMode;
+CKtView::CKtView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, QWidget* parent)
+    : PracticeView(parent), doc_(doc), practice_(settings, doc.charColours, *this, panels, *this) {
   setAccessibleName(QStringLiteral("文章练习"));
   setAttribute(Qt::WA_InputMethodEnabled);
   setFocusPolicy(Qt::StrongFocus);
@@ -56,12 +59,15 @@ CKtView::CKtView(CKtDoc& doc, const PracticeSettings& settings, QWidget* parent)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setFrameShape(QFrame::NoFrame);
+  tick_.setInterval(kTickMilliseconds);
+  tick_.setTimerType(Qt::PreciseTimer);
+  connect(&tick_, &QTimer::timeout, this, &CKtView::OnTimer);
 }
 
 void CKtView::OnInitialUpdate() { OnUpdate(); }
 
 void CKtView::OnUpdate() {
-  state_.manuscript = doc_.manuscriptText;
+  practice_.state.manuscript = doc_.manuscriptText;
   RebuildRows();
   verticalScrollBar()->setValue(0);
   viewport()->update();
@@ -74,7 +80,7 @@ void CKtView::ApplyLayout() {
 
 void CKtView::RebuildRows() {
   rowStarts_.assign(1, 0);
-  const std::string& text = state_.manuscript;
+  const std::string& text = practice_.state.manuscript;
   std::size_t rowStart = 0, i = 0;
   while (i < text.size()) {
     i += gbk::IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
@@ -115,9 +121,9 @@ void CKtView::paintEvent(QPaintEvent* event) {
   painter.setPen(Qt::black);
 
   const int offset = verticalScrollBar()->value();
-  const std::string& manuscript = state_.manuscript;
-  const std::string& typed = state_.enteredText.bytes();
-  const std::size_t typedWhole = typed.size() - (state_.enteredText.HasPendingLead() ? 1 : 0);
+  const std::string& manuscript = practice_.state.manuscript;
+  const std::string& typed = practice_.state.enteredText.bytes();
+  const std::size_t typedWhole = typed.size() - (practice_.state.enteredText.HasPendingLead() ? 1 : 0);
   const int firstRow = std::max(0, (area.top() + offset - kManuscriptTop) / kRowPitch);
   const int lastRow = (area.bottom() + offset - kManuscriptTop) / kRowPitch;
 
@@ -145,7 +151,7 @@ void CKtView::paintEvent(QPaintEvent* event) {
     }
   }
 
-  if (!stats_.acceptingInput) return;
+  if (!practice_.stats.acceptingInput) return;
   const QPoint caret = TypedCellPos(typedWhole);
   DrawCaretArrow(painter, caret.x() + 4, caret.y());
   if (!preedit_.isEmpty()) {
@@ -188,7 +194,7 @@ QVariant CKtView::inputMethodQuery(Qt::InputMethodQuery query) const {
   switch (query) {
     case Qt::ImEnabled: return true;
     case Qt::ImCursorRectangle: {
-      const std::size_t n = state_.enteredText.size() - (state_.enteredText.HasPendingLead() ? 1 : 0);
+      const std::size_t n = practice_.state.enteredText.size() - (practice_.state.enteredText.HasPendingLead() ? 1 : 0);
       return QRect(TypedCellPos(n), QSize(16, kCellHeight));
     }
     case Qt::ImHints: return static_cast<int>(Qt::ImhNoPredictiveText);
@@ -196,18 +202,49 @@ QVariant CKtView::inputMethodQuery(Qt::InputMethodQuery query) const {
   }
 }
 
-void CKtView::OnChar(unsigned char c) { ArticleOnChar(state_, stats_, doc_.charColours, c, *this); }
-
-void CKtView::StartPractice() {
-  stats_.stoppedByLimit = false;
-  stats_.running = true;
-  stats_.startTime = std::time(nullptr);
+void CKtView::OnChar(unsigned char c) {
+  practice_.OnChar(c);
+  emit commandStatesChanged();
 }
 
-void CKtView::RefreshCounts() { emit countsRefreshed(); }
+void CKtView::OnTimer() {
+  practice_.OnTimer();
+  emit commandStatesChanged();
+}
+
+CommandState CKtView::QueryCommand(int id) const {
+  const PracticeStats& s = practice_.stats;
+  switch (id) {
+    case CommandId::ChooseManuscript: return {true, !s.running && practice_.state.entryMode != kFreeMode, false};
+    case CommandId::Stop: return {true, practice_.CanStop(), false};
+    case CommandId::IgnoreErrors: return {true, true, s.ignoreErrors};
+    case CommandId::SetLimits: return {true, true, false};
+    case CommandId::Restart: return {true, practice_.CanRestart(), false};
+    case CommandId::LoopPractice: return {true, true, practice_.state.loopPractice};
+    default: return {};
+  }
+}
+
+void CKtView::RunCommand(int id) {
+  switch (id) {
+    case CommandId::Stop: practice_.StopPractice(); break;
+    case CommandId::IgnoreErrors: practice_.ToggleIgnoreErrors(); break;
+    case CommandId::SetLimits: SetLimits(); break;
+    case CommandId::Restart: practice_.RestartPractice(); break;
+    case CommandId::LoopPractice: practice_.ToggleLoopPractice(); break;
+    default: return;
+  }
+  emit commandStatesChanged();
+}
+
+void CKtView::SetLimits() {
+  // The tick goes on while the dialog is open.
+  CLimitsDialog dialog(practice_.limits, this);
+  dialog.exec();
+}
 
 void CKtView::UpdateAroundCaret() {
-  const std::size_t n = state_.enteredText.size();
+  const std::size_t n = practice_.state.enteredText.size();
   const QPoint caret = TypedCellPos(n);
   // The row of the caret and the one before it: a backspace may have moved
   // the caret back across a row start.
@@ -215,7 +252,7 @@ void CKtView::UpdateAroundCaret() {
 }
 
 void CKtView::FollowCaret() {
-  const QPoint caret = TypedCellPos(state_.enteredText.size());
+  const QPoint caret = TypedCellPos(practice_.state.enteredText.size());
   QScrollBar* bar = verticalScrollBar();
   if (caret.y() + kCellHeight + kRowPitch > viewport()->height())
     bar->setValue(bar->value() + bar->pageStep());
@@ -233,20 +270,36 @@ void CKtView::BackspaceRepaint() {
   FollowCaret();
 }
 
-void CKtView::BeginNewPass() {
+void CKtView::RepaintFromTop() {
   verticalScrollBar()->setValue(0);
   viewport()->update();
 }
 
-void CKtView::StopByLimit() {
-  stats_.stoppedByLimit = true;
-  StopPractice();
+void CKtView::TypedTextCleared() { viewport()->update(); }
+
+void CKtView::SetTickTimer() { tick_.start(); }
+
+void CKtView::KillTickTimer() { tick_.stop(); }
+
+bool CKtView::AskYesNo(const std::string& text, const std::string& caption) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setAccessibleName(box.windowTitle());
+  return box.exec() == QMessageBox::Yes;
 }
 
-void CKtView::StopPractice() {
-  stats_.running = false;
-  state_.ResetPass();
-  stats_.acceptingInput = false;
-  viewport()->update();
-  emit practiceStopped();
+void CKtView::ShowReport(const std::string& text, const std::string& caption) {
+  kt::ui::ShowCaptionedMessage(this, QString::fromStdString(caption), QString::fromStdString(text));
+}
+
+void CKtView::ShowFileError(const std::string& text) {
+  kt::ui::ShowAppMessage(this, QString::fromStdString(text), QMessageBox::Critical);
+}
+
+std::time_t CKtView::Now() { return std::time(nullptr); }
+
+std::tm CKtView::LocalTime(std::time_t t) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return tm;
 }

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "article/view_font.h"
+#include "frame/command_ids.h"
 #include "material/kt_doc.h"
 
 CProExerciseView::CProExerciseView(kt::CKtDoc& doc, QWidget* parent) : PracticeView(parent), doc_(doc) {
@@ -13,6 +14,14 @@ CProExerciseView::CProExerciseView(kt::CKtDoc& doc, QWidget* parent) : PracticeV
 void CProExerciseView::OnInitialUpdate() { OnUpdate(); }
 
 void CProExerciseView::OnUpdate() { viewport()->update(); }
+
+CommandState CProExerciseView::QueryCommand(int id) const {
+  // The drill never chooses a manuscript.
+  if (id == CommandId::ChooseManuscript) return {true, false, false};
+  return {};
+}
+
+void CProExerciseView::RunCommand(int) {}
 
 void CProExerciseView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());

@@ -15,6 +15,8 @@ class CProExerciseView : public PracticeView {
   explicit CProExerciseView(kt::CKtDoc& doc, QWidget* parent = nullptr);
   void OnInitialUpdate() override;
   void OnUpdate() override;
+  CommandState QueryCommand(int id) const override;
+  void RunCommand(int id) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

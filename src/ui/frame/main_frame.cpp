@@ -1,12 +1,21 @@
 #include "frame/main_frame.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDockWidget>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
 
 #include "app/message_box.h"
 #include "article/kt_view.h"
 #include "drill/pro_exercise_view.h"
+#include "frame/about_dlg.h"
+#include "frame/command_ids.h"
+#include "frame/lock_indicators.h"
 #include "material/title.h"
 
 using namespace kt;
@@ -20,46 +29,233 @@ std::optional<std::string> OpenTextFileDialog() {
   return path.toStdString();
 }
 
+// Commands whose state the active view decides.
+constexpr int kViewCommands[] = {CommandId::ChooseManuscript, CommandId::Stop,          CommandId::IgnoreErrors,
+                                 CommandId::SetLimits,        CommandId::Restart,       CommandId::LoopPractice,
+                                 CommandId::ManuscriptMode,   CommandId::ComparisonMode, CommandId::FreeMode,
+                                 CommandId::Save};
+
 }  // namespace
 
 CMainFrame::CMainFrame(const PracticeSettings& settings, QWidget* parent)
     : QMainWindow(parent), doc_(std::make_unique<CKtDoc>(settings, static_cast<DocumentHost&>(*this))) {
+  setWindowIcon(QIcon(QStringLiteral(":/toolbar/kt.png")));
+  BuildPanels();
+  panels_ = std::make_unique<FramePanels>(statsPanel_, remainPanel_);
   if (settings.practiceKind == kArticlePractice)
-    view_ = new CKtView(*doc_, settings, this);
+    view_ = new CKtView(*doc_, settings, *panels_, this);
   else
     view_ = new CProExerciseView(*doc_, this);
   setCentralWidget(view_);
-  view_->setFocus();
+  BuildActions();
   BuildMenu();
+  BuildToolBar();
+  BuildStatusBar();
+  BuildAccelerators();
+  addDockWidget(Qt::TopDockWidgetArea, remainDock_);
+  addDockWidget(Qt::RightDockWidgetArea, statsDock_);
+  ResetStatsPanel(*panels_);
+  connect(view_, &PracticeView::commandStatesChanged, this, &CMainFrame::UpdateCommandUI);
+  UpdateCommandUI();
+  view_->setFocus();
+  qApp->installEventFilter(this);
   resize(800, 600);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() { qApp->removeEventFilter(this); }
+
+QAction* CMainFrame::Action(int id) const {
+  auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+QAction* CMainFrame::MakeAction(int id, const QString& text, const QString& icon) {
+  auto* action = new QAction(text, this);
+  const CommandText texts = CommandTextOf(id);
+  action->setStatusTip(texts.prompt);
+  action->setToolTip(texts.tooltip.isEmpty() ? QString(text).remove(QLatin1Char('&')) : texts.tooltip);
+  if (!icon.isEmpty()) action->setIcon(QIcon(QStringLiteral(":/toolbar/%1.png").arg(icon)));
+  action->setObjectName(QStringLiteral("command%1").arg(id));
+  connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+  actions_[id] = action;
+  return action;
+}
+
+void CMainFrame::BuildActions() {
+  MakeAction(CommandId::ChooseManuscript, QStringLiteral("选稿(&O)..."), QStringLiteral("open"))
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  MakeAction(CommandId::Save, QStringLiteral("保存(&S)"), QStringLiteral("save"));
+  MakeAction(CommandId::Exit, QStringLiteral("退出(&X)"));
+  MakeAction(CommandId::IgnoreErrors, QStringLiteral("不比较正误"), QStringLiteral("ignore"))->setCheckable(true);
+  MakeAction(CommandId::SetLimits, QStringLiteral("时间字数设置"), QStringLiteral("limits"));
+  MakeAction(CommandId::About, QStringLiteral("关于 kt(&A)..."));
+  MakeAction(CommandId::Stop, QStringLiteral("停止练习"), QStringLiteral("stop"))
+      ->setShortcut(QKeySequence(Qt::Key_Escape));
+  MakeAction(CommandId::Restart, QStringLiteral("重新练习"), QStringLiteral("restart"));
+  MakeAction(CommandId::LoopPractice, QStringLiteral("循环练习"), QStringLiteral("loop"))->setCheckable(true);
+  MakeAction(CommandId::ManuscriptMode, QStringLiteral("文稿方式"), QStringLiteral("manuscript_mode"));
+  MakeAction(CommandId::ComparisonMode, QStringLiteral("对照方式"), QStringLiteral("comparison_mode"));
+  MakeAction(CommandId::FreeMode, QStringLiteral("自由方式"), QStringLiteral("free_mode"));
+  MakeAction(CommandId::FileNew, QString())->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  // The platform's save command: the document keeps nothing to save.
+  MakeAction(CommandId::FileSave, QString())->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  for (int id : {CommandId::Stop, CommandId::FileNew, CommandId::FileSave}) addAction(Action(id));
+}
 
 void CMainFrame::BuildMenu() {
+  auto withKey = [](QAction* a, const char* key) {
+    // The accelerator's name stands in the menu text; the key itself is an
+    // accelerator of the window.
+    a->setText(a->text() + QStringLiteral("\t") + QString::fromUtf8(key));
+    return a;
+  };
   QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-  QAction* choose = file->addAction(QStringLiteral("选稿(&O)..."));
-  choose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  choose->setStatusTip(QStringLiteral("打开一个现有文稿"));
-  choose->setEnabled(dynamic_cast<CKtView*>(view_) != nullptr);
-  connect(choose, &QAction::triggered, this, [this] { doc_->OnChooseManuscript(); });
+  file->addAction(Action(CommandId::ChooseManuscript));
+  file->addAction(withKey(Action(CommandId::Save), "Ctrl+S"));
+  Action(CommandId::Save)->setShortcutVisibleInContextMenu(true);
   file->addSeparator();
-  QAction* quit = file->addAction(QStringLiteral("退出(&X)"));
-  quit->setStatusTip(QStringLiteral("退出应用程序；提示保存文档"));
-  connect(quit, &QAction::triggered, this, &QWidget::close);
+  file->addAction(Action(CommandId::Exit));
+  QMenu* view = menuBar()->addMenu(QStringLiteral("查看(&V)"));
+  toolBar_ = new QToolBar(QStringLiteral("工具栏"), this);
+  QAction* toolbarToggle = toolBar_->toggleViewAction();
+  toolbarToggle->setText(QStringLiteral("工具栏(&T)"));
+  toolbarToggle->setStatusTip(CommandTextOf(CommandId::ViewToolbar).prompt);
+  actions_[CommandId::ViewToolbar] = toolbarToggle;
+  view->addAction(toolbarToggle);
+  auto* statusToggle = new QAction(QStringLiteral("状态栏(&S)"), this);
+  statusToggle->setCheckable(true);
+  statusToggle->setChecked(true);
+  statusToggle->setStatusTip(CommandTextOf(CommandId::ViewStatusBar).prompt);
+  connect(statusToggle, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+  actions_[CommandId::ViewStatusBar] = statusToggle;
+  view->addAction(statusToggle);
+  QMenu* settings = menuBar()->addMenu(QStringLiteral("设置"));
+  settings->addAction(Action(CommandId::IgnoreErrors));
+  settings->addAction(Action(CommandId::SetLimits));
+  QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+  help->addAction(Action(CommandId::About));
+}
 
-  // Ctrl+N runs the new-document step again; it has no menu item.
-  auto* renew = new QAction(this);
-  renew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  connect(renew, &QAction::triggered, this, [this] { OnFileNew(); });
-  addAction(renew);
+void CMainFrame::BuildToolBar() {
+  toolBar_->setObjectName(QStringLiteral("toolbar"));
+  toolBar_->setIconSize(QSize(32, 32));
+  toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  const int entries[] = {CommandId::ChooseManuscript, CommandId::Save,         0, CommandId::Stop,
+                         CommandId::Restart,          0,                       CommandId::IgnoreErrors,
+                         CommandId::SetLimits,        CommandId::LoopPractice, 0,
+                         CommandId::ManuscriptMode,   CommandId::ComparisonMode, CommandId::FreeMode};
+  for (int id : entries) {
+    if (id == 0)
+      toolBar_->addSeparator();
+    else
+      toolBar_->addAction(Action(id));
+  }
+  addToolBar(Qt::TopToolBarArea, toolBar_);
+}
+
+void CMainFrame::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  // The message pane: a command's prompt while it is highlighted, else "就绪".
+  auto* ready = new QLabel(QStringLiteral("就绪"), bar);
+  bar->addWidget(ready, 1);
+  auto indicator = [bar](const char* text) {
+    auto* label = new QLabel(bar);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QString::fromUtf8(text)) + 8);
+    label->setAccessibleName(QString::fromUtf8(text));
+    label->setAlignment(Qt::AlignCenter);
+    bar->addPermanentWidget(label);
+    return label;
+  };
+  capsLabel_ = indicator("大写");
+  numLabel_ = indicator("数字");
+  scrollLabel_ = indicator("滚动");
+  UpdateLockIndicators();
+}
+
+void CMainFrame::BuildPanels() {
+  statsPanel_ = MakeStatsPanel(nullptr);
+  remainPanel_ = MakeRemainPanel(nullptr);
+  auto dock = [this](QWidget* panel, const QString& name) {
+    auto* d = new QDockWidget(name, this);
+    d->setObjectName(name);
+    d->setWidget(panel);
+    d->setAllowedAreas(Qt::AllDockWidgetAreas);
+    d->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    d->setTitleBarWidget(new QWidget(d));  // no caption: a gripper-less bar
+    return d;
+  };
+  remainDock_ = dock(remainPanel_, QStringLiteral("RemainPanel"));
+  statsDock_ = dock(statsPanel_, QStringLiteral("StatsPanel"));
+}
+
+void CMainFrame::BuildAccelerators() {
+  // Keys bound to commands that nothing handles: the key is taken and
+  // nothing happens.
+  const QKeySequence idle[] = {
+      QKeySequence(Qt::CTRL | Qt::Key_P),          QKeySequence(Qt::CTRL | Qt::Key_C),
+      QKeySequence(Qt::CTRL | Qt::Key_Insert),     QKeySequence(Qt::CTRL | Qt::Key_X),
+      QKeySequence(Qt::SHIFT | Qt::Key_Delete),    QKeySequence(Qt::CTRL | Qt::Key_V),
+      QKeySequence(Qt::SHIFT | Qt::Key_Insert),    QKeySequence(Qt::CTRL | Qt::Key_Z),
+      QKeySequence(Qt::ALT | Qt::Key_Backspace),   QKeySequence(Qt::Key_F6),
+      QKeySequence(Qt::SHIFT | Qt::Key_F6),
+  };
+  for (const QKeySequence& key : idle) {
+    auto* action = new QAction(this);
+    action->setShortcut(key);
+    addAction(action);
+  }
+}
+
+void CMainFrame::UpdateCommandUI() {
+  for (int id : kViewCommands) {
+    QAction* action = Action(id);
+    const CommandState state = view_->QueryCommand(id);
+    action->setEnabled(state.handled && state.enabled);
+    if (action->isCheckable()) action->setChecked(state.checked);
+  }
+}
+
+void CMainFrame::OnCommand(int id) {
+  switch (id) {
+    case CommandId::ChooseManuscript:
+      if (view_->QueryCommand(id).enabled) doc_->OnChooseManuscript();
+      break;
+    case CommandId::Exit: close(); break;
+    case CommandId::About: {
+      CAboutDlg about(this);
+      about.exec();
+      break;
+    }
+    case CommandId::FileNew: OnFileNew(); break;
+    case CommandId::FileSave: break;
+    default:
+      // A disabled command is not carried out, whatever asked for it.
+      if (view_->QueryCommand(id).handled && view_->QueryCommand(id).enabled) view_->RunCommand(id);
+      break;
+  }
+  UpdateCommandUI();
 }
 
 bool CMainFrame::OnFileNew() {
   doc_->SetTitle(std::string(kUntitled));
   if (!doc_->OnNewDocument()) return false;
   view_->OnInitialUpdate();
+  UpdateCommandUI();
   return true;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyRelease || event->type() == QEvent::KeyPress) UpdateLockIndicators();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::UpdateLockIndicators() {
+  const LockState locks = ReadLockState();
+  capsLabel_->setText(locks.caps ? QStringLiteral("大写") : QString());
+  numLabel_->setText(locks.num ? QStringLiteral("数字") : QString());
+  scrollLabel_->setText(locks.scroll ? QStringLiteral("滚动") : QString());
 }
 
 void CMainFrame::ShowMessage(const std::string& text) {

@@ -1,13 +1,20 @@
 #pragma once
-// The main window: the practice view in the middle, the document behind it.
+// The main window: menu, toolbar, status bar, the two figure panels and the
+// practice view in the middle, with the document behind it.
 
 #include <QMainWindow>
+#include <map>
 #include <memory>
 
+#include "frame/panels.h"
 #include "material/kt_doc.h"
 #include "setup/practice_settings.h"
 
 class PracticeView;
+class QAction;
+class QDockWidget;
+class QLabel;
+class QToolBar;
 
 class CMainFrame : public QMainWindow, private kt::DocumentHost {
   Q_OBJECT
@@ -22,6 +29,19 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
 
   kt::CKtDoc& document() { return *doc_; }
   PracticeView* view() const { return view_; }
+  CFigurePanel* statsPanel() const { return statsPanel_; }
+  CFigurePanel* remainPanel() const { return remainPanel_; }
+  QDockWidget* statsDock() const { return statsDock_; }
+  QDockWidget* remainDock() const { return remainDock_; }
+  QToolBar* toolBar() const { return toolBar_; }
+  // The action of a command id (menu item, toolbar button or accelerator).
+  QAction* Action(int id) const;
+
+  // Asks the view for the enable and check state of every command.
+  void UpdateCommandUI();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // DocumentHost
@@ -31,8 +51,26 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   void UpdateAllViews() override;
   void TitleChanged(const std::string& title) override;
 
+  QAction* MakeAction(int id, const QString& text, const QString& icon = QString());
+  void BuildActions();
   void BuildMenu();
+  void BuildToolBar();
+  void BuildStatusBar();
+  void BuildPanels();
+  void BuildAccelerators();
+  void UpdateLockIndicators();
+  void OnCommand(int id);
 
   std::unique_ptr<kt::CKtDoc> doc_;
+  std::unique_ptr<FramePanels> panels_;
   PracticeView* view_ = nullptr;
+  CFigurePanel* statsPanel_ = nullptr;
+  CFigurePanel* remainPanel_ = nullptr;
+  QDockWidget* statsDock_ = nullptr;
+  QDockWidget* remainDock_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  QLabel* capsLabel_ = nullptr;
+  QLabel* numLabel_ = nullptr;
+  QLabel* scrollLabel_ = nullptr;
+  std::map<int, QAction*> actions_;
 };

@@ -3,6 +3,12 @@
 
 #include <QAbstractScrollArea>
 
+struct CommandState {
+  bool handled = false;  // a command nobody handles is shown disabled
+  bool enabled = false;
+  bool checked = false;
+};
+
 class PracticeView : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -12,4 +18,11 @@ class PracticeView : public QAbstractScrollArea {
   virtual void OnInitialUpdate() = 0;
   // The document's material changed.
   virtual void OnUpdate() = 0;
+  // The enable and check state of a command, and carrying it out.
+  virtual CommandState QueryCommand(int id) const = 0;
+  virtual void RunCommand(int id) = 0;
+
+ signals:
+  // Something that the command states read has changed.
+  void commandStatesChanged();
 };

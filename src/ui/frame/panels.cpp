@@ -1,0 +1,91 @@
+#include "frame/panels.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "article/view_font.h"
+#include "setup/dialog_units.h"
+
+namespace {
+
+kt::DialogBaseUnits BaseUnits(const QFont& font) {
+  const QFontMetrics m(font);
+  return kt::BaseUnitsFromFont(
+      m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")), m.height());
+}
+
+QRect Place(int x, int y, int w, int h, kt::DialogBaseUnits base) {
+  const kt::PixelRect r = kt::DialogUnitsToPixels(x, y, w, h, base);
+  return QRect(r.x, r.y, r.width, r.height);
+}
+
+}  // namespace
+
+CFigurePanel::CFigurePanel(int widthUnits, int heightUnits, std::initializer_list<Row> rows, QWidget* parent)
+    : QWidget(parent) {
+  setFont(kt::ui::DialogFont());
+  const kt::DialogBaseUnits base = BaseUnits(font());
+  setFixedSize(Place(0, 0, widthUnits, heightUnits, base).size());
+  for (const Row& row : rows) {
+    const QString caption = QString::fromUtf8(row.label);
+    auto* label = new QLabel(caption, this);
+    label->setGeometry(Place(row.lx, row.ly, row.lw, row.lh, base));
+    auto* field = new QLineEdit(this);
+    field->setGeometry(Place(row.dx, row.dy, row.dw, row.dh, base));
+    field->setEnabled(false);
+    // Disabled so that it takes no input, yet its figure stays readable.
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
+    field->setPalette(palette);
+    field->setFrame(row.bordered);
+    field->setAccessibleName(caption);
+    field->setObjectName(QStringLiteral("field%1").arg(row.id));
+    label->setBuddy(field);
+    fields_[row.id] = field;
+  }
+}
+
+void CFigurePanel::SetText(int id, const QString& text) {
+  if (auto it = fields_.find(id); it != fields_.end()) it->second->setText(text);
+}
+
+QString CFigurePanel::Text(int id) const {
+  auto it = fields_.find(id);
+  return it == fields_.end() ? QString() : it->second->text();
+}
+
+void FramePanels::SetPanelText(kt::Panel panel, int controlId, const std::string& text) {
+  (panel == kt::Panel::Stats ? stats_ : remain_)->SetText(controlId, QString::fromStdString(text));
+}
+
+CFigurePanel* MakeStatsPanel(QWidget* parent) {
+  using namespace kt::StatsId;
+  auto* panel = new CFigurePanel(87, 358,
+                                 {
+                                     {"平均速度：", 6, 22, 41, 10, Average, 48, 21, 37, 12, false},
+                                     {"瞬时速度：", 6, 35, 40, 10, Instant, 48, 34, 37, 12, false},
+                                     {"最高速度：", 6, 63, 40, 10, Top, 48, 62, 37, 12, false},
+                                     {"有效字数：", 6, 76, 40, 10, Valid, 48, 75, 37, 12, false},
+                                     {"输入字数：", 6, 94, 40, 10, Typed, 48, 93, 37, 12, false},
+                                     {"已用时间：", 6, 106, 40, 10, Elapsed, 48, 106, 37, 12, false},
+                                     {"总按键数：", 6, 127, 40, 10, Keystrokes, 48, 127, 37, 12, false},
+                                     {"每秒按键：", 6, 141, 40, 10, KeysPerSecond, 48, 141, 37, 12, false},
+                                 },
+                                 parent);
+  panel->setObjectName(QStringLiteral("StatsPanel"));
+  panel->setAccessibleName(QStringLiteral("StatsPanel"));
+  return panel;
+}
+
+CFigurePanel* MakeRemainPanel(QWidget* parent) {
+  using namespace kt::RemainId;
+  auto* panel = new CFigurePanel(140, 26,
+                                 {
+                                     {"剩余时间:", 1, 8, 39, 9, Time, 41, 6, 26, 12, true},
+                                     {"剩余字数:", 68, 8, 37, 9, Count, 106, 6, 26, 12, true},
+                                 },
+                                 parent);
+  panel->setObjectName(QStringLiteral("RemainPanel"));
+  panel->setAccessibleName(QStringLiteral("RemainPanel"));
+  return panel;
+}

@@ -1,0 +1,245 @@
+// A whole article practice run in the main window: typing, the panels, the
+// stop with its question and report, the score file, limits and restart.
+#include <QAction>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+#include "article/kt_view.h"
+#include "frame/command_ids.h"
+#include "frame/main_frame.h"
+#include "modal_answerer.h"
+#include "practice/panel_sink.h"
+#include "text/gbk.h"
+
+using namespace kt;
+
+class PracticeRunTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  QString oldDir_;
+
+  struct Window {
+    std::unique_ptr<CMainFrame> frame;
+    CKtView* view = nullptr;
+    QString Stats(int id) const { return frame->statsPanel()->Text(id); }
+    QString Remain(int id) const { return frame->remainPanel()->Text(id); }
+  };
+
+  Window Open(int limitKind = kNoLimit, int minutes = 0, float count = 0) {
+    QFile f(dir_.filePath(QStringLiteral("test.txt")));
+    f.open(QIODevice::WriteOnly);
+    f.write(QByteArray::fromStdString(gbk::FromUtf8("中文打字练习,abc")));
+    f.close();
+    PracticeSettings s;
+    s.limitKind = limitKind;
+    s.timeLimitMinutes = minutes;
+    s.countLimit = count;
+    s.manuscriptPath = "test.txt";
+    Window w;
+    w.frame = std::make_unique<CMainFrame>(s);
+    w.frame->OnFileNew();
+    w.frame->show();
+    w.view = qobject_cast<CKtView*>(w.frame->view());
+    w.view->setFocus();
+    return w;
+  }
+  static void Commit(QWidget* w, const QString& text) {
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(w, &commit);
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    oldDir_ = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
+  }
+  void cleanupTestCase() { QDir::setCurrent(oldDir_); }
+  void cleanup() { QFile::remove(dir_.filePath(QStringLiteral("score.sco"))); }
+
+  void startsWithToolbarPanelsAndStatusBar() {
+    Window w = Open();
+    QVERIFY(QTest::qWaitForWindowExposed(w.frame.get()));
+    QCOMPARE(w.Stats(StatsId::Valid), QStringLiteral("0.0个"));
+    QCOMPARE(w.Stats(StatsId::Typed), QStringLiteral("0.0个"));
+    QCOMPARE(w.Stats(StatsId::Elapsed), QStringLiteral("0分0秒"));
+    QCOMPARE(w.Stats(StatsId::Average), QStringLiteral("0.0个/分"));
+    QCOMPARE(w.Stats(StatsId::Instant), QStringLiteral("0.0个/分"));
+    QCOMPARE(w.Stats(StatsId::Top), QStringLiteral("0.0个/分"));
+    QCOMPARE(w.Stats(StatsId::Keystrokes), QStringLiteral("0个"));
+    QCOMPARE(w.Stats(StatsId::KeysPerSecond), QStringLiteral("0.0个/秒"));
+    QCOMPARE(w.Remain(RemainId::Time), QString());
+    QCOMPARE(w.Remain(RemainId::Count), QString());
+
+    // Toolbar: ten buttons and three separators, in the order of the commands.
+    const QList<QAction*> entries = w.frame->toolBar()->actions();
+    QCOMPARE(entries.size(), 13);
+    QStringList tips;
+    for (QAction* a : entries) tips << (a->isSeparator() ? QStringLiteral("|") : a->toolTip());
+    QCOMPARE(tips.join(QLatin1Char(',')),
+             QStringLiteral("打开现有文稿,保存(S),|,停止练习,重新练习,|,忽略错误,设置限制,循环练习,|,文稿方式,对照方式,自由方式"));
+    QCOMPARE(w.frame->Action(CommandId::Stop)->statusTip(), QStringLiteral("停止练习"));
+    // Start layout: RemainPanel under the toolbar, StatsPanel at the right.
+    QCOMPARE(w.frame->dockWidgetArea(w.frame->remainDock()), Qt::TopDockWidgetArea);
+    QCOMPARE(w.frame->dockWidgetArea(w.frame->statsDock()), Qt::RightDockWidgetArea);
+    QCOMPARE(w.frame->toolBarArea(w.frame->toolBar()), Qt::TopToolBarArea);
+    bool ready = false;
+    for (QLabel* l : w.frame->statusBar()->findChildren<QLabel*>()) ready |= l->text() == QStringLiteral("就绪");
+    QVERIFY(ready);
+
+    // Command states of the article view at rest.
+    QVERIFY(!w.frame->Action(CommandId::Save)->isEnabled());
+    QVERIFY(!w.frame->Action(CommandId::Stop)->isEnabled());
+    QVERIFY(!w.frame->Action(CommandId::Restart)->isEnabled());
+    QVERIFY(w.frame->Action(CommandId::ChooseManuscript)->isEnabled());
+    QVERIFY(w.frame->Action(CommandId::LoopPractice)->isChecked());
+    QVERIFY(!w.frame->Action(CommandId::IgnoreErrors)->isChecked());
+  }
+
+  void escapeBeforeTypingDoesNothing() {
+    Window w = Open();
+    QVERIFY(QTest::qWaitForWindowExposed(w.frame.get()));
+    ModalAnswerer answers;
+    answers.ThenAcceptMessage();
+    QTest::keyClick(w.view, Qt::Key_Escape);
+    QTest::qWait(100);
+    QCOMPARE(answers.pending(), 1);  // no question came
+    QVERIFY(!w.view->stats().running);
+  }
+
+  void typingStoppingAndTheScoreFile() {
+    Window w = Open();
+    QVERIFY(QTest::qWaitForWindowExposed(w.frame.get()));
+    Commit(w.view, QStringLiteral("中文"));
+    QTest::keyClicks(w.view, QStringLiteral("x"));  // wrong: 打 stands there
+    QCOMPARE(w.Stats(StatsId::Typed), QStringLiteral("3.0"));
+    QCOMPARE(w.Stats(StatsId::Valid), QStringLiteral("2.0"));
+    QVERIFY(w.view->tickTimerActive());
+    QVERIFY(w.frame->Action(CommandId::Stop)->isEnabled());
+    QVERIFY(!w.frame->Action(CommandId::ChooseManuscript)->isEnabled());
+    for (int i = 0; i < 3; ++i) w.view->OnTimer();
+    QCOMPARE(w.Stats(StatsId::Elapsed), QStringLiteral("0分3秒"));
+
+    // Esc asks; No goes on.
+    ModalAnswerer refuse;
+    refuse.Then([](QWidget* box) {
+      QCOMPARE(box->windowTitle(), QStringLiteral("停止"));
+      static_cast<QMessageBox*>(box)->button(QMessageBox::No)->click();
+    });
+    QTest::keyClick(w.view, Qt::Key_Escape);
+    QTRY_COMPARE(refuse.pending(), 0);
+    QVERIFY(w.view->stats().running);
+    QVERIFY(w.view->tickTimerActive());
+
+    // Esc again, Yes: the report, then the score file.
+    ModalAnswerer accept;
+    accept.Then([](QWidget* box) {
+      QCOMPARE(static_cast<QMessageBox*>(box)->text(), QStringLiteral("是否停止当前练习"));
+      static_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+    });
+    accept.ThenAcceptMessage();
+    w.frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.frame.get()));
+    QTest::keyClick(w.view, Qt::Key_Escape);
+    QTRY_COMPARE(accept.pending(), 0);
+    QCOMPARE(accept.captions, QStringList{QStringLiteral("成绩报告")});
+    QCOMPARE(accept.texts[0], QStringLiteral("测试结束，你的测试成绩为：\n\n平均速度 40.0个/分  最高速度 0.0个/分"));
+    QVERIFY(!w.view->stats().running);
+    QVERIFY(!w.view->tickTimerActive());
+    QVERIFY(w.frame->Action(CommandId::Restart)->isEnabled());
+
+    QFile score(dir_.filePath(QStringLiteral("score.sco")));
+    QVERIFY(score.open(QIODevice::ReadOnly));
+    const QByteArray bytes = score.readAll();
+    QVERIFY(bytes.contains(QByteArray::fromStdString(gbk::FromUtf8("#输入总字数 3.0\n#有效字数 2.0\n#错误字数 1.0\n"))));
+    QVERIFY(bytes.endsWith(QByteArray::fromStdString(gbk::FromUtf8("中文") + "\xA3\xF8")));
+
+    // Stopped: typing changes nothing.
+    QTest::keyClicks(w.view, QStringLiteral("abc"));
+    QCOMPARE(w.Stats(StatsId::Typed), QStringLiteral("3.0"));
+  }
+
+  void countLimitStopsAtOnceAndRestartClears() {
+    Window w = Open(kCountLimit, 0, 2);
+    QVERIFY(QTest::qWaitForWindowExposed(w.frame.get()));
+    Commit(w.view, QStringLiteral("中"));
+    QCOMPARE(w.Remain(RemainId::Count), QStringLiteral("1.0"));
+    ModalAnswerer answers;
+    answers.ThenAcceptMessage();
+    Commit(w.view, QStringLiteral("文"));
+    QTRY_COMPARE(answers.pending(), 0);
+    QCOMPARE(answers.captions, QStringList{QStringLiteral("成绩报告")});
+    QVERIFY(answers.texts[0].startsWith(QStringLiteral("已测试完规定的字数，")));
+    QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("score.sco"))));
+
+    w.frame->Action(CommandId::Restart)->trigger();
+    QCOMPARE(w.Stats(StatsId::Typed), QStringLiteral("0.0个"));
+    QCOMPARE(w.Stats(StatsId::Elapsed), QStringLiteral("0分0秒"));
+    QCOMPARE(w.Remain(RemainId::Count), QString());
+    QVERIFY(w.view->stats().acceptingInput);
+    Commit(w.view, QStringLiteral("中"));
+    QCOMPARE(w.Stats(StatsId::Typed), QStringLiteral("1.0"));
+  }
+
+  void timeLimitCountsDownAndStopsAtTheTick() {
+    Window w = Open(kTimeLimit, 1);
+    QVERIFY(QTest::qWaitForWindowExposed(w.frame.get()));
+    Commit(w.view, QStringLiteral("中"));
+    for (int i = 0; i < 59; ++i) w.view->OnTimer();
+    QCOMPARE(w.Remain(RemainId::Time), QStringLiteral("1秒"));
+    ModalAnswerer answers;
+    answers.ThenAcceptMessage();
+    w.view->OnTimer();
+    QCOMPARE(answers.pending(), 0);
+    QVERIFY(answers.texts[0].startsWith(QStringLiteral("测试时间已到，")));
+    QCOMPARE(w.Remain(RemainId::Time), QStringLiteral("0秒"));
+    QCOMPARE(w.Stats(StatsId::KeysPerSecond), QStringLiteral("0.0个/秒"));
+  }
+
+  void ignoreErrorsTogglesFromTheMenu() {
+    Window w = Open();
+    w.frame->Action(CommandId::IgnoreErrors)->trigger();
+    QVERIFY(w.frame->Action(CommandId::IgnoreErrors)->isChecked());
+    QTest::keyClicks(w.view, QStringLiteral("xy"));  // both wrong
+    QCOMPARE(w.Stats(StatsId::Typed), QStringLiteral("2.0"));
+    QCOMPARE(w.Stats(StatsId::Valid), QStringLiteral("2.0"));
+    w.frame->Action(CommandId::LoopPractice)->trigger();
+    QVERIFY(!w.frame->Action(CommandId::LoopPractice)->isChecked());
+    QVERIFY(!w.view->typingState().loopPractice);
+  }
+
+  void ctrlSDoesNotTriggerSave() {
+    Window w = Open();
+    QVERIFY(QTest::qWaitForWindowExposed(w.frame.get()));
+    QSignalSpy saved(w.frame->Action(CommandId::Save), &QAction::triggered);
+    QTest::keyClick(w.view, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(w.view->typingState().enteredText.size(), 0u);
+  }
+
+  void drillViewDisablesModesAndSave() {
+    QFile table(dir_.filePath(QStringLiteral("1jm.uuu")));
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    table.write("a   \xB0\xA1\r\n");
+    table.close();
+    PracticeSettings s;
+    s.practiceKind = kDrillPractice;
+    s.level1 = true;
+    CMainFrame frame(s);
+    QVERIFY(frame.OnFileNew());
+    for (int id : {CommandId::ManuscriptMode, CommandId::ComparisonMode, CommandId::FreeMode, CommandId::Save,
+                   CommandId::ChooseManuscript})
+      QVERIFY2(!frame.Action(id)->isEnabled(), qPrintable(QString::number(id)));
+  }
+};
+
+QTEST_MAIN(PracticeRunTest)
+#include "practice_run_test.moc"
