@@ -26,13 +26,6 @@ class ArticleViewTest : public QObject {
     s.manuscriptPath = "test.txt";
     return s;
   }
-  static void Commit(QWidget* w, const QString& text) {
-    QInputMethodEvent preedit(QStringLiteral("zhong"), {});
-    QApplication::sendEvent(w, &preedit);
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(w, &commit);
-  }
   static QColor CellBackground(CKtView* view, std::size_t byte) {
     const QImage image = view->viewport()->grab().toImage();
     const QPoint p = view->TypedCellPos(byte);
@@ -75,8 +68,8 @@ class ArticleViewTest : public QObject {
     QCOMPARE(view->stats().singleByteErrors, 1);
     QVERIFY(view->stats().running);
 
-    Commit(view, QStringLiteral("中"));  // right
-    Commit(view, QStringLiteral("字"));  // wrong: the manuscript has 文 here
+    CommitText(view, QStringLiteral("中"));  // right
+    CommitText(view, QStringLiteral("字"));  // wrong: the manuscript has 文 here
     QCOMPARE(view->stats().doubleByteTyped, 2);
     QCOMPARE(view->stats().doubleByteErrors, 1);
 
@@ -105,7 +98,7 @@ class ArticleViewTest : public QObject {
     CMainFrame frame(Settings());
     QVERIFY(frame.OnFileNew());
     auto* view = qobject_cast<CKtView*>(frame.view());
-    Commit(view, QStringLiteral("😀"));
+    CommitText(view, QStringLiteral("😀"));
     QCOMPARE(view->typingState().enteredText.bytes(), std::string("?"));
     QCOMPARE(view->stats().singleByteErrors, 0);
   }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QMessageBox>
 
 ModalAnswerer::ModalAnswerer() {
@@ -42,4 +43,12 @@ void ModalAnswerer::Poll() {
   handlers_.erase(handlers_.begin());
   h(modal);
   QTimer::singleShot(0, this, [this] { last_ = nullptr; });
+}
+
+void CommitText(QWidget* w, const QString& text) {
+  QInputMethodEvent preedit(QStringLiteral("zhong"), {});
+  QApplication::sendEvent(w, &preedit);
+  QInputMethodEvent commit;
+  commit.setCommitString(text);
+  QApplication::sendEvent(w, &commit);
 }

@@ -10,6 +10,10 @@
 
 class QWidget;
 
+// Sends text committed by an input method to w, after a pre-edit as an
+// input method shows one while composing.
+void CommitText(QWidget* w, const QString& text);
+
 class ModalAnswerer : public QObject {
   Q_OBJECT
 

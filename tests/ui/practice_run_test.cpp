@@ -50,11 +50,6 @@ class PracticeRunTest : public QObject {
     w.view->setFocus();
     return w;
   }
-  static void Commit(QWidget* w, const QString& text) {
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(w, &commit);
-  }
 
  private slots:
   void initTestCase() {
@@ -118,7 +113,7 @@ class PracticeRunTest : public QObject {
   void typingStoppingAndTheScoreFile() {
     Window w = Open();
     QVERIFY(QTest::qWaitForWindowExposed(w.frame.get()));
-    Commit(w.view, QStringLiteral("中文"));
+    CommitText(w.view, QStringLiteral("中文"));
     QTest::keyClicks(w.view, QStringLiteral("x"));  // wrong: 打 stands there
     QCOMPARE(w.Stats(StatsId::Typed), QStringLiteral("3.0"));
     QCOMPARE(w.Stats(StatsId::Valid), QStringLiteral("2.0"));
@@ -170,11 +165,11 @@ class PracticeRunTest : public QObject {
   void countLimitStopsAtOnceAndRestartClears() {
     Window w = Open(kCountLimit, 0, 2);
     QVERIFY(QTest::qWaitForWindowExposed(w.frame.get()));
-    Commit(w.view, QStringLiteral("中"));
+    CommitText(w.view, QStringLiteral("中"));
     QCOMPARE(w.Remain(RemainId::Count), QStringLiteral("1.0"));
     ModalAnswerer answers;
     answers.ThenAcceptMessage();
-    Commit(w.view, QStringLiteral("文"));
+    CommitText(w.view, QStringLiteral("文"));
     QTRY_COMPARE(answers.pending(), 0);
     QCOMPARE(answers.captions, QStringList{QStringLiteral("成绩报告")});
     QVERIFY(answers.texts[0].startsWith(QStringLiteral("已测试完规定的字数，")));
@@ -185,14 +180,14 @@ class PracticeRunTest : public QObject {
     QCOMPARE(w.Stats(StatsId::Elapsed), QStringLiteral("0分0秒"));
     QCOMPARE(w.Remain(RemainId::Count), QString());
     QVERIFY(w.view->stats().acceptingInput);
-    Commit(w.view, QStringLiteral("中"));
+    CommitText(w.view, QStringLiteral("中"));
     QCOMPARE(w.Stats(StatsId::Typed), QStringLiteral("1.0"));
   }
 
   void timeLimitCountsDownAndStopsAtTheTick() {
     Window w = Open(kTimeLimit, 1);
     QVERIFY(QTest::qWaitForWindowExposed(w.frame.get()));
-    Commit(w.view, QStringLiteral("中"));
+    CommitText(w.view, QStringLiteral("中"));
     for (int i = 0; i < 59; ++i) w.view->OnTimer();
     QCOMPARE(w.Remain(RemainId::Time), QStringLiteral("1秒"));
     ModalAnswerer answers;

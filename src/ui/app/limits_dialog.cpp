@@ -45,19 +45,9 @@ CLimitsDialog::CLimitsDialog(kt::PracticeLimits& limits, QWidget* parent) : QDia
 
 void CLimitsDialog::accept() {
   auto minutes = kt::ReadIntegerField(minutes_->text().toStdString(), kt::kLimitMin, kt::kLimitMax);
-  if (!minutes.value) {
-    kt::ui::ShowAppMessage(this, QString::fromStdString(minutes.message), QMessageBox::Warning);
-    minutes_->setFocus();
-    minutes_->selectAll();
-    return;
-  }
+  if (!minutes.value) return kt::ui::RefuseField(this, minutes_, minutes.message);
   auto count = kt::ReadNumberField(count_->text().toStdString(), kt::kLimitMin, kt::kLimitMax);
-  if (!count.value) {
-    kt::ui::ShowAppMessage(this, QString::fromStdString(count.message), QMessageBox::Warning);
-    count_->setFocus();
-    count_->selectAll();
-    return;
-  }
+  if (!count.value) return kt::ui::RefuseField(this, count_, count.message);
   limits_.timeLimitMinutes = *minutes.value;
   limits_.countLimit = *count.value;
   limits_.limitKind = kind_->checkedId() < 0 ? kt::kNoLimit : kind_->checkedId();

@@ -1,5 +1,7 @@
 #include "app/message_box.h"
 
+#include <QLineEdit>
+
 #include "material/title.h"
 
 namespace kt::ui {
@@ -12,6 +14,12 @@ void ShowCaptionedMessage(QWidget* parent, const QString& caption, const QString
 
 void ShowAppMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon) {
   ShowCaptionedMessage(parent, QString::fromUtf8(kAppTitle.data(), kAppTitle.size()), text, icon);
+}
+
+void RefuseField(QWidget* dialog, QLineEdit* edit, const std::string& message) {
+  ShowAppMessage(dialog, QString::fromStdString(message), QMessageBox::Warning);
+  edit->setFocus();
+  edit->selectAll();
 }
 
 }  // namespace kt::ui

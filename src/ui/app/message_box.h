@@ -5,12 +5,19 @@
 #include <QMessageBox>
 #include <QString>
 
+class QLineEdit;
 class QWidget;
+
+#include <string>
 
 namespace kt::ui {
 
 void ShowAppMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon);
 void ShowCaptionedMessage(QWidget* parent, const QString& caption, const QString& text,
                           QMessageBox::Icon icon = QMessageBox::NoIcon);
+
+// A number the user typed into edit was refused: say why, then put the
+// focus and selection on the edit so it can be corrected.
+void RefuseField(QWidget* dialog, QLineEdit* edit, const std::string& message);
 
 }  // namespace kt::ui

@@ -57,12 +57,7 @@ QWidget* CPracticeParamDlg::Control(int id) const {
 
 template <typename W>
 W* CPracticeParamDlg::Add(int id, W* widget, int x, int y, int width, int height) {
-  const QFontMetrics metrics(font());
-  const DialogBaseUnits base =
-      BaseUnitsFromFont(metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
-                        metrics.height());
-  const PixelRect r = DialogUnitsToPixels(x, y, width, height, base);
-  widget->setGeometry(r.x, r.y, r.width, r.height);
+  widget->setGeometry(kt::ui::DialogRect(x, y, width, height, kt::ui::BaseUnitsOf(font())));
   if (id > 0) {
     controls_[id] = widget;
     widget->setObjectName(QStringLiteral("control%1").arg(id));
@@ -153,12 +148,7 @@ void CPracticeParamDlg::Build() {
     Control(id)->setEnabled(false);
   }
 
-  const QFontMetrics metrics(font());
-  const DialogBaseUnits base = BaseUnitsFromFont(
-      metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
-      metrics.height());
-  const PixelRect size = DialogUnitsToPixels(0, 0, 269, 215, base);
-  setFixedSize(size.width, size.height);
+  setFixedSize(kt::ui::DialogRect(0, 0, 269, 215, kt::ui::BaseUnitsOf(font())).size());
 
   connect(static_cast<QPushButton*>(Control(Id::Cancel)), &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -216,10 +206,7 @@ bool CPracticeParamDlg::ReadControls() {
   auto text = [this](int id) { return static_cast<QLineEdit*>(Control(id))->text().toStdString(); };
   auto checked = [this](int id) { return static_cast<QAbstractButton*>(Control(id))->isChecked(); };
   auto refuse = [this](int id, const std::string& message) {
-    kt::ui::ShowAppMessage(this, Utf8(message), QMessageBox::Warning);
-    auto* e = static_cast<QLineEdit*>(Control(id));
-    e->setFocus();
-    e->selectAll();
+    kt::ui::RefuseField(this, static_cast<QLineEdit*>(Control(id)), message);
     return false;
   };
   values.customManuscriptPath = text(Id::CustomPath);

@@ -1,8 +1,14 @@
 #include "article/view_font.h"
 
+#include <QFontMetrics>
 #include <QStringList>
 
 namespace kt::ui {
+using kt::BaseUnitsFromFont;
+using kt::DialogBaseUnits;
+using kt::DialogUnitsToPixels;
+using kt::PixelRect;
+
 namespace {
 
 QStringList SongFaces() {
@@ -28,6 +34,17 @@ QFont DialogFont() {
   font.setFamilies(SongFaces());
   font.setPointSize(9);
   return font;
+}
+
+DialogBaseUnits BaseUnitsOf(const QFont& font) {
+  const QFontMetrics m(font);
+  return BaseUnitsFromFont(
+      m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")), m.height());
+}
+
+QRect DialogRect(int x, int y, int width, int height, DialogBaseUnits base) {
+  const PixelRect r = DialogUnitsToPixels(x, y, width, height, base);
+  return QRect(r.x, r.y, r.width, r.height);
 }
 
 }  // namespace kt::ui

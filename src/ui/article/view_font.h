@@ -3,6 +3,9 @@
 // Song/Ming face.
 
 #include <QFont>
+#include <QRect>
+
+#include "setup/dialog_units.h"
 
 namespace kt::ui {
 
@@ -10,5 +13,9 @@ namespace kt::ui {
 QFont ViewFont();
 // The dialogs' font: 9 points.
 QFont DialogFont();
+
+// The dialog base units of a font, and a place in dialog units in pixels.
+kt::DialogBaseUnits BaseUnitsOf(const QFont& font);
+QRect DialogRect(int x, int y, int width, int height, kt::DialogBaseUnits base);
 
 }  // namespace kt::ui

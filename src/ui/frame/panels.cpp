@@ -4,34 +4,19 @@
 #include <QLineEdit>
 
 #include "article/view_font.h"
-#include "setup/dialog_units.h"
 
-namespace {
-
-kt::DialogBaseUnits BaseUnits(const QFont& font) {
-  const QFontMetrics m(font);
-  return kt::BaseUnitsFromFont(
-      m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")), m.height());
-}
-
-QRect Place(int x, int y, int w, int h, kt::DialogBaseUnits base) {
-  const kt::PixelRect r = kt::DialogUnitsToPixels(x, y, w, h, base);
-  return QRect(r.x, r.y, r.width, r.height);
-}
-
-}  // namespace
 
 CFigurePanel::CFigurePanel(int widthUnits, int heightUnits, std::initializer_list<Row> rows, QWidget* parent)
     : QWidget(parent) {
   setFont(kt::ui::DialogFont());
-  const kt::DialogBaseUnits base = BaseUnits(font());
-  setFixedSize(Place(0, 0, widthUnits, heightUnits, base).size());
+  const kt::DialogBaseUnits base = kt::ui::BaseUnitsOf(font());
+  setFixedSize(kt::ui::DialogRect(0, 0, widthUnits, heightUnits, base).size());
   for (const Row& row : rows) {
     const QString caption = QString::fromUtf8(row.label);
     auto* label = new QLabel(caption, this);
-    label->setGeometry(Place(row.lx, row.ly, row.lw, row.lh, base));
+    label->setGeometry(kt::ui::DialogRect(row.lx, row.ly, row.lw, row.lh, base));
     auto* field = new QLineEdit(this);
-    field->setGeometry(Place(row.dx, row.dy, row.dw, row.dh, base));
+    field->setGeometry(kt::ui::DialogRect(row.dx, row.dy, row.dw, row.dh, base));
     field->setEnabled(false);
     // Disabled so that it takes no input, yet its figure stays readable.
     QPalette palette = field->palette();
