@@ -1,0 +1,158 @@
+#include "article/article_layout.h"
+
+#include <algorithm>
+
+#include "setup/practice_settings.h"
+#include "text/gbk.h"
+
+namespace kt {
+
+ArticleLayout ComputeLayout(int entryMode, int w, int h) {
+  ArticleLayout l;
+  if (entryMode == kManuscriptMode) {
+    l.charsPerRow = std::max(1, (w - 48) / 8);
+    l.splitY = (h - 5) / 2;
+    l.manuscriptPageRows = std::max(3, (l.splitY - 10) / 17);
+  } else {
+    l.charsPerRow = std::max(1, (w - 30) / 8);
+    l.comparisonPageRows = std::max(2, (h - 10) / 32);
+    l.splitY = (h - 5) / 2;
+    l.manuscriptPageRows = std::max(3, (l.splitY - 10) / 17);
+  }
+  return l;
+}
+
+ScrollSizes ComparisonScrollSizes(std::size_t manuscriptLength, const ArticleLayout& layout) {
+  ScrollSizes s;
+  s.total = static_cast<int>(std::min<std::size_t>(52 * (manuscriptLength / layout.charsPerRow + 1), 1u << 30));
+  s.page = std::abs(layout.comparisonPageRows * 32 - 32);
+  if (s.page == 0) s.page = s.total / 10;
+  s.line = s.page / 10;
+  return s;
+}
+
+void RowStarts::Build(std::string_view text, int charsPerRow) {
+  starts_.assign(1, 0);
+  const std::size_t perRow = static_cast<std::size_t>(std::max(1, charsPerRow));
+  std::size_t rowStart = 0, i = 0;
+  while (i < text.size()) {
+    i += gbk::IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+    if (i - rowStart >= perRow) {
+      rowStart = i;
+      starts_.push_back(i);
+    }
+  }
+}
+
+std::size_t RowStarts::RowOf(std::size_t pos) const {
+  auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
+  return static_cast<std::size_t>(it - starts_.begin()) - 1;
+}
+
+std::size_t RowStarts::End(std::size_t row, std::size_t textLength) const {
+  return row + 1 < starts_.size() ? starts_[row + 1] : textLength;
+}
+
+Point ComparisonEndPoint(const RowStarts& rows, std::size_t typedLength) {
+  const std::size_t row = rows.RowOf(typedLength);
+  return {kTextLeft + static_cast<int>(typedLength - rows.Start(row)) * 8,
+          kComparisonTypedTop + static_cast<int>(row) * kComparisonRowPitch};
+}
+
+int ManuscriptTypedTop(const ArticleLayout& layout) { return layout.splitY + 15; }
+
+Point ManuscriptTypedPos(const RowStarts& rows, std::size_t pos, std::size_t typedTopRow, const ArticleLayout& layout) {
+  const std::size_t row = rows.RowOf(pos);
+  const int base = ManuscriptTypedTop(layout);
+  if (row < typedTopRow) return {kTextLeft, base};
+  return {kTextLeft + static_cast<int>(pos - rows.Start(row)) * 8,
+          base + static_cast<int>(row - typedTopRow) * kManuscriptRowPitch};
+}
+
+Point ManuscriptEndPoint(const RowStarts& rows, std::size_t typedLength, std::size_t typedTopRow,
+                         const ArticleLayout& layout) {
+  const std::size_t row = rows.RowOf(typedLength);
+  const int base = ManuscriptTypedTop(layout);
+  // The painting stops after the page's last row.
+  if (row >= typedTopRow + static_cast<std::size_t>(layout.manuscriptPageRows))
+    return {kTextLeft, base + layout.manuscriptPageRows * kManuscriptRowPitch};
+  return ManuscriptTypedPos(rows, typedLength, typedTopRow, layout);
+}
+
+bool ComparisonNeedsPageDown(Point end, const ArticleLayout& layout) {
+  return (end.y - 10) / 32 >= layout.comparisonPageRows - 1;
+}
+
+bool ComparisonNeedsLineUp(Point end) { return end.y * 0.03125 <= 1.0; }
+
+bool ManuscriptNeedsPageDown(Point end, const ArticleLayout& layout) {
+  return (end.y - layout.splitY - 15) / 16 >= layout.manuscriptPageRows;
+}
+
+bool ManuscriptNeedsLineUp(Point end, const ArticleLayout& layout) {
+  return (end.y - layout.splitY - 15) * 0.0625 <= 1.0;
+}
+
+namespace {
+
+void SetThumb(Pager& p) {
+  p.thumb = p.manuscriptRowCount == 0 ? 0 : p.manuscriptTopRow * kPagerRange / p.manuscriptRowCount;
+}
+
+}  // namespace
+
+PagerChange ScrollPager(Pager& p, int code, int thumbPos) {
+  PagerChange change;
+  switch (code) {
+    case kLineUp:
+      if (p.manuscriptTopRow > 0) --p.manuscriptTopRow, SetThumb(p), change.upper = true;
+      if (p.typedTopRow > 0) --p.typedTopRow, change.lower = true;
+      break;
+    case kLineDown:
+      if (p.manuscriptTopRow < p.manuscriptRowCount) ++p.manuscriptTopRow, SetThumb(p), change.upper = true;
+      if (p.typedTopRow < p.typedRowCount) ++p.typedTopRow, change.lower = true;
+      break;
+    case kPageUp:
+      if (p.manuscriptTopRow > 0) {
+        p.manuscriptTopRow = std::max(0, p.manuscriptTopRow - (p.pageRows + 2));
+        SetThumb(p);
+        change.upper = true;
+      }
+      if (p.typedTopRow > 0) {
+        p.typedTopRow = std::max(0, p.typedTopRow - (p.pageRows + 2));
+        change.lower = true;
+      }
+      break;
+    case kPageDown:
+      if (p.manuscriptTopRow < p.manuscriptRowCount) {
+        p.manuscriptTopRow = std::clamp(p.manuscriptTopRow + (p.pageRows - 2), 0, p.manuscriptRowCount);
+        SetThumb(p);
+        change.upper = true;
+      }
+      if (p.typedTopRow < p.typedRowCount) {
+        p.typedTopRow = std::clamp(p.typedTopRow + (p.pageRows - 2), 0, p.typedRowCount);
+        change.lower = true;
+      }
+      break;
+    case kThumbTrack:
+      p.thumb = std::clamp(thumbPos, 0, kPagerRange);
+      p.manuscriptTopRow = static_cast<int>(static_cast<long long>(p.manuscriptRowCount) * p.thumb / kPagerRange);
+      p.typedTopRow = static_cast<int>(static_cast<long long>(p.typedRowCount) * p.thumb / kPagerRange);
+      change.upper = change.lower = true;
+      break;
+    case kTop:
+      p.manuscriptTopRow = 0;
+      p.typedTopRow = 0;
+      change.upper = change.lower = true;
+      break;
+    default: break;
+  }
+  return change;
+}
+
+void ClampPager(Pager& p) {
+  p.manuscriptTopRow = std::clamp(p.manuscriptTopRow, 0, std::max(0, p.manuscriptRowCount));
+  p.typedTopRow = std::clamp(p.typedTopRow, 0, std::max(0, p.typedRowCount));
+}
+
+}  // namespace kt

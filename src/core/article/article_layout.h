@@ -1,0 +1,100 @@
+#pragma once
+// The article view's geometry without a window: rows, page sizes, where each
+// character stands, the end point of the typed text, the follow-the-caret
+// tests and the row pager of manuscript mode.
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace kt {
+
+inline constexpr int kCellHeight = 16;
+inline constexpr int kTextLeft = 10;
+inline constexpr int kComparisonManuscriptTop = 10;
+inline constexpr int kComparisonTypedTop = 27;
+inline constexpr int kComparisonRowPitch = 34;
+inline constexpr int kManuscriptRowPitch = 17;
+inline constexpr int kRowScrollBarWidth = 18;
+inline constexpr int kPagerRange = 800;
+
+struct ArticleLayout {
+  int charsPerRow = 1;
+  int comparisonPageRows = 2;
+  int splitY = 0;
+  int manuscriptPageRows = 3;
+};
+
+// The figures for a client area of w x h in the given entry mode. Areas too
+// small for the design are held at the smallest working values.
+ArticleLayout ComputeLayout(int entryMode, int w, int h);
+
+struct ScrollSizes {
+  int total = 0;  // page height
+  int page = 0;
+  int line = 0;
+};
+// Comparison mode: total 52 x (length / charsPerRow + 1), page
+// comparisonPageRows x 32 - 32, line a tenth of the page.
+ScrollSizes ComparisonScrollSizes(std::size_t manuscriptLength, const ArticleLayout& layout);
+
+// Where the rows of a text begin: a row ends after the character with which
+// its byte count reaches charsPerRow. Entry 0 is 0; a row that the text
+// fills exactly is followed by a start at the text's end.
+class RowStarts {
+ public:
+  void Build(std::string_view text, int charsPerRow);
+  // The row that byte pos belongs to (a row start belongs to its new row).
+  std::size_t RowOf(std::size_t pos) const;
+  std::size_t Start(std::size_t row) const { return starts_[row]; }
+  // Index of the last entry.
+  std::size_t Count() const { return starts_.size() - 1; }
+  // Byte at which row ends (exclusive) for a text of the given length.
+  std::size_t End(std::size_t row, std::size_t textLength) const;
+
+ private:
+  std::vector<std::size_t> starts_{0};
+};
+
+struct Point {
+  int x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+// The point just after the last typed character (the start of the next row
+// when its row is full), in page coordinates.
+Point ComparisonEndPoint(const RowStarts& rows, std::size_t typedLength);
+Point ManuscriptEndPoint(const RowStarts& rows, std::size_t typedLength, std::size_t typedTopRow,
+                         const ArticleLayout& layout);
+// Where typed byte pos stands in manuscript mode (rows from typedTopRow).
+Point ManuscriptTypedPos(const RowStarts& rows, std::size_t pos, std::size_t typedTopRow, const ArticleLayout& layout);
+int ManuscriptTypedTop(const ArticleLayout& layout);
+
+// Follow-the-caret tests on the end point in window coordinates.
+bool ComparisonNeedsPageDown(Point windowEnd, const ArticleLayout& layout);
+bool ComparisonNeedsLineUp(Point windowEnd);
+bool ManuscriptNeedsPageDown(Point end, const ArticleLayout& layout);
+bool ManuscriptNeedsLineUp(Point end, const ArticleLayout& layout);
+
+// The row pager of manuscript mode.
+enum ScrollCode { kLineUp = 0, kLineDown = 1, kPageUp = 2, kPageDown = 3, kThumbPosition = 4, kThumbTrack = 5, kTop = 6 };
+
+struct Pager {
+  int manuscriptTopRow = 0;
+  int typedTopRow = 0;
+  int manuscriptRowCount = 0;
+  int typedRowCount = 0;
+  int pageRows = 3;
+  int thumb = 0;
+};
+
+struct PagerChange {
+  bool upper = false;  // the manuscript half needs repainting
+  bool lower = false;  // the typed half
+};
+
+PagerChange ScrollPager(Pager& pager, int code, int thumbPos);
+// Brings the top rows back within their counts after they shrank.
+void ClampPager(Pager& pager);
+
+}  // namespace kt
