@@ -58,6 +58,8 @@ struct FakePainter : ArticlePainter {
   void BackspaceRepaint() override { ++backspace; }
   void RepaintFromTop() override { ++fromTop; }
   void TypedTextCleared() override { ++cleared; }
+  void Restarted() override { ++restarts; }
+  int restarts = 0;
 };
 
 std::tm Utc(int year, int month, int day, int hour, int minute, int second) {
@@ -86,6 +88,7 @@ class ArticlePracticeTest : public ::testing::Test {
   ArticlePractice& Start(const std::string& manuscriptUtf8, int limitKind = kNoLimit, int minutes = 0,
                          float count = 0) {
     PracticeSettings s;
+    s.entryMode = settingsMode_;
     s.limitKind = limitKind;
     s.timeLimitMinutes = minutes;
     s.countLimit = count;
@@ -116,6 +119,7 @@ class ArticlePracticeTest : public ::testing::Test {
   FakePanels panels_;
   FakePainter painter_;
   std::unique_ptr<ArticlePractice> practice_;
+  int settingsMode_ = kComparisonMode;
 };
 
 TEST_F(ArticlePracticeTest, FiveMinuteRunWritesTheScoreFileByteForByte) {
@@ -314,6 +318,44 @@ TEST_F(ArticlePracticeTest, EndOfManuscriptWithoutLoopStopsWithoutQuestion) {
   ASSERT_EQ(host_.reports.size(), 1u);
   EXPECT_EQ(host_.reports[0].rfind("成绩报告|测试结束，", 0), 0u);
   EXPECT_EQ(ReadFile("score.sco").substr(ReadFile("score.sco").size() - 2), "ab");
+}
+
+TEST_F(ArticlePracticeTest, FreeModeBoxStartsOnAnyKeyAndCountsItsBytes) {
+  settingsMode_ = kFreeMode;
+  ArticlePractice& p = Start("");
+  // a: starts the run and finds an empty box; b: finds the one byte a.
+  p.InputBoxKeyDown('A', 0x1E, 0);
+  EXPECT_TRUE(p.stats.running);
+  EXPECT_TRUE(host_.timerOn);
+  EXPECT_EQ(panels_.Stats(StatsId::Typed), "0.0");
+  p.InputBoxKeyDown('B', 0x30, 1);
+  EXPECT_EQ(panels_.Stats(StatsId::Typed), "0.5");
+  EXPECT_EQ(panels_.Stats(StatsId::Keystrokes), "2");
+  // A swallowed key still starts nothing new and counts nothing.
+  EXPECT_EQ(p.InputBoxKeyDown(229, 0x71, 1), KeyDownFilter::Outcome::Swallowed);
+  EXPECT_EQ(p.stats.keystrokes, 2);
+}
+
+TEST_F(ArticlePracticeTest, ViewCountsKeysInEveryState) {
+  ArticlePractice& p = Start("ab", kCountLimit, 0, 0.5f);
+  p.ViewKeyDown('A', 0x1E);
+  Type("a");  // reaches the count limit: stopped
+  ASSERT_FALSE(p.stats.acceptingInput);
+  p.ViewKeyDown('B', 0x30);
+  EXPECT_EQ(panels_.Stats(StatsId::Keystrokes), "2");
+}
+
+TEST_F(ArticlePracticeTest, FreeModeClearsTheFigures) {
+  ArticlePractice& p = Start("abc");
+  Type("ab");
+  Tick();
+  p.StopPractice();
+  p.ClearForFreeMode();
+  EXPECT_EQ(p.stats.singleByteTyped, 0);
+  EXPECT_EQ(p.stats.elapsedSeconds, 0);
+  EXPECT_EQ(panels_.Stats(StatsId::Typed), "0.0个");
+  // Free mode leaves the run's flags alone.
+  EXPECT_TRUE(p.stats.stoppedByLimit);
 }
 
 }  // namespace

@@ -79,6 +79,29 @@ void ArticlePractice::RestartPractice() {
   ResetStatsPanel(panels_);
   ClearRemainPanel(panels_);
   painter_.RepaintFromTop();
+  painter_.Restarted();
+}
+
+KeyDownFilter::Outcome ArticlePractice::ViewKeyDown(unsigned vk, unsigned flags) {
+  const auto outcome = viewFilter.OnKeyDown(vk, flags, stats.keystrokes);
+  if (outcome != KeyDownFilter::Outcome::Swallowed) ShowKeystrokes(stats, panels_);
+  return outcome;
+}
+
+KeyDownFilter::Outcome ArticlePractice::InputBoxKeyDown(unsigned vk, unsigned flags, std::size_t textBytes) {
+  // Any key-down in the box starts the run, also one the filter swallows.
+  StartPractice();
+  stats.singleByteTyped = static_cast<std::int32_t>(textBytes);
+  RefreshCounts();
+  const auto outcome = inputBoxFilter.OnKeyDown(vk, flags, stats.keystrokes);
+  if (outcome != KeyDownFilter::Outcome::Swallowed) ShowKeystrokes(stats, panels_);
+  return outcome;
+}
+
+void ArticlePractice::ClearForFreeMode() {
+  stats.singleByteTyped = stats.doubleByteTyped = stats.singleByteErrors = stats.doubleByteErrors = 0;
+  ResetClockAndSpeeds(stats);
+  ResetStatsPanel(panels_);
 }
 
 }  // namespace kt

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "article/article_engine.h"
+#include "practice/key_down_filter.h"
 #include "practice/panel_sink.h"
 #include "practice/practice_figures.h"
 #include "practice/practice_host.h"
@@ -22,8 +23,11 @@ class ArticlePainter {
   virtual void BackspaceRepaint() = 0;
   // Scroll to the top and repaint everything: a new pass or a restart.
   virtual void RepaintFromTop() = 0;
-  // The typed text was emptied by a stop.
+  // The typed text was emptied by a stop; the free-mode input box is
+  // disabled until the restart.
   virtual void TypedTextCleared() = 0;
+  // The restart: a disabled, visible input box is enabled and emptied.
+  virtual void Restarted() = 0;
 };
 
 class ArticlePractice : private ArticleEngineHost {
@@ -41,12 +45,24 @@ class ArticlePractice : private ArticleEngineHost {
   void ToggleIgnoreErrors() { stats.ignoreErrors = !stats.ignoreErrors; }
   void ToggleLoopPractice() { state.loopPractice = !state.loopPractice; }
 
+  // A key-down in the view: counted through the view's filter.
+  KeyDownFilter::Outcome ViewKeyDown(unsigned vk, unsigned flags);
+  // A key-down in the free-mode input box, whose text holds textBytes GBK
+  // bytes before the key: starts the run, takes the typed amount, counts.
+  KeyDownFilter::Outcome InputBoxKeyDown(unsigned vk, unsigned flags, std::size_t textBytes);
+  // The switch to free mode clears the figures of the run.
+  void ClearForFreeMode();
+  // The mode commands are enabled while no run is going on.
+  bool CanSwitchTo(int mode) const { return state.entryMode != mode && !stats.running; }
+
   bool CanStop() const { return stats.running; }
   bool CanRestart() const { return stats.stoppedByLimit; }
 
   ArticleTypingState state;
   PracticeStats stats;
   PracticeLimits limits;
+  KeyDownFilter viewFilter;
+  KeyDownFilter inputBoxFilter;
 
  private:
   // ArticleEngineHost

@@ -1,5 +1,6 @@
 #include "article/kt_view.h"
 
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -9,10 +10,12 @@
 
 #include "app/limits_dialog.h"
 #include "app/message_box.h"
+#include "article/keystroke_edit.h"
 #include "article/typing_input.h"
-#include "frame/command_ids.h"
 #include "article/view_font.h"
+#include "frame/command_ids.h"
 #include "material/kt_doc.h"
+#include "material/manuscript_file.h"
 #include "practice/practice_clock.h"
 #include "text/gbk.h"
 
@@ -20,26 +23,11 @@ using namespace kt;
 
 namespace {
 
-constexpr int kLeft = 10;
-constexpr int kManuscriptTop = 10;
-constexpr int kTypedTop = 27;
-constexpr int kRowPitch = 34;
-constexpr int kCellHeight = 16;
 const QColor kGrey(191, 191, 191);
 
 QColor FromColourRef(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
-void DrawCell(QPainter& painter, int x, int y, const std::string& text, std::size_t i, std::size_t width,
-              const QColor& background) {
-  const int w = static_cast<int>(width) * 8;
-  painter.fillRect(x, y, w, kCellHeight, background);
-  char32_t u = width == 1 ? gbk::CellToUnicode(static_cast<unsigned char>(text[i]))
-                          : gbk::CellToUnicode(static_cast<unsigned char>(text[i]),
-                                               static_cast<unsigned char>(text[i + 1]));
-  if (u < 0x20) return;  // control bytes show as an empty cell
-  painter.drawText(QRect(x, y, w, kCellHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                   QString::fromUcs4(&u, 1));
-}
+QRect ToQRect(const Rect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
 
 void DrawCaretArrow(QPainter& painter, int x, int y) {
   painter.setPen(QPen(QColor(0, 0, 255), 1));
@@ -57,111 +45,90 @@ CKtView::CKtView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panel
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setAutoFillBackground(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setFrameShape(QFrame::NoFrame);
   tick_.setInterval(kTickMilliseconds);
   tick_.setTimerType(Qt::PreciseTimer);
   connect(&tick_, &QTimer::timeout, this, &CKtView::OnTimer);
+
+  rowScrollBar_ = new QScrollBar(Qt::Vertical, viewport());
+  rowScrollBar_->setRange(0, kPagerRange);
+  rowScrollBar_->setAccessibleName(QStringLiteral("文稿翻行"));
+  connect(rowScrollBar_, &QScrollBar::actionTriggered, this, &CKtView::OnRowScrollAction);
+  inputBox_ = new CKeystrokeEdit(
+      [this](const ui::KeyDown& key, std::size_t bytes) { return InputBoxKeyDown(key, bytes); }, viewport());
+  askForManuscript = []() -> std::optional<QString> {
+    QString path = QFileDialog::getOpenFileName(nullptr, QString(), QStringLiteral("*.txt"),
+                                                QStringLiteral("文本文件 (*.txt)"));
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+  };
+  ShowModeChildren();
 }
+
+// ---- material and layout ----
 
 void CKtView::OnInitialUpdate() { OnUpdate(); }
 
 void CKtView::OnUpdate() {
   practice_.state.manuscript = doc_.manuscriptText;
-  RebuildRows();
-  verticalScrollBar()->setValue(0);
+  if (practice_.state.entryMode != kFreeMode) RebuildRows();
+  UpdateComparisonScrollSizes();
   viewport()->update();
 }
 
 void CKtView::ApplyLayout() {
-  charsPerRow_ = std::max(1, (viewport()->width() - 30) / 8);
-  RebuildRows();
+  ShowModeChildren();
+  const QSize size = viewport()->size();
+  rowScrollBar_->setGeometry(size.width() - kRowScrollBarWidth, 0, kRowScrollBarWidth, size.height());
+  inputBox_->setGeometry(0, 0, size.width(), size.height());
+  layout_ = ComputeLayout(practice_.state.entryMode, size.width(), size.height());
+  if (practice_.state.entryMode != kFreeMode && rowsBuiltFor_ != layout_.charsPerRow) RebuildRows();
+  UpdatePagerCounts();
+  UpdateComparisonScrollSizes();
+}
+
+void CKtView::ShowModeChildren() {
+  const int mode = practice_.state.entryMode;
+  setVerticalScrollBarPolicy(mode == kComparisonMode ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  rowScrollBar_->setVisible(mode == kManuscriptMode);
+  if (mode == kFreeMode) {
+    inputBox_->setFocus();
+  } else {
+    inputBox_->setEnabled(false);
+    inputBox_->hide();
+    setFocus();
+  }
 }
 
 void CKtView::RebuildRows() {
-  rowStarts_.assign(1, 0);
-  const std::string& text = practice_.state.manuscript;
-  std::size_t rowStart = 0, i = 0;
-  while (i < text.size()) {
-    i += gbk::IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
-    if (i - rowStart >= static_cast<std::size_t>(charsPerRow_) && i < text.size()) {
-      rowStart = i;
-      rowStarts_.push_back(i);
-    }
+  rows_.Build(practice_.state.manuscript, layout_.charsPerRow);
+  rowsBuiltFor_ = layout_.charsPerRow;
+  UpdatePagerCounts();
+}
+
+std::size_t CKtView::TypedLength() const {
+  const TypedText& typed = practice_.state.enteredText;
+  return typed.size() - (typed.HasPendingLead() ? 1 : 0);
+}
+
+void CKtView::UpdatePagerCounts() {
+  pager_.manuscriptRowCount = static_cast<int>(rows_.Count());
+  pager_.typedRowCount = static_cast<int>(rows_.RowOf(TypedLength()));
+  pager_.pageRows = layout_.manuscriptPageRows;
+  ClampPager(pager_);
+  rowScrollBar_->setValue(pager_.thumb);
+}
+
+void CKtView::UpdateComparisonScrollSizes() {
+  QScrollBar* bar = verticalScrollBar();
+  if (practice_.state.entryMode != kComparisonMode) {
+    bar->setRange(0, 0);
+    return;
   }
-  const int rows = static_cast<int>(rowStarts_.size());
-  const int total = kManuscriptTop + rows * kRowPitch + kRowPitch;
-  verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
-  verticalScrollBar()->setPageStep(std::max(kRowPitch, viewport()->height() - 32));
-  verticalScrollBar()->setSingleStep(kRowPitch);
-}
-
-std::size_t CKtView::RowOf(std::size_t bytePos) const {
-  auto it = std::upper_bound(rowStarts_.begin(), rowStarts_.end(), bytePos);
-  return static_cast<std::size_t>(it - rowStarts_.begin()) - 1;
-}
-
-QPoint CKtView::PagePos(std::size_t bytePos, int rowOffsetY) const {
-  std::size_t row = RowOf(bytePos);
-  int x = kLeft + static_cast<int>(bytePos - rowStarts_[row]) * 8;
-  int y = rowOffsetY + static_cast<int>(row) * kRowPitch;
-  return {x, y};
-}
-
-QPoint CKtView::TypedCellPos(std::size_t i) const {
-  // After a full row the caret stands at the start of the next row.
-  return PagePos(i, kTypedTop) - QPoint(0, verticalScrollBar()->value());
-}
-
-void CKtView::paintEvent(QPaintEvent* event) {
-  QPainter painter(viewport());
-  const QRect area = event->rect();
-  painter.fillRect(area, kGrey);
-  painter.setFont(kt::ui::ViewFont());
-  painter.setPen(Qt::black);
-
-  const int offset = verticalScrollBar()->value();
-  const std::string& manuscript = practice_.state.manuscript;
-  const std::string& typed = practice_.state.enteredText.bytes();
-  const std::size_t typedWhole = typed.size() - (practice_.state.enteredText.HasPendingLead() ? 1 : 0);
-  const int firstRow = std::max(0, (area.top() + offset - kManuscriptTop) / kRowPitch);
-  const int lastRow = (area.bottom() + offset - kManuscriptTop) / kRowPitch;
-
-  for (int row = firstRow; row <= lastRow && row < static_cast<int>(rowStarts_.size()); ++row) {
-    const std::size_t start = rowStarts_[row];
-    const std::size_t end = row + 1 < static_cast<int>(rowStarts_.size()) ? rowStarts_[row + 1] : manuscript.size();
-    const int yManuscript = kManuscriptTop + row * kRowPitch - offset;
-    const int yTyped = kTypedTop + row * kRowPitch - offset;
-    int x = kLeft;
-    for (std::size_t i = start; i < end;) {
-      std::size_t w = gbk::IsLeadByte(static_cast<unsigned char>(manuscript[i])) && i + 1 < manuscript.size() ? 2 : 1;
-      DrawCell(painter, x, yManuscript, manuscript, i, w, kGrey);
-      x += static_cast<int>(w) * 8;
-      i += w;
-    }
-    x = kLeft;
-    // The last row also shows a typed character that runs past the manuscript.
-    const std::size_t typedEnd = row + 1 == static_cast<int>(rowStarts_.size()) ? typedWhole : std::min(end, typedWhole);
-    for (std::size_t i = start; i < typedEnd;) {
-      std::size_t w = gbk::IsLeadByte(static_cast<unsigned char>(typed[i])) && i + 1 < typed.size() ? 2 : 1;
-      const std::uint32_t colour = i < doc_.charColours.size() ? doc_.charColours[i] : kRightColour;
-      DrawCell(painter, x, yTyped, typed, i, w, FromColourRef(colour));
-      x += static_cast<int>(w) * 8;
-      i += w;
-    }
-  }
-
-  if (!practice_.stats.acceptingInput) return;
-  const QPoint caret = TypedCellPos(typedWhole);
-  DrawCaretArrow(painter, caret.x() + 4, caret.y());
-  if (!preedit_.isEmpty()) {
-    // The input method's composition, drawn beside the caret until it commits.
-    const QRect box(caret.x() + 8, caret.y(), painter.fontMetrics().horizontalAdvance(preedit_) + 4, kCellHeight);
-    painter.fillRect(box, Qt::white);
-    painter.setPen(Qt::black);
-    painter.drawText(box.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, preedit_);
-    painter.drawLine(box.bottomLeft(), box.bottomRight());
-  }
+  const ScrollSizes sizes = ComparisonScrollSizes(practice_.state.manuscript.size(), layout_);
+  bar->setRange(0, std::max(0, sizes.total - viewport()->height()));
+  bar->setPageStep(std::max(1, sizes.page));
+  bar->setSingleStep(std::max(1, sizes.line));
 }
 
 void CKtView::resizeEvent(QResizeEvent* event) {
@@ -169,12 +136,186 @@ void CKtView::resizeEvent(QResizeEvent* event) {
   ApplyLayout();
 }
 
+// ---- painting ----
+
+ArticleScene CKtView::Scene() const {
+  ArticleScene scene;
+  scene.entryMode = practice_.state.entryMode;
+  scene.manuscript = &practice_.state.manuscript;
+  scene.typed = &practice_.state.enteredText.bytes();
+  scene.typedLength = TypedLength();
+  scene.colours = &doc_.charColours;
+  scene.rows = &rows_;
+  scene.layout = layout_;
+  scene.scrollY = verticalScrollBar()->value();
+  scene.pager = pager_;
+  return scene;
+}
+
+void CKtView::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  const QRect area = event->rect();
+  painter.fillRect(area, kGrey);
+  if (practice_.state.entryMode == kFreeMode) return;
+  painter.setFont(kt::ui::ViewFont());
+  const ArticleScene scene = Scene();
+  const ArticlePaintPlan plan =
+      PlanArticlePaint(scene, {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+  painter.setPen(Qt::black);
+  for (const PaintCell& cell : plan.cells) {
+    const std::string& text = cell.typed ? *scene.typed : *scene.manuscript;
+    const int w = cell.width * 8;
+    painter.fillRect(cell.x, cell.y, w, kCellHeight, FromColourRef(cell.background));
+    const auto b = static_cast<unsigned char>(text[cell.byte]);
+    const char32_t u = cell.width == 1 ? gbk::CellToUnicode(b)
+                                       : gbk::CellToUnicode(b, static_cast<unsigned char>(text[cell.byte + 1]));
+    if (u >= 0x20)
+      painter.drawText(QRect(cell.x, cell.y, w, kCellHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                       QString::fromUcs4(&u, 1));
+  }
+  for (const PaintLine& line : plan.lines) {
+    painter.setPen(QPen(FromColourRef(line.colour), 1));
+    painter.drawLine(0, line.y, viewport()->width(), line.y);
+  }
+  if (!plan.caret) return;
+  DrawCaretArrow(painter, plan.caretTip.x, plan.caretTip.y);
+  if (!preedit_.isEmpty()) {
+    // The input method's composition, drawn beside the caret until it commits.
+    const QRect box(plan.caretTip.x + 4, plan.caretTip.y, painter.fontMetrics().horizontalAdvance(preedit_) + 4,
+                    kCellHeight);
+    painter.fillRect(box, Qt::white);
+    painter.setPen(Qt::black);
+    painter.drawText(box.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, preedit_);
+    painter.drawLine(box.bottomLeft(), box.bottomRight());
+  }
+}
+
+QPoint CKtView::TypedCellPos(std::size_t i) const {
+  if (practice_.state.entryMode == kManuscriptMode) {
+    const Point p = ManuscriptTypedPos(rows_, i, static_cast<std::size_t>(pager_.typedTopRow), layout_);
+    return {p.x, p.y};
+  }
+  const Point p = ComparisonEndPoint(rows_, i);
+  return {p.x, p.y - verticalScrollBar()->value()};
+}
+
+void CKtView::UpdateTypedSpan(std::size_t from, std::size_t to) {
+  viewport()->update(ToQRect(TypedSpanRect(Scene(), from, to)).intersected(viewport()->rect()));
+}
+
+void CKtView::UpdateHalves(bool upper, bool lower) {
+  const int w = viewport()->width() - kRowScrollBarWidth;
+  if (upper) viewport()->update(0, 0, w, layout_.splitY);
+  if (lower) viewport()->update(0, layout_.splitY + 15, w, viewport()->height());
+}
+
+void CKtView::IncrementalRepaint() {
+  const std::size_t length = TypedLength();
+  UpdatePagerCounts();
+  UpdateTypedSpan(std::min(paintedLength_, length), std::max(paintedLength_, length));
+  paintedLength_ = length;
+  if (practice_.state.entryMode == kComparisonMode) {
+    Point end = ComparisonEndPoint(rows_, length);
+    end.y -= verticalScrollBar()->value();
+    if (ComparisonNeedsPageDown(end, layout_)) VScroll(kPageDown);
+  } else if (practice_.state.entryMode == kManuscriptMode) {
+    const Point end = ManuscriptEndPoint(rows_, length, static_cast<std::size_t>(pager_.typedTopRow), layout_);
+    if (ManuscriptNeedsPageDown(end, layout_)) VScroll(kPageDown);
+  }
+}
+
+void CKtView::BackspaceRepaint() {
+  const std::size_t length = TypedLength();
+  UpdatePagerCounts();
+  UpdateTypedSpan(length, std::max(paintedLength_, length));
+  paintedLength_ = length;
+  if (practice_.state.entryMode == kComparisonMode) {
+    Point end = ComparisonEndPoint(rows_, length);
+    end.y -= verticalScrollBar()->value();
+    if (ComparisonNeedsLineUp(end)) VScroll(kLineUp);
+  } else if (practice_.state.entryMode == kManuscriptMode) {
+    const Point end = ManuscriptEndPoint(rows_, length, static_cast<std::size_t>(pager_.typedTopRow), layout_);
+    if (ManuscriptNeedsLineUp(end, layout_)) VScroll(kLineUp);
+  }
+}
+
+void CKtView::RepaintFromTop() {
+  paintedLength_ = 0;
+  UpdatePagerCounts();
+  VScroll(kTop);
+  pager_.typedTopRow = 0;
+  viewport()->update();
+}
+
+void CKtView::TypedTextCleared() {
+  paintedLength_ = 0;
+  if (inputBox_->isEnabled()) inputBox_->setEnabled(false);
+  UpdatePagerCounts();
+  viewport()->update();
+}
+
+void CKtView::Restarted() {
+  if (!inputBox_->isEnabled() && inputBox_->isVisible()) {
+    inputBox_->setEnabled(true);
+    inputBox_->clear();
+    inputBox_->setFocus();
+  }
+}
+
+// ---- scrolling ----
+
+void CKtView::VScroll(int code, int thumbPos) {
+  const int mode = practice_.state.entryMode;
+  if (mode == kComparisonMode) {
+    QScrollBar* bar = verticalScrollBar();
+    switch (code) {
+      case kLineUp: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+      case kLineDown: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+      case kPageUp: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+      case kPageDown: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+      case kThumbTrack: bar->setValue(thumbPos); break;
+      case kTop: bar->setValue(0); break;
+      default: break;
+    }
+  } else if (mode == kManuscriptMode) {
+    const PagerChange change = ScrollPager(pager_, code, thumbPos);
+    rowScrollBar_->setValue(pager_.thumb);
+    UpdateHalves(change.upper, change.lower);
+  }
+}
+
+void CKtView::OnRowScrollAction(int action) {
+  int code = -1;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: code = kLineUp; break;
+    case QAbstractSlider::SliderSingleStepAdd: code = kLineDown; break;
+    case QAbstractSlider::SliderPageStepSub: code = kPageUp; break;
+    case QAbstractSlider::SliderPageStepAdd: code = kPageDown; break;
+    case QAbstractSlider::SliderMove: code = kThumbTrack; break;
+    default: break;
+  }
+  if (code < 0) return;
+  const PagerChange change = ScrollPager(pager_, code, rowScrollBar_->sliderPosition());
+  rowScrollBar_->setSliderPosition(pager_.thumb);
+  UpdateHalves(change.upper, change.lower);
+}
+
 void CKtView::scrollContentsBy(int, int) { viewport()->update(); }
+
+void CKtView::wheelEvent(QWheelEvent* event) {
+  if (practice_.state.entryMode != kManuscriptMode) return PracticeView::wheelEvent(event);
+  const int steps = event->angleDelta().y() / 40;
+  for (int i = 0; i < std::abs(steps); ++i) VScroll(steps > 0 ? kLineUp : kLineDown);
+  event->accept();
+}
+
+// ---- typing ----
 
 bool CKtView::focusNextPrevChild(bool) { return false; }  // Tab is a character here
 
 void CKtView::keyPressEvent(QKeyEvent* event) {
-  const std::string bytes = kt::ui::CharBytesForKey(*event);
+  OnKeyDown(ui::KeyDownFromEvent(*event));
+  const std::string bytes = ui::CharBytesForKey(*event);
   if (bytes.empty()) {
     PracticeView::keyPressEvent(event);
     return;
@@ -182,21 +323,28 @@ void CKtView::keyPressEvent(QKeyEvent* event) {
   for (char b : bytes) OnChar(static_cast<unsigned char>(b));
 }
 
+void CKtView::OnKeyDown(const ui::KeyDown& key) {
+  practice_.ViewKeyDown(key.vk, key.flags);
+}
+
+bool CKtView::InputBoxKeyDown(const ui::KeyDown& key, std::size_t textBytes) {
+  const auto outcome = practice_.InputBoxKeyDown(key.vk, key.flags, textBytes);
+  emit commandStatesChanged();
+  return outcome == KeyDownFilter::Outcome::Counted;
+}
+
 void CKtView::inputMethodEvent(QInputMethodEvent* event) {
   const QString previous = preedit_;
   preedit_ = event->preeditString();
-  for (char b : kt::ui::CharBytesForCommit(event->commitString())) OnChar(static_cast<unsigned char>(b));
-  if (preedit_ != previous) UpdateAroundCaret();
+  for (char b : ui::CharBytesForCommit(event->commitString())) OnChar(static_cast<unsigned char>(b));
+  if (preedit_ != previous) UpdateTypedSpan(TypedLength(), TypedLength() + 64);
   event->accept();
 }
 
 QVariant CKtView::inputMethodQuery(Qt::InputMethodQuery query) const {
   switch (query) {
-    case Qt::ImEnabled: return true;
-    case Qt::ImCursorRectangle: {
-      const std::size_t n = practice_.state.enteredText.size() - (practice_.state.enteredText.HasPendingLead() ? 1 : 0);
-      return QRect(TypedCellPos(n), QSize(16, kCellHeight));
-    }
+    case Qt::ImEnabled: return practice_.state.entryMode != kFreeMode;
+    case Qt::ImCursorRectangle: return QRect(TypedCellPos(TypedLength()) + QPoint(8, 0), QSize(16, kCellHeight));
     case Qt::ImHints: return static_cast<int>(Qt::ImhNoPredictiveText);
     default: return PracticeView::inputMethodQuery(query);
   }
@@ -212,6 +360,8 @@ void CKtView::OnTimer() {
   emit commandStatesChanged();
 }
 
+// ---- commands ----
+
 CommandState CKtView::QueryCommand(int id) const {
   const PracticeStats& s = practice_.stats;
   switch (id) {
@@ -221,6 +371,9 @@ CommandState CKtView::QueryCommand(int id) const {
     case CommandId::SetLimits: return {true, true, false};
     case CommandId::Restart: return {true, practice_.CanRestart(), false};
     case CommandId::LoopPractice: return {true, true, practice_.state.loopPractice};
+    case CommandId::ManuscriptMode: return {true, practice_.CanSwitchTo(kManuscriptMode), false};
+    case CommandId::ComparisonMode: return {true, practice_.CanSwitchTo(kComparisonMode), false};
+    case CommandId::FreeMode: return {true, practice_.CanSwitchTo(kFreeMode), false};
     default: return {};
   }
 }
@@ -232,6 +385,9 @@ void CKtView::RunCommand(int id) {
     case CommandId::SetLimits: SetLimits(); break;
     case CommandId::Restart: practice_.RestartPractice(); break;
     case CommandId::LoopPractice: practice_.ToggleLoopPractice(); break;
+    case CommandId::ManuscriptMode: UseManuscriptMode(); break;
+    case CommandId::ComparisonMode: UseComparisonMode(); break;
+    case CommandId::FreeMode: UseFreeMode(); break;
     default: return;
   }
   emit commandStatesChanged();
@@ -243,39 +399,55 @@ void CKtView::SetLimits() {
   dialog.exec();
 }
 
-void CKtView::UpdateAroundCaret() {
-  const std::size_t n = practice_.state.enteredText.size();
-  const QPoint caret = TypedCellPos(n);
-  // The row of the caret and the one before it: a backspace may have moved
-  // the caret back across a row start.
-  viewport()->update(QRect(0, caret.y() - kRowPitch, viewport()->width(), 2 * kRowPitch));
-}
+void CKtView::UseManuscriptMode() { SwitchToManuscriptLayout(kManuscriptMode); }
 
-void CKtView::FollowCaret() {
-  const QPoint caret = TypedCellPos(practice_.state.enteredText.size());
-  QScrollBar* bar = verticalScrollBar();
-  if (caret.y() + kCellHeight + kRowPitch > viewport()->height())
-    bar->setValue(bar->value() + bar->pageStep());
-  else if (caret.y() < kTypedTop)
-    bar->setValue(bar->value() - kRowPitch);
-}
+void CKtView::UseComparisonMode() { SwitchToManuscriptLayout(kComparisonMode); }
 
-void CKtView::IncrementalRepaint() {
-  UpdateAroundCaret();
-  FollowCaret();
-}
-
-void CKtView::BackspaceRepaint() {
-  UpdateAroundCaret();
-  FollowCaret();
-}
-
-void CKtView::RepaintFromTop() {
-  verticalScrollBar()->setValue(0);
+void CKtView::SwitchToManuscriptLayout(int mode) {
+  practice_.state.entryMode = mode;
+  if (practice_.state.manuscript.empty() && !ChooseManuscript()) {
+    // Cancelled, or the file could not be read: back to free mode.
+    practice_.state.entryMode = kFreeMode;
+    ShowModeChildren();
+    viewport()->update();
+    return;
+  }
+  rowsBuiltFor_ = -1;
+  ApplyLayout();
   viewport()->update();
 }
 
-void CKtView::TypedTextCleared() { viewport()->update(); }
+void CKtView::UseFreeMode() {
+  practice_.state.entryMode = kFreeMode;
+  inputBox_->setEnabled(true);
+  inputBox_->show();
+  inputBox_->clear();
+  ApplyLayout();
+  inputBox_->setFocus();
+  practice_.ClearForFreeMode();
+  viewport()->update();
+}
+
+bool CKtView::ChooseManuscript() {
+  std::optional<QString> path = askForManuscript();
+  if (!path) return false;
+  const std::string name = path->toStdString();
+  FileRead read = ReadMaterialFile(name);
+  if (read.status != FileRead::Ok) {
+    ShowFileError(read.status == FileRead::NotOpened ? "无法打开文件“" + name + "”：" + read.reason
+                                                     : DescribeReadFailure(name, read));
+    return false;
+  }
+  LoadManuscriptText(read.bytes);
+  return true;
+}
+
+void CKtView::LoadManuscriptText(std::string_view bytes) {
+  doc_.NormaliseManuscript(bytes);
+  practice_.state.manuscript = doc_.manuscriptText;
+}
+
+// ---- the platform for the practice run ----
 
 void CKtView::SetTickTimer() { tick_.start(); }
 

@@ -1,13 +1,19 @@
 #pragma once
-// The article practice view: shows the manuscript with the typed text under
-// each row, marks every typed character right or wrong, feeds what the user
+// The article practice view. Comparison mode interleaves manuscript rows and
+// typed rows on one scrolling page; manuscript mode shows the manuscript
+// above and the typed text below, paged together by a row scroll bar; free
+// mode covers the view with the input box. The view feeds what the user
 // types to the practice run and carries out the view's commands.
 
 #include <QString>
 #include <QTimer>
-#include <vector>
+#include <functional>
+#include <optional>
 
+#include "article/article_layout.h"
+#include "article/article_paint.h"
 #include "article/article_practice.h"
+#include "article/key_down_adapter.h"
 #include "frame/practice_view.h"
 #include "practice/practice_host.h"
 #include "setup/practice_settings.h"
@@ -15,9 +21,15 @@
 namespace kt {
 class CKtDoc;
 class PanelSink;
-}
+}  // namespace kt
 
-class CKtView : public PracticeView, private kt::ArticlePainter, private kt::PracticeHost {
+class CKeystrokeEdit;
+class QScrollBar;
+
+class CKtView : public PracticeView,
+                public kt::ui::KeyDownTarget,
+                private kt::ArticlePainter,
+                private kt::PracticeHost {
   Q_OBJECT
 
  public:
@@ -29,18 +41,34 @@ class CKtView : public PracticeView, private kt::ArticlePainter, private kt::Pra
   void RunCommand(int id) override;
   // One character byte, as a character message delivers it.
   void OnChar(unsigned char c);
+  // One key-down, counted by the view's filter.
+  void OnKeyDown(const kt::ui::KeyDown& key) override;
   // One tick of the practice clock.
   void OnTimer();
+
+  // The mode commands and the manuscript choice they may need.
+  void UseManuscriptMode();
+  void UseComparisonMode();
+  void UseFreeMode();
+  bool ChooseManuscript();
+  void LoadManuscriptText(std::string_view bytes);
+  // Picks a manuscript file for a mode command; nullopt on Cancel.
+  std::function<std::optional<QString>()> askForManuscript;
 
   const kt::ArticleTypingState& typingState() const { return practice_.state; }
   const kt::PracticeStats& stats() const { return practice_.stats; }
   kt::ArticlePractice& practice() { return practice_; }
+  const kt::ArticleLayout& layout() const { return layout_; }
+  const kt::Pager& pager() const { return pager_; }
   bool tickTimerActive() const { return tick_.isActive(); }
+  CKeystrokeEdit* inputBox() const { return inputBox_; }
+  QScrollBar* rowScrollBar() const { return rowScrollBar_; }
 
-  // Where the cell of typed byte i is drawn, in viewport coordinates; the
-  // caret arrow's tip for i equal to the typed length.
+  // Where the cell of typed byte i stands in the window in the current mode;
+  // for i equal to the typed length, the point after the last character.
   QPoint TypedCellPos(std::size_t i) const;
-  int charsPerRow() const { return charsPerRow_; }
+  // The scroll requests of the view: codes as the pager takes them.
+  void VScroll(int code, int thumbPos = 0);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -50,6 +78,7 @@ class CKtView : public PracticeView, private kt::ArticlePainter, private kt::Pra
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   bool focusNextPrevChild(bool next) override;
   void scrollContentsBy(int dx, int dy) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   // ArticlePainter
@@ -57,6 +86,7 @@ class CKtView : public PracticeView, private kt::ArticlePainter, private kt::Pra
   void BackspaceRepaint() override;
   void RepaintFromTop() override;
   void TypedTextCleared() override;
+  void Restarted() override;
   // PracticeHost
   void SetTickTimer() override;
   void KillTickTimer() override;
@@ -66,18 +96,29 @@ class CKtView : public PracticeView, private kt::ArticlePainter, private kt::Pra
   std::time_t Now() override;
   std::tm LocalTime(std::time_t t) override;
 
+  bool InputBoxKeyDown(const kt::ui::KeyDown& key, std::size_t textBytes);
+  void SwitchToManuscriptLayout(int mode);
   void SetLimits();
   void ApplyLayout();
+  void ShowModeChildren();
   void RebuildRows();
-  std::size_t RowOf(std::size_t bytePos) const;
-  QPoint PagePos(std::size_t bytePos, int rowOffsetY) const;
-  void FollowCaret();
-  void UpdateAroundCaret();
+  void UpdatePagerCounts();
+  void UpdateComparisonScrollSizes();
+  kt::ArticleScene Scene() const;
+  std::size_t TypedLength() const;
+  void UpdateTypedSpan(std::size_t from, std::size_t to);
+  void UpdateHalves(bool upper, bool lower);
+  void OnRowScrollAction(int action);
 
   kt::CKtDoc& doc_;
   kt::ArticlePractice practice_;
   QTimer tick_;
-  int charsPerRow_ = 1;
-  std::vector<std::size_t> rowStarts_;  // manuscript row starts, typed rows share them
+  kt::ArticleLayout layout_;
+  kt::RowStarts rows_;
+  int rowsBuiltFor_ = -1;  // charsPerRow the row table was built for
+  kt::Pager pager_;
+  std::size_t paintedLength_ = 0;  // typed length at the last repaint step
+  QScrollBar* rowScrollBar_ = nullptr;
+  CKeystrokeEdit* inputBox_ = nullptr;
   QString preedit_;
 };

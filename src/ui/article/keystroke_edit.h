@@ -1,0 +1,33 @@
+#pragma once
+// The free-mode input box: a multi-line text box that takes whatever the user
+// types, with its own editing. Its key-downs go to the practice run first,
+// with the amount of text the box held before the key.
+
+#include <QTextEdit>
+#include <functional>
+
+#include "article/key_down_adapter.h"
+
+class CKeystrokeEdit : public QTextEdit, public kt::ui::KeyDownTarget {
+  Q_OBJECT
+
+ public:
+  // Returns whether the key goes on to the box's own editing.
+  using KeyDownHandler = std::function<bool(const kt::ui::KeyDown& key, std::size_t textBytes)>;
+
+  CKeystrokeEdit(KeyDownHandler handler, QWidget* parent = nullptr);
+
+  // The byte length of the box's text in GBK, a line break counting as the
+  // two bytes CR LF.
+  std::size_t TextBytes() const;
+
+  void OnKeyDown(const kt::ui::KeyDown& key) override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  KeyDownHandler handler_;
+  mutable int cachedRevision_ = -1;
+  mutable std::size_t cachedBytes_ = 0;
+};
