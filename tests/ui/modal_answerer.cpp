@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QMessageBox>
+#include <QPushButton>
 
 ModalAnswerer::ModalAnswerer() {
   timer_.setInterval(20);
@@ -24,6 +25,20 @@ void ModalAnswerer::ThenAcceptMessage() {
     captions << box->windowTitle();
     texts << box->text();
     box->accept();
+  });
+}
+
+void ModalAnswerer::ThenAnswer(bool yes) {
+  Then([this, yes](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    if (!box || !box->button(QMessageBox::Yes)) {
+      captions << QStringLiteral("<not a question: %1>").arg(w->metaObject()->className());
+      static_cast<QDialog*>(w)->reject();
+      return;
+    }
+    captions << box->windowTitle();
+    texts << box->text();
+    box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
   });
 }
 

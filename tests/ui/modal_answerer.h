@@ -24,6 +24,8 @@ class ModalAnswerer : public QObject {
   void Then(Handler h);
   // Records a message box's caption and text and presses its OK.
   void ThenAcceptMessage();
+  // Records a Yes/No question and answers it.
+  void ThenAnswer(bool yes);
   // Rejects the next modal window, whatever it is.
   void ThenReject();
 

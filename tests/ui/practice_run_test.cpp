@@ -125,28 +125,24 @@ class PracticeRunTest : public QObject {
 
     // Esc asks; No goes on.
     ModalAnswerer refuse;
-    refuse.Then([](QWidget* box) {
-      QCOMPARE(box->windowTitle(), QStringLiteral("停止"));
-      static_cast<QMessageBox*>(box)->button(QMessageBox::No)->click();
-    });
+    refuse.ThenAnswer(false);
     QTest::keyClick(w.view, Qt::Key_Escape);
     QTRY_COMPARE(refuse.pending(), 0);
+    QCOMPARE(refuse.captions, QStringList{QStringLiteral("停止")});
     QVERIFY(w.view->stats().running);
     QVERIFY(w.view->tickTimerActive());
 
     // Esc again, Yes: the report, then the score file.
     ModalAnswerer accept;
-    accept.Then([](QWidget* box) {
-      QCOMPARE(static_cast<QMessageBox*>(box)->text(), QStringLiteral("是否停止当前练习"));
-      static_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
-    });
+    accept.ThenAnswer(true);
     accept.ThenAcceptMessage();
     w.frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.frame.get()));
     QTest::keyClick(w.view, Qt::Key_Escape);
     QTRY_COMPARE(accept.pending(), 0);
-    QCOMPARE(accept.captions, QStringList{QStringLiteral("成绩报告")});
-    QCOMPARE(accept.texts[0], QStringLiteral("测试结束，你的测试成绩为：\n\n平均速度 40.0个/分  最高速度 0.0个/分"));
+    QCOMPARE(accept.captions, (QStringList{QStringLiteral("停止"), QStringLiteral("成绩报告")}));
+    QCOMPARE(accept.texts[0], QStringLiteral("是否停止当前练习"));
+    QCOMPARE(accept.texts[1], QStringLiteral("测试结束，你的测试成绩为：\n\n平均速度 40.0个/分  最高速度 0.0个/分"));
     QVERIFY(!w.view->stats().running);
     QVERIFY(!w.view->tickTimerActive());
     QVERIFY(w.frame->Action(CommandId::Restart)->isEnabled());

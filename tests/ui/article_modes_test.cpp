@@ -1,0 +1,226 @@
+// The article view's three entry modes rendered offscreen: pixels where the
+// layout fixes them, paging, backspace across a row start, the mode commands
+// and free mode's input box.
+#include <QAction>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "article/article_engine.h"
+#include "article/keystroke_edit.h"
+#include "article/kt_view.h"
+#include "frame/command_ids.h"
+#include "frame/main_frame.h"
+#include "modal_answerer.h"
+#include "practice/panel_sink.h"
+#include "text/gbk.h"
+
+using namespace kt;
+
+class ArticleModesTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  QString oldDir_;
+
+  std::unique_ptr<CMainFrame> Open(const std::string& manuscriptUtf8, int mode, QSize viewSize = {600, 400}) {
+    QFile f(dir_.filePath(QStringLiteral("test.txt")));
+    f.open(QIODevice::WriteOnly);
+    f.write(QByteArray::fromStdString(gbk::FromUtf8(manuscriptUtf8)));
+    f.close();
+    PracticeSettings s;
+    s.limitKind = kNoLimit;
+    s.entryMode = mode;
+    s.manuscriptPath = "test.txt";
+    auto frame = std::make_unique<CMainFrame>(s);
+    frame->OnFileNew();
+    frame->show();
+    if (!QTest::qWaitForWindowExposed(frame.get())) return nullptr;
+    View(*frame)->setFixedSize(viewSize);
+    QApplication::processEvents();
+    View(*frame)->setFocus();
+    return frame;
+  }
+  static CKtView* View(CMainFrame& frame) { return qobject_cast<CKtView*>(frame.view()); }
+  static QImage Grab(CKtView* view) { return view->viewport()->grab().toImage(); }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    oldDir_ = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
+  }
+  void cleanupTestCase() { QDir::setCurrent(oldDir_); }
+
+  void comparisonModeMarksAndCaret() {
+    auto frame = Open(std::string(200, 'a'), kComparisonMode);
+    QVERIFY(frame);
+    CKtView* view = View(*frame);
+    QTest::keyClicks(view, QStringLiteral("ab"));
+    const QImage image = Grab(view);
+    // Typed row 17 pixels under the manuscript row; the wrong b is red.
+    QCOMPARE(image.pixelColor(10, 27), QColor(191, 191, 191));
+    QCOMPARE(image.pixelColor(18, 27), QColor(255, 0, 0));
+    // The caret arrow after the last typed character: tip at (30, 27).
+    QCOMPARE(image.pixelColor(30, 27 + 10), QColor(0, 0, 255));
+    QCOMPARE(image.pixelColor(27, 27 + 3), QColor(0, 0, 255));
+  }
+
+  void comparisonModeFollowsTheCaret() {
+    // A client height of 330: 10 rows a page, page step 288.
+    auto frame = Open(std::string(80 * 40, 'a'), kComparisonMode, {600, 330});
+    QVERIFY(frame);
+    CKtView* view = View(*frame);
+    QCOMPARE(view->viewport()->height(), 330);
+    QCOMPARE(view->layout().comparisonPageRows, 10);
+    QCOMPARE(view->verticalScrollBar()->pageStep(), 288);
+    const int perRow = view->layout().charsPerRow;
+    // Rows 0..7 typed, the caret moves to row 8 at y 27 + 8 * 34 = 299 >= 298.
+    QTest::keyClicks(view, QString(perRow * 8 - 1, QLatin1Char('a')));
+    QCOMPARE(view->verticalScrollBar()->value(), 0);
+    QTest::keyClicks(view, QStringLiteral("a"));
+    QCOMPARE(view->verticalScrollBar()->value(), 288);
+    QCOMPARE(view->TypedCellPos(perRow * 8), QPoint(10, 299 - 288));
+    // A backspace that leaves the caret's window y at most 32 scrolls up a
+    // line (a tenth of the page step); the view follows the caret up.
+    QTest::keyClick(view, Qt::Key_Backspace);
+    QCOMPARE(view->verticalScrollBar()->value(), 288 - 28);
+    for (int i = 0; i < perRow * 7; ++i) QTest::keyClick(view, Qt::Key_Backspace);
+    const QPoint caret = view->TypedCellPos(view->typingState().enteredText.size());
+    QVERIFY(caret.y() >= 0 && caret.y() < view->viewport()->height());
+  }
+
+  void manuscriptModeHalvesLinesAndPager() {
+    auto frame = Open(std::string(69 * 40, 'a'), kManuscriptMode, {600, 400});
+    QVERIFY(frame);
+    CKtView* view = View(*frame);
+    QCOMPARE(view->layout().splitY, 197);
+    QCOMPARE(view->layout().manuscriptPageRows, 11);
+    QVERIFY(view->rowScrollBar()->isVisible());
+    QVERIFY(!view->verticalScrollBar()->isVisible());
+    QTest::keyClicks(view, QStringLiteral("ax"));
+    const QImage image = Grab(view);
+    QCOMPARE(image.pixelColor(100, 197), QColor(255, 255, 255));
+    QCOMPARE(image.pixelColor(100, 201), QColor(0, 0, 0));
+    QCOMPARE(image.pixelColor(18, 212), QColor(255, 0, 0));  // x, typed at the top of the lower half
+    QCOMPARE(image.pixelColor(26 + 4, 212 + 10), QColor(0, 0, 255));
+
+    // Typing past the page pages both halves down by pageRows - 2.
+    QTest::keyClicks(view, QString(69 * 11 - 2, QLatin1Char('a')));
+    QCOMPARE(view->pager().typedTopRow, 9);
+    QCOMPARE(view->pager().manuscriptTopRow, 9);
+    // The thumb follows the manuscript half.
+    QCOMPARE(view->rowScrollBar()->value(), 9 * 800 / 40);
+    // Backspace onto the first visible row scrolls both halves up one row.
+    for (int i = 0; i < 69 + 1; ++i) QTest::keyClick(view, Qt::Key_Backspace);
+    QCOMPARE(view->pager().typedTopRow, 8);
+    QCOMPARE(view->pager().manuscriptTopRow, 8);
+
+    // Dragging the thumb to the middle shows the rows at half of each count.
+    view->rowScrollBar()->setSliderPosition(400);
+    view->rowScrollBar()->triggerAction(QAbstractSlider::SliderMove);
+    QCOMPARE(view->pager().manuscriptTopRow, 20);
+  }
+
+  void modeCommandsAndFreeMode() {
+    auto frame = Open(std::string(100, 'a'), kComparisonMode);
+    QVERIFY(frame);
+    CKtView* view = View(*frame);
+    QVERIFY(!frame->Action(CommandId::ComparisonMode)->isEnabled());
+    QVERIFY(frame->Action(CommandId::ManuscriptMode)->isEnabled());
+    frame->Action(CommandId::ManuscriptMode)->trigger();
+    QCOMPARE(view->typingState().entryMode, int(kManuscriptMode));
+    QVERIFY(!frame->Action(CommandId::ManuscriptMode)->isEnabled());
+
+    // While running the mode buttons and the manuscript choice are disabled.
+    QTest::keyClicks(view, QStringLiteral("a"));
+    for (int id : {CommandId::ManuscriptMode, CommandId::ComparisonMode, CommandId::FreeMode,
+                   CommandId::ChooseManuscript})
+      QVERIFY2(!frame->Action(id)->isEnabled(), qPrintable(QString::number(id)));
+    ModalAnswerer answers;
+    answers.ThenAnswer(true);
+    answers.ThenAcceptMessage();
+    frame->Action(CommandId::Stop)->trigger();
+    QTRY_COMPARE(answers.pending(), 0);
+    QVERIFY(frame->Action(CommandId::Restart)->isEnabled());
+
+    frame->Action(CommandId::FreeMode)->trigger();
+    QCOMPARE(view->typingState().entryMode, int(kFreeMode));
+    CKeystrokeEdit* box = view->inputBox();
+    QVERIFY(box->isVisible());
+    QVERIFY(box->isEnabled());
+    QCOMPARE(frame->statsPanel()->Text(StatsId::Typed), QStringLiteral("0.0个"));
+    QVERIFY(!view->rowScrollBar()->isVisible());
+    // a starts the run and finds an empty box; b finds one byte.
+    QTest::keyClick(box, Qt::Key_A);
+    QVERIFY(view->stats().running);
+    QCOMPARE(frame->statsPanel()->Text(StatsId::Typed), QStringLiteral("0.0"));
+    QTest::keyClick(box, Qt::Key_B);
+    QCOMPARE(frame->statsPanel()->Text(StatsId::Typed), QStringLiteral("0.5"));
+    QCOMPARE(box->toPlainText(), QStringLiteral("ab"));
+    QCOMPARE(frame->statsPanel()->Text(StatsId::Keystrokes), QStringLiteral("2"));
+
+    // The stop disables the box; the restart empties and enables it.
+    ModalAnswerer stop;
+    stop.ThenAnswer(true);
+    stop.ThenAcceptMessage();
+    frame->Action(CommandId::Stop)->trigger();
+    QTRY_COMPARE(stop.pending(), 0);
+    QVERIFY(!box->isEnabled());
+    frame->Action(CommandId::Restart)->trigger();
+    QVERIFY(box->isEnabled());
+    QCOMPARE(box->toPlainText(), QString());
+  }
+
+  void modeCommandFromFreeModeAsksForAManuscript() {
+    auto frame = Open("", kFreeMode);
+    QVERIFY(frame);
+    CKtView* view = View(*frame);
+    QVERIFY(view->inputBox()->isVisible());
+    // Cancel: stays in free mode.
+    view->askForManuscript = [] { return std::optional<QString>(); };
+    frame->Action(CommandId::ComparisonMode)->trigger();
+    QCOMPARE(view->typingState().entryMode, int(kFreeMode));
+    QVERIFY(!frame->Action(CommandId::FreeMode)->isEnabled());
+    // A file that cannot be opened: its error, then free mode as on Cancel.
+    view->askForManuscript = [] { return std::optional<QString>(QStringLiteral("/nonexistent/x.txt")); };
+    ModalAnswerer answers;
+    answers.ThenAcceptMessage();
+    frame->Action(CommandId::ComparisonMode)->trigger();
+    QTRY_COMPARE(answers.pending(), 0);
+    QVERIFY(answers.texts[0].contains(QStringLiteral("/nonexistent/x.txt")));
+    QCOMPARE(view->typingState().entryMode, int(kFreeMode));
+    // A file: a, space, b, comma, c, CR LF becomes 7 bytes, shown in comparison layout.
+    QFile chosen(dir_.filePath(QStringLiteral("chosen.txt")));
+    QVERIFY(chosen.open(QIODevice::WriteOnly));
+    chosen.write("a b,c\r\n");
+    chosen.close();
+    const QString path = chosen.fileName();
+    view->askForManuscript = [path] { return std::optional<QString>(path); };
+    frame->Action(CommandId::ComparisonMode)->trigger();
+    QCOMPARE(view->typingState().entryMode, int(kComparisonMode));
+    QCOMPARE(view->typingState().manuscript, std::string("a\xA1\xA1" "b\xA3\xAC" "c"));
+    QCOMPARE(frame->document().charColours.size(), 8u);
+    QVERIFY(!view->inputBox()->isVisible());
+    view->setFocus();
+    QTest::keyClicks(view, QStringLiteral("a"));
+    QVERIFY(view->stats().running);
+  }
+
+  void viewCountsKeysAfterAStop() {
+    auto frame = Open("ab", kComparisonMode);
+    QVERIFY(frame);
+    CKtView* view = View(*frame);
+    view->practice().ToggleLoopPractice();
+    ModalAnswerer answers;
+    answers.ThenAcceptMessage();
+    QTest::keyClicks(view, QStringLiteral("ab"));  // the end: stopped without a question
+    QTRY_COMPARE(answers.pending(), 0);
+    QTest::keyClick(view, Qt::Key_Shift);
+    QTest::keyClick(view, Qt::Key_C);
+    QCOMPARE(frame->statsPanel()->Text(StatsId::Keystrokes), QStringLiteral("4"));
+  }
+};
+
+QTEST_MAIN(ArticleModesTest)
+#include "article_modes_test.moc"

@@ -1,0 +1,71 @@
+// Key presses as the counting filter takes them, and the watcher that hands
+// on the presses an input method took.
+#include <QKeyEvent>
+#include <QtTest>
+
+#include "article/key_down_adapter.h"
+
+using namespace kt::ui;
+
+class CountingWidget : public QWidget, public KeyDownTarget {
+ public:
+  std::vector<KeyDown> keys;
+  void OnKeyDown(const KeyDown& key) override { keys.push_back(key); }
+};
+
+class KeyDownAdapterTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void mapsKeysToCodesAndScanCodes_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<unsigned>("nativeScanCode");
+    QTest::addColumn<unsigned>("vk");
+    QTest::addColumn<unsigned>("scan");
+    QTest::newRow("a") << int(Qt::Key_A) << "a" << 38u << 0x41u << 0x1Eu;
+    QTest::newRow("Shift+A") << int(Qt::Key_A) << "A" << 38u << 0x41u << 0x1Eu;
+    QTest::newRow("7") << int(Qt::Key_7) << "7" << 16u << 0x37u << 0x08u;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << 36u << 0x0Du << 0x1Cu;
+    QTest::newRow("comma") << int(Qt::Key_Comma) << "," << 59u << 0xBCu << 0x33u;
+    QTest::newRow("Shift") << int(Qt::Key_Shift) << "" << 50u << 0x10u << 0x2Au;
+    QTest::newRow("no native code") << int(Qt::Key_B) << "b" << 0u << 0x42u << 0u;
+  }
+  void mapsKeysToCodesAndScanCodes() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(unsigned, nativeScanCode);
+    QFETCH(unsigned, vk);
+    QFETCH(unsigned, scan);
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, nativeScanCode, 0, 0, text);
+    const KeyDown down = KeyDownFromEvent(event);
+    QCOMPARE(down.vk, vk);
+    QCOMPARE(down.flags & 0xFF, scan);
+  }
+
+  void pressesThatNeverArriveGoToTheFocusedWidgetAs229() {
+    CountingWidget widget;
+    widget.setFocusPolicy(Qt::StrongFocus);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowActive(&widget));
+    widget.setFocus();
+    ImeKeyWatcher watcher;
+    qApp->installEventFilter(&watcher);
+
+    // One press whose key event arrives: the widget counts it itself.
+    watcher.NoteRawKeyPress(38);
+    QKeyEvent arrived(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 38, 0, 0, QStringLiteral("a"));
+    QApplication::sendEvent(&widget, &arrived);
+    // One the input method took.
+    watcher.NoteRawKeyPress(39);
+    watcher.Flush(QDateTime::currentMSecsSinceEpoch() + ImeKeyWatcher::kWaitMilliseconds + 1);
+    qApp->removeEventFilter(&watcher);
+
+    QCOMPARE(widget.keys.size(), 1u);
+    QCOMPARE(widget.keys[0].vk, 229u);
+    QCOMPARE(widget.keys[0].flags & 0xFF, 0x1Fu);  // X11 39 is S, scan code 0x1F
+  }
+};
+
+QTEST_MAIN(KeyDownAdapterTest)
+#include "key_down_adapter_test.moc"
