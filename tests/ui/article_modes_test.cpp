@@ -11,7 +11,7 @@
 #include "article/kt_view.h"
 #include "frame/command_ids.h"
 #include "frame/main_frame.h"
-#include "modal_answerer.h"
+#include "ui_test_support.h"
 #include "practice/panel_sink.h"
 #include "text/gbk.h"
 
@@ -20,14 +20,10 @@ using namespace kt;
 class ArticleModesTest : public QObject {
   Q_OBJECT
 
-  QTemporaryDir dir_;
-  QString oldDir_;
+  std::unique_ptr<WorkingFolder> folder_;
 
   std::unique_ptr<CMainFrame> Open(const std::string& manuscriptUtf8, int mode, QSize viewSize = {600, 400}) {
-    QFile f(dir_.filePath(QStringLiteral("test.txt")));
-    f.open(QIODevice::WriteOnly);
-    f.write(QByteArray::fromStdString(gbk::FromUtf8(manuscriptUtf8)));
-    f.close();
+    folder_->WriteGbk(QStringLiteral("test.txt"), QString::fromStdString(manuscriptUtf8));
     PracticeSettings s;
     s.limitKind = kNoLimit;
     s.entryMode = mode;
@@ -45,12 +41,8 @@ class ArticleModesTest : public QObject {
   static QImage Grab(CKtView* view) { return view->viewport()->grab().toImage(); }
 
  private slots:
-  void initTestCase() {
-    QVERIFY(dir_.isValid());
-    oldDir_ = QDir::currentPath();
-    QDir::setCurrent(dir_.path());
-  }
-  void cleanupTestCase() { QDir::setCurrent(oldDir_); }
+  void initTestCase() { folder_ = std::make_unique<WorkingFolder>(); }
+  void cleanupTestCase() { folder_.reset(); }
 
   void comparisonModeMarksAndCaret() {
     auto frame = Open(std::string(200, 'a'), kComparisonMode);
@@ -191,7 +183,7 @@ class ArticleModesTest : public QObject {
     QVERIFY(answers.texts[0].contains(QStringLiteral("/nonexistent/x.txt")));
     QCOMPARE(view->typingState().entryMode, int(kFreeMode));
     // A file: a, space, b, comma, c, CR LF becomes 7 bytes, shown in comparison layout.
-    QFile chosen(dir_.filePath(QStringLiteral("chosen.txt")));
+    QFile chosen(folder_->FilePath(QStringLiteral("chosen.txt")));
     QVERIFY(chosen.open(QIODevice::WriteOnly));
     chosen.write("a b,c\r\n");
     chosen.close();

@@ -6,20 +6,14 @@
 
 #include "article/kt_view.h"
 #include "frame/main_frame.h"
-#include "modal_answerer.h"
+#include "ui_test_support.h"
 #include "text/gbk.h"
 
 class ArticleViewTest : public QObject {
   Q_OBJECT
 
-  QTemporaryDir dir_;
-  QString oldDir_;
+  std::unique_ptr<WorkingFolder> folder_;
 
-  void WriteManuscript(const QString& name, const QString& text) {
-    QFile f(dir_.filePath(name));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray::fromStdString(kt::gbk::FromUtf8(text.toStdString())));
-  }
   kt::PracticeSettings Settings() {
     kt::PracticeSettings s;
     s.limitKind = kt::kNoLimit;
@@ -34,15 +28,11 @@ class ArticleViewTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    QVERIFY(dir_.isValid());
-    oldDir_ = QDir::currentPath();
-    QDir::setCurrent(dir_.path());
-  }
-  void cleanupTestCase() { QDir::setCurrent(oldDir_); }
+  void initTestCase() { folder_ = std::make_unique<WorkingFolder>(); }
+  void cleanupTestCase() { folder_.reset(); }
 
   void opensOnTheManuscriptWithTheUntitledTitle() {
-    WriteManuscript(QStringLiteral("test.txt"), QStringLiteral("晋太元中, 武陵人\r\n捕鱼为业。"));
+    folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("晋太元中, 武陵人\r\n捕鱼为业。"));
     CMainFrame frame(Settings());
     QVERIFY(frame.OnFileNew());
     QCOMPARE(frame.windowTitle(), QStringLiteral("Orvel打字练习-无标题 - kt"));
@@ -53,7 +43,7 @@ class ArticleViewTest : public QObject {
   }
 
   void keysAndCommitsAreCheckedAndMarked() {
-    WriteManuscript(QStringLiteral("test.txt"), QStringLiteral("ab中文字c"));
+    folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("ab中文字c"));
     CMainFrame frame(Settings());
     QVERIFY(frame.OnFileNew());
     frame.resize(640, 400);
@@ -94,7 +84,7 @@ class ArticleViewTest : public QObject {
   }
 
   void textWithoutGbkFormArrivesAsQuestionMark() {
-    WriteManuscript(QStringLiteral("test.txt"), QStringLiteral("?中"));
+    folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("?中"));
     CMainFrame frame(Settings());
     QVERIFY(frame.OnFileNew());
     auto* view = qobject_cast<CKtView*>(frame.view());
@@ -104,7 +94,7 @@ class ArticleViewTest : public QObject {
   }
 
   void loopingStartsANewPassAtTheEnd() {
-    WriteManuscript(QStringLiteral("test.txt"), QStringLiteral("ab"));
+    folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("ab"));
     CMainFrame frame(Settings());
     QVERIFY(frame.OnFileNew());
     auto* view = qobject_cast<CKtView*>(frame.view());
@@ -115,7 +105,7 @@ class ArticleViewTest : public QObject {
   }
 
   void missingManuscriptAsksThenOpensEmpty() {
-    QFile::remove(dir_.filePath(QStringLiteral("test.txt")));
+    QFile::remove(folder_->FilePath(QStringLiteral("test.txt")));
     CMainFrame frame(Settings());
     ModalAnswerer answers;
     answers.ThenAcceptMessage();
@@ -128,12 +118,12 @@ class ArticleViewTest : public QObject {
   }
 
   void ctrlNLoadsTheManuscriptAgain() {
-    WriteManuscript(QStringLiteral("test.txt"), QStringLiteral("一"));
+    folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("一"));
     CMainFrame frame(Settings());
     QVERIFY(frame.OnFileNew());
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    WriteManuscript(QStringLiteral("test.txt"), QStringLiteral("二三"));
+    folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("二三"));
     QTest::keyClick(frame.view(), Qt::Key_N, Qt::ControlModifier);
     auto* view = qobject_cast<CKtView*>(frame.view());
     QCOMPARE(view->typingState().manuscript, kt::gbk::FromUtf8("二三"));

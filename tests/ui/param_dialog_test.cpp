@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "app/practice_param_dlg.h"
-#include "modal_answerer.h"
+#include "ui_test_support.h"
 
 namespace Id = kt::ParamId;
 

@@ -13,7 +13,7 @@
 #include "article/kt_view.h"
 #include "frame/command_ids.h"
 #include "frame/main_frame.h"
-#include "modal_answerer.h"
+#include "ui_test_support.h"
 #include "practice/panel_sink.h"
 #include "text/gbk.h"
 
@@ -22,8 +22,7 @@ using namespace kt;
 class PracticeRunTest : public QObject {
   Q_OBJECT
 
-  QTemporaryDir dir_;
-  QString oldDir_;
+  std::unique_ptr<WorkingFolder> folder_;
 
   struct Window {
     std::unique_ptr<CMainFrame> frame;
@@ -33,10 +32,7 @@ class PracticeRunTest : public QObject {
   };
 
   Window Open(int limitKind = kNoLimit, int minutes = 0, float count = 0) {
-    QFile f(dir_.filePath(QStringLiteral("test.txt")));
-    f.open(QIODevice::WriteOnly);
-    f.write(QByteArray::fromStdString(gbk::FromUtf8("中文打字练习,abc")));
-    f.close();
+    folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("中文打字练习,abc"));
     PracticeSettings s;
     s.limitKind = limitKind;
     s.timeLimitMinutes = minutes;
@@ -52,13 +48,9 @@ class PracticeRunTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    QVERIFY(dir_.isValid());
-    oldDir_ = QDir::currentPath();
-    QDir::setCurrent(dir_.path());
-  }
-  void cleanupTestCase() { QDir::setCurrent(oldDir_); }
-  void cleanup() { QFile::remove(dir_.filePath(QStringLiteral("score.sco"))); }
+  void initTestCase() { folder_ = std::make_unique<WorkingFolder>(); }
+  void cleanupTestCase() { folder_.reset(); }
+  void cleanup() { QFile::remove(folder_->FilePath(QStringLiteral("score.sco"))); }
 
   void startsWithToolbarPanelsAndStatusBar() {
     Window w = Open();
@@ -147,7 +139,7 @@ class PracticeRunTest : public QObject {
     QVERIFY(!w.view->tickTimerActive());
     QVERIFY(w.frame->Action(CommandId::Restart)->isEnabled());
 
-    QFile score(dir_.filePath(QStringLiteral("score.sco")));
+    QFile score(folder_->FilePath(QStringLiteral("score.sco")));
     QVERIFY(score.open(QIODevice::ReadOnly));
     const QByteArray bytes = score.readAll();
     QVERIFY(bytes.contains(QByteArray::fromStdString(gbk::FromUtf8("#输入总字数 3.0\n#有效字数 2.0\n#错误字数 1.0\n"))));
@@ -169,7 +161,7 @@ class PracticeRunTest : public QObject {
     QTRY_COMPARE(answers.pending(), 0);
     QCOMPARE(answers.captions, QStringList{QStringLiteral("成绩报告")});
     QVERIFY(answers.texts[0].startsWith(QStringLiteral("已测试完规定的字数，")));
-    QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("score.sco"))));
+    QVERIFY(QFile::exists(folder_->FilePath(QStringLiteral("score.sco"))));
 
     w.frame->Action(CommandId::Restart)->trigger();
     QCOMPARE(w.Stats(StatsId::Typed), QStringLiteral("0.0个"));
@@ -217,7 +209,7 @@ class PracticeRunTest : public QObject {
   }
 
   void drillViewDisablesModesAndSave() {
-    QFile table(dir_.filePath(QStringLiteral("1jm.uuu")));
+    QFile table(folder_->FilePath(QStringLiteral("1jm.uuu")));
     QVERIFY(table.open(QIODevice::WriteOnly));
     table.write("a   \xB0\xA1\r\n");
     table.close();

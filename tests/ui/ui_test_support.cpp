@@ -1,10 +1,26 @@
-#include "modal_answerer.h"
+#include "ui_test_support.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include "text/gbk.h"
+
+WorkingFolder::WorkingFolder() : previous_(QDir::currentPath()) {
+  if (!dir_.isValid() || !QDir::setCurrent(dir_.path())) qFatal("no temporary working folder");
+}
+
+WorkingFolder::~WorkingFolder() { QDir::setCurrent(previous_); }
+
+void WorkingFolder::WriteGbk(const QString& name, const QString& text) const {
+  QFile f(FilePath(name));
+  if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(name));
+  f.write(QByteArray::fromStdString(kt::gbk::FromUtf8(text.toStdString())));
+}
 
 ModalAnswerer::ModalAnswerer() {
   timer_.setInterval(20);

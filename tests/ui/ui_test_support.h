@@ -1,19 +1,37 @@
 #pragma once
-// Answers the modal windows that a window test opens: each one that appears
-// is handed to the next handler in line, which records it and closes it.
+// What the window tests share: a working folder of their own, GBK files in
+// it, input-method commits, and answers to the modal windows they open.
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
 class QWidget;
 
+// A temporary folder that is the current directory while it lives, as the
+// program's working folder is.
+class WorkingFolder {
+ public:
+  WorkingFolder();
+  ~WorkingFolder();
+  QString FilePath(const QString& name) const { return dir_.filePath(name); }
+  // Writes text into the folder's file name as GBK bytes.
+  void WriteGbk(const QString& name, const QString& text) const;
+
+ private:
+  QTemporaryDir dir_;
+  QString previous_;
+};
+
 // Sends text committed by an input method to w, after a pre-edit as an
 // input method shows one while composing.
 void CommitText(QWidget* w, const QString& text);
 
+// Each modal window that appears is handed to the next handler in line,
+// which records it and closes it.
 class ModalAnswerer : public QObject {
   Q_OBJECT
 
