@@ -1,0 +1,139 @@
+// The cost of one keystroke in article practice, near the start and near the
+// end of a 16 MiB manuscript: the typing check with the paint plan of the
+// cells it changed, and the whole view (check, repaint on the offscreen
+// platform) as the program runs it.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "article/article_engine.h"
+#include "article/article_layout.h"
+#include "article/article_paint.h"
+#include "article/kt_view.h"
+#include "frame/main_frame.h"
+#include "setup/practice_settings.h"
+
+namespace {
+
+constexpr std::size_t kManuscriptBytes = 16u << 20;
+
+// GBK prose-like text: Chinese characters with a full-width comma now and then.
+const std::string& Manuscript() {
+  static const std::string text = [] {
+    std::string t;
+    t.reserve(kManuscriptBytes);
+    unsigned char lead = 0xB0, trail = 0xA1;
+    for (std::size_t i = 0; t.size() + 2 <= kManuscriptBytes; ++i) {
+      if (i % 17 == 16) {
+        t += "\xA3\xAC";
+        continue;
+      }
+      t += static_cast<char>(lead);
+      t += static_cast<char>(trail);
+      if (++trail == 0xFF) trail = 0xA1, lead = lead == 0xD7 ? 0xB0 : lead + 1;
+    }
+    return t;
+  }();
+  return text;
+}
+
+struct NullHost : kt::ArticleEngineHost {
+  void StartPractice() override {}
+  void RefreshCounts() override {}
+  void IncrementalRepaint() override {}
+  void BackspaceRepaint() override {}
+  void BeginNewPass() override {}
+  void StopByLimit() override {}
+};
+
+// Where the typing stands: 0 near the start, 1 near the end.
+std::size_t Position(const benchmark::State& state) {
+  return state.range(0) == 0 ? 4096 : kManuscriptBytes - 4096;
+}
+
+void TypeUpTo(kt::ArticleTypingState& s, std::size_t position) {
+  const std::string& m = s.manuscript;
+  for (std::size_t i = 0; i < position; i += 2)
+    s.enteredText.AppendDouble(static_cast<unsigned char>(m[i]), static_cast<unsigned char>(m[i + 1]));
+}
+
+void BM_EngineAndPaintPlan(benchmark::State& state) {
+  kt::ArticleTypingState typing;
+  typing.manuscript = Manuscript();
+  std::vector<std::uint32_t> colours(typing.manuscript.size() + 1, kt::kRightColour);
+  kt::PracticeStats stats;
+  stats.running = true;
+  NullHost host;
+  TypeUpTo(typing, Position(state));
+  kt::ArticleScene scene;
+  scene.entryMode = kt::kComparisonMode;
+  scene.layout = kt::ComputeLayout(kt::kComparisonMode, 1200, 800);
+  kt::RowStarts rows;
+  rows.Build(typing.manuscript, scene.layout.charsPerRow);
+  scene.manuscript = &typing.manuscript;
+  scene.typed = &typing.enteredText.bytes();
+  scene.colours = &colours;
+  scene.rows = &rows;
+  const std::size_t at = typing.enteredText.size();
+  scene.scrollY = kt::ComparisonEndPoint(rows, at).y - 200;
+  for (auto _ : state) {
+    // One Chinese character typed and taken back, each with its repaint plan.
+    kt::ArticleOnChar(typing, stats, colours, 0xD6, host);
+    kt::ArticleOnChar(typing, stats, colours, 0xD0, host);
+    scene.typedLength = typing.enteredText.size();
+    benchmark::DoNotOptimize(kt::PlanArticlePaint(scene, kt::TypedSpanRect(scene, at, at + 2)));
+    kt::ArticleOnChar(typing, stats, colours, 8, host);
+    scene.typedLength = typing.enteredText.size();
+    benchmark::DoNotOptimize(kt::PlanArticlePaint(scene, kt::TypedSpanRect(scene, at, at + 2)));
+  }
+  state.SetLabel(state.range(0) == 0 ? "near start" : "near end");
+}
+BENCHMARK(BM_EngineAndPaintPlan)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_ViewKeystroke(benchmark::State& state) {
+  QTemporaryDir dir;
+  QDir::setCurrent(dir.path());
+  {
+    QFile f(QStringLiteral("test.txt"));
+    f.open(QIODevice::WriteOnly);
+    f.write(Manuscript().data(), static_cast<qint64>(Manuscript().size()));
+  }
+  kt::PracticeSettings settings;
+  settings.limitKind = kt::kNoLimit;
+  settings.manuscriptPath = "test.txt";
+  CMainFrame frame(settings);
+  frame.OnFileNew();
+  frame.resize(1280, 900);
+  frame.show();
+  auto* view = qobject_cast<CKtView*>(frame.view());
+  TypeUpTo(view->practice().state, Position(state));
+  view->practice().stats.running = true;  // as after the first character
+  const QPoint caret = view->TypedCellPos(view->typingState().enteredText.size());
+  view->VScroll(kt::kThumbTrack, caret.y() - 200);
+  QApplication::processEvents();
+  for (auto _ : state) {
+    view->OnChar(0xD6);
+    view->OnChar(0xD0);
+    QApplication::processEvents();  // paints what the keystroke invalidated
+    view->OnChar(8);
+    QApplication::processEvents();
+  }
+  view->practice().stats.running = false;
+  state.SetLabel(state.range(0) == 0 ? "near start" : "near end");
+}
+BENCHMARK(BM_ViewKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
