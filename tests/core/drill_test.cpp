@@ -1,0 +1,335 @@
+// The drill: its sequence, page layout, code and text entry, and the
+// practice run around them.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "drill/drill_layout.h"
+#include "drill/drill_practice.h"
+#include "text/gbk.h"
+
+namespace kt {
+namespace {
+
+CodeEntry Entry(const std::string& code, const std::string& utf8Text) { return {code, gbk::FromUtf8(utf8Text)}; }
+
+TEST(DrillSequence, DrawsUniformlyOverLargeTables) {
+  std::mt19937_64 random(7);
+  // More entries than a 15-bit generator or a 16-bit index could reach.
+  const std::size_t n = 200000;
+  std::vector<DrillItem> items = BuildDrillSequence(n, random);
+  ASSERT_EQ(items.size(), 10000u);
+  std::size_t above = 0;
+  for (const DrillItem& item : items) {
+    ASSERT_LT(item.entryIndex, n);
+    EXPECT_TRUE(item.correct);
+    above += item.entryIndex >= 65536;
+  }
+  // About two thirds of the draws lie above 65535.
+  EXPECT_GT(above, 6000u);
+  EXPECT_LT(above, 7300u);
+  EXPECT_TRUE(BuildDrillSequence(0, random).empty());
+  // A new generator gives a new sequence.
+  std::mt19937_64 a = NewDrillRandom(), b = NewDrillRandom();
+  EXPECT_NE(BuildDrillSequence(n, a)[0].entryIndex + 1000 * BuildDrillSequence(n, a)[1].entryIndex,
+            BuildDrillSequence(n, b)[0].entryIndex + 1000 * BuildDrillSequence(n, b)[1].entryIndex);
+}
+
+TEST(DrillLayout, RowsAndSeparators) {
+  // 600 wide: 35 cells a row. 10 items of 3 characters take 4 cells each.
+  DrillLayout layout = ComputeDrillLayout(600, 340);
+  EXPECT_EQ(layout.columnsPerRow, 35);
+  EXPECT_EQ(layout.visibleRows, 10);
+  EXPECT_EQ(DrillPageStep(layout), 170);
+  CodeEntryArray entries = {Entry("abc", "三个字")};
+  std::vector<DrillItem> items(10);
+  DrillPage page = LayOutDrillItems(items, entries, layout.columnsPerRow);
+  // Items 0..7 take cells 0..31; item 8 would need 32..34 and fits, ending
+  // the row exactly: no separator; item 9 starts the next row.
+  EXPECT_EQ(items[7].x, 20 + 28 * 16);
+  EXPECT_EQ(items[8].x, 20 + 32 * 16);
+  EXPECT_EQ(items[8].y, 10);
+  EXPECT_EQ(items[9].x, 20);
+  EXPECT_EQ(items[9].y, 44);
+  EXPECT_EQ(page.totalHeight, 44 + 58);
+
+  // One cell more in the row before: the 3-character item needs 34..36 and
+  // starts a new row.
+  CodeEntryArray mixed = {Entry("a", "一"), Entry("abc", "三个字")};
+  std::vector<DrillItem> row(12);
+  for (int i = 0; i < 11; ++i) row[i].entryIndex = 0;  // 11 items of 2 cells: 22 cells
+  row[11].entryIndex = 1;
+  LayOutDrillItems(row, mixed, 24);  // 24 cells: 22 used, 3 needed
+  EXPECT_EQ(row[11].x, 20);
+  EXPECT_EQ(row[11].y, 44);
+}
+
+TEST(DrillLayout, LongItemsStartANewRowAndWrap) {
+  CodeEntryArray entries = {Entry("a", "一"), Entry("long", "一二三四五六")};
+  std::vector<DrillItem> items(3);
+  items[1].entryIndex = 1;
+  DrillPage page = LayOutDrillItems(items, entries, 4);
+  EXPECT_EQ(items[1].y, 44);      // 6 characters > 4 cells: a new row first
+  EXPECT_EQ(page.lastRowY[1], 78);  // and continued on the next
+  EXPECT_EQ(items[2].y, 78);
+  // Narrower pages push items to later rows.
+  std::vector<DrillItem> wide(30), narrow(30);
+  const int wideTotal = LayOutDrillItems(wide, entries, 35).totalHeight;
+  const int narrowTotal = LayOutDrillItems(narrow, entries, 10).totalHeight;
+  EXPECT_GT(narrowTotal, wideTotal);
+}
+
+TEST(DrillLayout, PaintPlanShowsAnswersAndTheArrow) {
+  CodeEntryArray entries = {Entry("a", "一"), Entry("bb", "二二")};
+  std::vector<DrillItem> items(10000);
+  for (std::size_t k = 0; k < items.size(); ++k) items[k].entryIndex = k % 2;
+  items[1].correct = false;
+  DrillPage page = LayOutDrillItems(items, entries, 35);
+  DrillScene scene{&items, &page, &entries, 35, 2, ""};
+  DrillPaintPlan plan = PlanDrillPaint(scene, 0, 100);
+  std::size_t red = 0;
+  bool answer0 = false;
+  for (const DrillCell& c : plan.cells) {
+    red += c.red;
+    answer0 |= c.y == 27 && c.x == 20 && c.bytes == gbk::FromUtf8("一");
+  }
+  EXPECT_EQ(red, 2u);  // item 1's error bar: two full-width spaces
+  EXPECT_TRUE(answer0);
+  EXPECT_TRUE(plan.arrow);
+  EXPECT_EQ(plan.arrowX, items[2].x + 4);
+  EXPECT_EQ(plan.arrowY, items[2].y + 17);
+  // A region far down holds only its own rows.
+  DrillPaintPlan far = PlanDrillPaint(scene, 20000, 20400);
+  EXPECT_FALSE(far.arrow);
+  EXPECT_LE(far.cells.size(), 13u * 35);  // some 12 rows of 35 cells
+  for (const DrillCell& c : far.cells) EXPECT_GE(c.y + 16, 20000);
+}
+
+struct FakeHost : PracticeHost {
+  int timerSets = 0;
+  bool timerOn = false;
+  std::vector<bool> answers;
+  std::vector<std::string> questions, reports;
+  std::time_t now = 1000;
+  void SetTickTimer() override { ++timerSets, timerOn = true; }
+  void KillTickTimer() override { timerOn = false; }
+  bool AskYesNo(const std::string& text, const std::string&) override {
+    questions.push_back(text);
+    bool yes = answers.empty() || answers.front();
+    if (!answers.empty()) answers.erase(answers.begin());
+    return yes;
+  }
+  void ShowReport(const std::string& text, const std::string&) override { reports.push_back(text); }
+  void ShowFileError(const std::string&) override {}
+  std::time_t Now() override { return now; }
+  std::tm LocalTime(std::time_t) override { return {}; }
+};
+
+struct FakePanels : PanelSink {
+  std::map<std::pair<Panel, int>, std::string> texts;
+  void SetPanelText(Panel p, int id, const std::string& t) override { texts[{p, id}] = t; }
+};
+
+struct FakePainter : DrillPainter {
+  int warnings = 0, pageDowns = 0, pageUps = 0, fromTop = 0;
+  std::set<int> updated;
+  int top = 0, bottom = 400;
+  void UpdateItem(int k) override { updated.insert(k); }
+  void RepaintFromTop() override { ++fromTop; }
+  void PageDown() override { ++pageDowns; }
+  void PageUp() override { ++pageUps; }
+  int VisibleTop() const override { return top; }
+  int VisibleBottom() const override { return bottom; }
+  void ShowImeWarning() override { ++warnings; }
+};
+
+class DrillTest : public ::testing::Test {
+ protected:
+  DrillPractice& Start(int ime, int limitKind = kNoLimit, float count = 0) {
+    PracticeSettings s;
+    s.imeChoice = ime;
+    s.limitKind = limitKind;
+    s.countLimit = count;
+    drill_ = std::make_unique<DrillPractice>(s, entries_, host_, panels_, painter_);
+    std::mt19937_64 random(1);
+    drill_->NewSequence(random);
+    // Every item asks entry 0 ("ab" for 二字) unless a test says otherwise.
+    for (DrillItem& item : drill_->state.items) item.entryIndex = 0;
+    LayOutDrillItems(drill_->state.items, entries_, 35);
+    return *drill_;
+  }
+  void Type(const std::string& utf8) {
+    for (char b : gbk::FromUtf8(utf8)) drill_->OnChar(static_cast<unsigned char>(b));
+  }
+  std::string Panel(int id) { return panels_.texts[{Panel::Stats, id}]; }
+
+  CodeEntryArray entries_ = {Entry("ab", "二字"), Entry("abcd", "四码"), Entry("c", "单")};
+  FakeHost host_;
+  FakePanels panels_;
+  FakePainter painter_;
+  std::unique_ptr<DrillPractice> drill_;
+};
+
+TEST_F(DrillTest, CodeEntryEvaluatesAtSpaceOrTheFourthLetter) {
+  DrillPractice& d = Start(kOrvelIme);
+  d.state.items[1].entryIndex = 1;
+  Type("ab ");
+  EXPECT_EQ(d.state.currentItem, 1);
+  EXPECT_TRUE(d.state.items[0].correct);
+  EXPECT_TRUE(d.stats.running);
+  Type("abcd");  // the fourth letter evaluates
+  EXPECT_EQ(d.state.currentItem, 2);
+  EXPECT_TRUE(d.state.items[1].correct);
+  Type(" ");  // an empty code: wrong
+  EXPECT_EQ(d.state.currentItem, 3);
+  EXPECT_FALSE(d.state.items[2].correct);
+  EXPECT_EQ(d.CountItemChars(false), 6.0f);
+  EXPECT_EQ(d.CountItemChars(true), 4.0f);
+  EXPECT_EQ(Panel(StatsId::Typed), "6.0");
+  EXPECT_EQ(Panel(StatsId::Valid), "4.0");
+}
+
+TEST_F(DrillTest, CodeEntryBackspaceEnterAndMovingBack) {
+  DrillPractice& d = Start(kOrvelIme);
+  Type("ab ");
+  Type("ab");
+  Type("\b");
+  EXPECT_EQ(d.state.typedCode, "a");
+  EXPECT_EQ(d.PendingAnswer(), "a");
+  Type("\b");
+  EXPECT_EQ(d.state.typedCode, "");
+  EXPECT_EQ(d.state.currentItem, 1);
+  Type("\b");  // nothing pending: back to item 0
+  EXPECT_EQ(d.state.currentItem, 0);
+  EXPECT_TRUE(d.state.items[0].correct);  // kept until answered again
+  Type("x\r");
+  EXPECT_EQ(d.state.typedCode, "");
+  Type("\r");  // nothing pending: nothing happens
+  EXPECT_EQ(d.state.currentItem, 0);
+  Type("\b");  // at item 0 with nothing pending: stays
+  EXPECT_EQ(d.state.currentItem, 0);
+}
+
+TEST_F(DrillTest, WarningAtMostOncePerItem) {
+  DrillPractice& d = Start(kOrvelIme);
+  Type("中");
+  Type("文");
+  EXPECT_EQ(painter_.warnings, 1);
+  EXPECT_FALSE(d.stats.running);  // Chinese never starts the run
+  Type("ab ");
+  Type("中");
+  EXPECT_EQ(painter_.warnings, 2);
+  Type("\b\b");  // back to item 0: the warning may come again there
+  Type("中");
+  EXPECT_EQ(painter_.warnings, 3);
+}
+
+TEST_F(DrillTest, TextEntryConvertsAndEvaluatesByLength) {
+  DrillPractice& d = Start(kOtherIme);
+  Type("a");
+  EXPECT_EQ(d.state.typedText, "\xA3\xE1");
+  Type(" ");  // four bytes: the length of 二字, wrong
+  EXPECT_EQ(d.state.currentItem, 1);
+  EXPECT_FALSE(d.state.items[0].correct);
+  Type("二字");
+  EXPECT_EQ(d.state.currentItem, 2);
+  EXPECT_TRUE(d.state.items[1].correct);
+  Type("二");
+  Type("\b");  // a whole character goes
+  EXPECT_EQ(d.state.typedText, "");
+  Type("\b");  // nothing pending: back one item
+  EXPECT_EQ(d.state.currentItem, 1);
+}
+
+TEST_F(DrillTest, EntryWithoutTextIsAnsweredByTheFirstCharacter) {
+  entries_.push_back({"zz", ""});
+  DrillPractice& d = Start(kOtherIme);
+  d.state.items[0].entryIndex = 3;
+  Type("a");
+  EXPECT_EQ(d.state.currentItem, 1);
+  EXPECT_FALSE(d.state.items[0].correct);
+}
+
+TEST_F(DrillTest, PagesDownNearTheBottomAndUpNearTheTop) {
+  DrillPractice& d = Start(kOrvelIme);
+  painter_.bottom = 44 + 68;  // item rows at 10, 44, 78, ...
+  // The items of the second row (y 44) lie within 68 pixels of the bottom.
+  const int firstOfRow2 = static_cast<int>(std::find_if(d.state.items.begin(), d.state.items.end(),
+                                                        [](const DrillItem& i) { return i.y == 44; }) -
+                                           d.state.items.begin());
+  for (int i = 0; i < firstOfRow2 - 1; ++i) Type("ab ");
+  EXPECT_EQ(painter_.pageDowns, 0);
+  Type("ab ");
+  EXPECT_EQ(painter_.pageDowns, 1);
+  painter_.top = 44 - 17;
+  Type("\b");  // back to an item of the first row, within 17 pixels of the top
+  EXPECT_EQ(painter_.pageUps, 1);
+}
+
+TEST_F(DrillTest, EndOfSequenceLoopsOrStopsWithoutQuestion) {
+  for (bool loop : {true, false}) {
+    DrillPractice& d = Start(kOrvelIme);
+    if (!loop) d.ToggleLoopPractice();
+    d.stats.running = true;
+    d.state.currentItem = kDrillItemCount;
+    Type("a");
+    if (loop) {
+      EXPECT_EQ(d.state.currentItem, 0);
+      EXPECT_EQ(d.state.typedCode, "");  // the character itself is not used
+      EXPECT_TRUE(d.stats.running);
+    } else {
+      EXPECT_TRUE(host_.questions.empty());
+      EXPECT_FALSE(d.stats.running);
+      EXPECT_FALSE(d.stats.acceptingInput);
+      ASSERT_FALSE(host_.reports.empty());
+    }
+  }
+}
+
+TEST_F(DrillTest, StopRestartAndKeysAfterTheStop) {
+  DrillPractice& d = Start(kOrvelIme);
+  Type("ab ab x ");
+  EXPECT_TRUE(d.CanStop());
+  EXPECT_FALSE(d.CanRestart());
+  host_.answers = {false};
+  d.StopPractice();
+  EXPECT_TRUE(d.stats.running);
+  d.StopPractice();
+  ASSERT_EQ(host_.reports.size(), 1u);
+  EXPECT_EQ(host_.reports[0].rfind("测试结束，", 0), 0u);
+  EXPECT_EQ(d.state.currentItem, 0);
+  EXPECT_FALSE(d.stats.acceptingInput);
+  EXPECT_TRUE(d.CanRestart());
+  Type("ab ");
+  EXPECT_EQ(d.state.currentItem, 0);
+  d.OnKeyDown('A', 0x1E);
+  EXPECT_EQ(Panel(StatsId::Keystrokes), "1");
+  d.RestartPractice();
+  EXPECT_FALSE(d.CanRestart());  // disabled right after the restart
+  EXPECT_EQ(Panel(StatsId::Typed), "0.0个");
+  Type("ab ");
+  EXPECT_EQ(d.state.currentItem, 1);
+}
+
+TEST_F(DrillTest, CountLimitStopsAtOnce) {
+  DrillPractice& d = Start(kOrvelIme, kCountLimit, 4);
+  Type("ab ");
+  EXPECT_TRUE(host_.reports.empty());
+  Type("ab ");
+  ASSERT_EQ(host_.reports.size(), 1u);
+  EXPECT_TRUE(host_.questions.empty());
+  EXPECT_EQ(host_.reports[0].rfind("已测试完规定的字数，", 0), 0u);
+  EXPECT_FALSE(d.stats.acceptingInput);
+}
+
+TEST_F(DrillTest, IgnoringErrorsCountsWrongItemsAsValid) {
+  DrillPractice& d = Start(kOrvelIme);
+  d.ToggleIgnoreErrors();
+  Type("x ");
+  EXPECT_EQ(Panel(StatsId::Valid), "2.0");
+  EXPECT_EQ(d.CountItemChars(true), 0.0f);
+}
+
+}  // namespace
+}  // namespace kt
