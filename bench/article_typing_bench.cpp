@@ -50,9 +50,14 @@ struct NullHost : kt::ArticleEngineHost {
   void StopByLimit() override {}
 };
 
-// Where the typing stands: 0 near the start, 1 near the end.
-std::size_t Position(const benchmark::State& state) {
-  return state.range(0) == 0 ? 4096 : kManuscriptBytes - 4096;
+// Where the typing stands: 0 near the start, 1 near the end; both at the
+// same place within their row, since drawing a cell walks its row from the
+// row's start.
+std::size_t Position(const benchmark::State& state, int charsPerRow) {
+  kt::RowStarts rows;
+  rows.Build(Manuscript(), charsPerRow);
+  const std::size_t row = state.range(0) == 0 ? 30 : rows.Count() - 30;
+  return rows.Start(row) + 2 * (charsPerRow / 4);
 }
 
 void TypeUpTo(kt::ArticleTypingState& s, std::size_t position) {
@@ -68,10 +73,10 @@ void BM_EngineAndPaintPlan(benchmark::State& state) {
   kt::PracticeStats stats;
   stats.running = true;
   NullHost host;
-  TypeUpTo(typing, Position(state));
   kt::ArticleScene scene;
   scene.entryMode = kt::kComparisonMode;
   scene.layout = kt::ComputeLayout(kt::kComparisonMode, 1200, 800);
+  TypeUpTo(typing, Position(state, scene.layout.charsPerRow));
   kt::RowStarts rows;
   rows.Build(typing.manuscript, scene.layout.charsPerRow);
   scene.manuscript = &typing.manuscript;
@@ -110,7 +115,8 @@ void BM_ViewKeystroke(benchmark::State& state) {
   frame.resize(1280, 900);
   frame.show();
   auto* view = qobject_cast<CKtView*>(frame.view());
-  TypeUpTo(view->practice().state, Position(state));
+  QApplication::processEvents();
+  TypeUpTo(view->practice().state, Position(state, view->layout().charsPerRow));
   view->practice().stats.running = true;  // as after the first character
   const QPoint caret = view->TypedCellPos(view->typingState().enteredText.size());
   view->VScroll(kt::kThumbTrack, caret.y() - 200);
@@ -128,12 +134,3 @@ void BM_ViewKeystroke(benchmark::State& state) {
 BENCHMARK(BM_ViewKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -1,31 +1,250 @@
 #include "drill/pro_exercise_view.h"
 
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <ctime>
 
+#include "app/limits_dialog.h"
+#include "app/message_box.h"
+#include "article/typing_input.h"
 #include "article/view_font.h"
 #include "frame/command_ids.h"
 #include "material/kt_doc.h"
+#include "practice/practice_clock.h"
+#include "text/gbk.h"
 
-CProExerciseView::CProExerciseView(kt::CKtDoc& doc, QWidget* parent) : PracticeView(parent), doc_(doc) {
-  setAccessibleName(QStringLiteral("简码、词组练习"));
-  setFocusPolicy(Qt::StrongFocus);
+using namespace kt;
+
+namespace {
+
+const QColor kGrey(191, 191, 191);
+const QColor kRed(255, 0, 0);
+
+void DrawCaretArrow(QPainter& painter, int x, int y) {
+  painter.setPen(QPen(QColor(0, 0, 255), 1));
+  painter.drawLine(x, y, x, y + 15);
+  painter.drawLine(x, y, x - 3, y + 3);
+  painter.drawLine(x, y, x + 3, y + 3);
 }
 
-void CProExerciseView::OnInitialUpdate() { OnUpdate(); }
+}  // namespace
+
+CProExerciseView::CProExerciseView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, QWidget* parent)
+    : PracticeView(parent), doc_(doc), practice_(settings, doc.codeEntries, *this, panels, *this) {
+  setAccessibleName(QStringLiteral("简码、词组练习"));
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setFocusPolicy(Qt::StrongFocus);
+  setFrameShape(QFrame::NoFrame);
+  viewport()->setAutoFillBackground(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  tick_.setInterval(kTickMilliseconds);
+  tick_.setTimerType(Qt::PreciseTimer);
+  connect(&tick_, &QTimer::timeout, this, &CProExerciseView::OnTimer);
+}
+
+void CProExerciseView::OnInitialUpdate() {
+  // A new sequence from a generator seeded anew, at start-up and each Ctrl+N.
+  random_ = NewDrillRandom();
+  practice_.NewSequence(random_);
+  LayOut();
+  RepaintFromTop();
+}
 
 void CProExerciseView::OnUpdate() { viewport()->update(); }
 
-CommandState CProExerciseView::QueryCommand(int id) const {
-  // The drill never chooses a manuscript.
-  if (id == CommandId::ChooseManuscript) return {true, false, false};
-  return {};
+void CProExerciseView::LayOut() {
+  page_ = LayOutDrillItems(practice_.state.items, doc_.codeEntries, layout_.columnsPerRow);
 }
 
-void CProExerciseView::RunCommand(int) {}
+void CProExerciseView::SetScrollSizes() {
+  QScrollBar* bar = verticalScrollBar();
+  const int max = std::max(0, page_.totalHeight - viewport()->height());
+  if (bar->maximum() != max) bar->setRange(0, max);
+  const int page = std::max(1, DrillPageStep(layout_));
+  bar->setPageStep(page);
+  bar->setSingleStep(std::max(1, page / 10));
+}
 
-void CProExerciseView::paintEvent(QPaintEvent*) {
+void CProExerciseView::resizeEvent(QResizeEvent* event) {
+  PracticeView::resizeEvent(event);
+  layout_ = ComputeDrillLayout(viewport()->width(), viewport()->height());
+  LayOut();
+  SetScrollSizes();
+}
+
+void CProExerciseView::paintEvent(QPaintEvent* event) {
+  // Every repaint places all items anew; only what meets the region is drawn.
+  LayOut();
+  if (verticalScrollBar()->maximum() != std::max(0, page_.totalHeight - viewport()->height()))
+    QMetaObject::invokeMethod(this, [this] { SetScrollSizes(); }, Qt::QueuedConnection);
   QPainter painter(viewport());
-  painter.fillRect(viewport()->rect(), QColor(191, 191, 191));
+  const QRect area = event->rect();
+  painter.fillRect(area, kGrey);
+  if (practice_.state.items.empty()) return;
   painter.setFont(kt::ui::ViewFont());
-  painter.drawText(QPoint(10, 26), QStringLiteral("已读入 %1 个词条").arg(doc_.codeEntries.size()));
+  const int scroll = verticalScrollBar()->value();
+  DrillScene scene{&practice_.state.items, &page_, &doc_.codeEntries, layout_.columnsPerRow,
+                   practice_.state.currentItem, practice_.PendingAnswer()};
+  const DrillPaintPlan plan = PlanDrillPaint(scene, area.top() + scroll, area.bottom() + 1 + scroll);
+  for (const DrillCell& cell : plan.cells) {
+    const int w = static_cast<int>(cell.bytes.size()) * 8;
+    const int y = cell.y - scroll;
+    painter.fillRect(cell.x, y, w, 16, cell.red ? kRed : kGrey);
+    const auto b = static_cast<unsigned char>(cell.bytes[0]);
+    const char32_t u = cell.bytes.size() == 1 ? gbk::CellToUnicode(b)
+                                              : gbk::CellToUnicode(b, static_cast<unsigned char>(cell.bytes[1]));
+    if (u > 0x20 && u != 0x3000) {
+      painter.setPen(Qt::black);
+      painter.drawText(QRect(cell.x, y, w, 16), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                       QString::fromUcs4(&u, 1));
+    }
+  }
+  if (plan.arrow) {
+    DrawCaretArrow(painter, plan.arrowX, plan.arrowY - scroll);
+    if (!preedit_.isEmpty()) {
+      const QRect box(plan.arrowX + 4, plan.arrowY - scroll, painter.fontMetrics().horizontalAdvance(preedit_) + 4, 16);
+      painter.fillRect(box, Qt::white);
+      painter.setPen(Qt::black);
+      painter.drawText(box.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, preedit_);
+    }
+  }
+}
+
+void CProExerciseView::scrollContentsBy(int, int) { viewport()->update(); }
+
+bool CProExerciseView::focusNextPrevChild(bool) { return false; }
+
+// ---- the drill's painter ----
+
+void CProExerciseView::UpdateItem(int k) {
+  const auto& items = practice_.state.items;
+  if (k < 0 || k >= static_cast<int>(items.size())) return;
+  const int scroll = verticalScrollBar()->value();
+  const int top = items[k].y - scroll;
+  const int bottom = page_.lastRowY.empty() ? top + kDrillRowPitch : page_.lastRowY[k] - scroll + kDrillRowPitch;
+  viewport()->update(0, top, viewport()->width(), bottom - top);
+}
+
+void CProExerciseView::RepaintFromTop() {
+  verticalScrollBar()->setValue(0);
+  viewport()->update();
+}
+
+void CProExerciseView::PageDown() { verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd); }
+
+void CProExerciseView::PageUp() { verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub); }
+
+int CProExerciseView::VisibleTop() const { return verticalScrollBar()->value(); }
+
+int CProExerciseView::VisibleBottom() const { return verticalScrollBar()->value() + viewport()->height(); }
+
+void CProExerciseView::ShowImeWarning() {
+  kt::ui::ShowCaptionedMessage(this, QString::fromUtf8(kDrillImeWarningCaption), QString::fromUtf8(kDrillImeWarning));
+}
+
+// ---- typing ----
+
+void CProExerciseView::keyPressEvent(QKeyEvent* event) {
+  OnKeyDown(ui::KeyDownFromEvent(*event));
+  const std::string bytes = ui::CharBytesForKey(*event);
+  if (bytes.empty()) {
+    PracticeView::keyPressEvent(event);
+    return;
+  }
+  for (char b : bytes) OnChar(static_cast<unsigned char>(b));
+}
+
+void CProExerciseView::OnKeyDown(const ui::KeyDown& key) { practice_.OnKeyDown(key.vk, key.flags); }
+
+void CProExerciseView::inputMethodEvent(QInputMethodEvent* event) {
+  preedit_ = event->preeditString();
+  for (char b : ui::CharBytesForCommit(event->commitString())) OnChar(static_cast<unsigned char>(b));
+  UpdateItem(practice_.state.currentItem);
+  event->accept();
+}
+
+QVariant CProExerciseView::inputMethodQuery(Qt::InputMethodQuery query) const {
+  const auto& items = practice_.state.items;
+  const int k = practice_.state.currentItem;
+  switch (query) {
+    case Qt::ImEnabled: return true;
+    case Qt::ImCursorRectangle:
+      if (k < static_cast<int>(items.size()))
+        return QRect(items[k].x, items[k].y + kDrillAnswerOffset - verticalScrollBar()->value(), 16, 16);
+      return QRect();
+    default: return PracticeView::inputMethodQuery(query);
+  }
+}
+
+void CProExerciseView::OnChar(unsigned char c) {
+  practice_.OnChar(c);
+  emit commandStatesChanged();
+}
+
+void CProExerciseView::OnTimer() {
+  practice_.OnTimer();
+  emit commandStatesChanged();
+}
+
+// ---- commands ----
+
+CommandState CProExerciseView::QueryCommand(int id) const {
+  switch (id) {
+    case CommandId::ChooseManuscript: return {true, false, false};  // the drill never chooses a manuscript
+    case CommandId::Stop: return {true, practice_.CanStop(), false};
+    case CommandId::Restart: return {true, practice_.CanRestart(), false};
+    case CommandId::IgnoreErrors: return {true, true, practice_.stats.ignoreErrors};
+    case CommandId::LoopPractice: return {true, true, practice_.state.loopPractice};
+    case CommandId::SetLimits: return {true, true, false};
+    default: return {};
+  }
+}
+
+void CProExerciseView::RunCommand(int id) {
+  switch (id) {
+    case CommandId::Stop: practice_.StopPractice(); break;
+    case CommandId::Restart: practice_.RestartPractice(); break;
+    case CommandId::IgnoreErrors: practice_.ToggleIgnoreErrors(); break;
+    case CommandId::LoopPractice: practice_.ToggleLoopPractice(); break;
+    case CommandId::SetLimits: SetLimits(); break;
+    default: return;
+  }
+  emit commandStatesChanged();
+}
+
+void CProExerciseView::SetLimits() {
+  CLimitsDialog dialog(practice_.limits, this);
+  dialog.exec();
+}
+
+// ---- the platform for the practice run ----
+
+void CProExerciseView::SetTickTimer() { tick_.start(); }
+
+void CProExerciseView::KillTickTimer() { tick_.stop(); }
+
+bool CProExerciseView::AskYesNo(const std::string& text, const std::string& caption) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setAccessibleName(box.windowTitle());
+  return box.exec() == QMessageBox::Yes;
+}
+
+void CProExerciseView::ShowReport(const std::string& text, const std::string& caption) {
+  kt::ui::ShowCaptionedMessage(this, QString::fromStdString(caption), QString::fromStdString(text));
+}
+
+void CProExerciseView::ShowFileError(const std::string& text) {
+  kt::ui::ShowAppMessage(this, QString::fromStdString(text), QMessageBox::Critical);
+}
+
+std::time_t CProExerciseView::Now() { return std::time(nullptr); }
+
+std::tm CProExerciseView::LocalTime(std::time_t t) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return tm;
 }

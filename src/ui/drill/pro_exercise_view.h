@@ -1,26 +1,81 @@
 #pragma once
-// The short-code and phrase drill view. For now it shows how many entries the
-// selected code tables gave; the drill itself is built on top of it.
+// The short-code and phrase drill view: a page of 10000 items, each a
+// Chinese word to answer by its code (the Orvel input method) or by its text
+// (another input method), with the answers and error bars as they come.
 
+#include <QTimer>
+#include <random>
+
+#include "article/key_down_adapter.h"
+#include "drill/drill_layout.h"
+#include "drill/drill_practice.h"
 #include "frame/practice_view.h"
+#include "practice/practice_host.h"
 
 namespace kt {
 class CKtDoc;
-}
+class PanelSink;
+}  // namespace kt
 
-class CProExerciseView : public PracticeView {
+class CProExerciseView : public PracticeView,
+                         public kt::ui::KeyDownTarget,
+                         private kt::DrillPainter,
+                         private kt::PracticeHost {
   Q_OBJECT
 
  public:
-  explicit CProExerciseView(kt::CKtDoc& doc, QWidget* parent = nullptr);
+  CProExerciseView(kt::CKtDoc& doc, const kt::PracticeSettings& settings, kt::PanelSink& panels,
+                   QWidget* parent = nullptr);
+
   void OnInitialUpdate() override;
   void OnUpdate() override;
   CommandState QueryCommand(int id) const override;
   void RunCommand(int id) override;
+  void OnChar(unsigned char c);
+  void OnKeyDown(const kt::ui::KeyDown& key) override;
+  void OnTimer();
+
+  kt::DrillPractice& practice() { return practice_; }
+  const kt::DrillLayout& layout() const { return layout_; }
+  bool tickTimerActive() const { return tick_.isActive(); }
+  // Lays every item out for the current width, as each repaint does.
+  void LayOut();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+  bool focusNextPrevChild(bool next) override;
+  void scrollContentsBy(int dx, int dy) override;
 
  private:
+  // DrillPainter
+  void UpdateItem(int k) override;
+  void RepaintFromTop() override;
+  void PageDown() override;
+  void PageUp() override;
+  int VisibleTop() const override;
+  int VisibleBottom() const override;
+  void ShowImeWarning() override;
+  // PracticeHost
+  void SetTickTimer() override;
+  void KillTickTimer() override;
+  bool AskYesNo(const std::string& text, const std::string& caption) override;
+  void ShowReport(const std::string& text, const std::string& caption) override;
+  void ShowFileError(const std::string& text) override;
+  std::time_t Now() override;
+  std::tm LocalTime(std::time_t t) override;
+
+  void SetScrollSizes();
+  void SetLimits();
+
   kt::CKtDoc& doc_;
+  kt::DrillPractice practice_;
+  QTimer tick_;
+  kt::DrillLayout layout_;
+  kt::DrillPage page_;
+  std::mt19937_64 random_;
+  QString preedit_;
 };

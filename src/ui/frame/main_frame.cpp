@@ -45,7 +45,7 @@ CMainFrame::CMainFrame(const PracticeSettings& settings, QWidget* parent)
   if (settings.practiceKind == kArticlePractice)
     view_ = new CKtView(*doc_, settings, *panels_, this);
   else
-    view_ = new CProExerciseView(*doc_, this);
+    view_ = new CProExerciseView(*doc_, settings, *panels_, this);
   setCentralWidget(view_);
   BuildActions();
   BuildMenu();

@@ -1,0 +1,81 @@
+// The drill page: a full repaint (all 10000 items placed, the visible page
+// painted) and reading a code table of 100 000 lines.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "drill/drill_layout.h"
+#include "drill/pro_exercise_view.h"
+#include "frame/main_frame.h"
+#include "material/code_tables.h"
+#include "setup/practice_settings.h"
+
+namespace {
+
+// A FreeLength table: four-letter codes, texts of two to four characters.
+std::string FreeLengthTable(int lines) {
+  std::string data;
+  for (int i = 0; i < lines; ++i) {
+    for (int j = 0, v = i; j < 4; ++j, v /= 25) data += static_cast<char>('a' + v % 25);
+    for (int j = 0; j < 2 + i % 3; ++j) {
+      data += static_cast<char>(0xB0 + (i + j) % 40);
+      data += static_cast<char>(0xA1 + (i * 7 + j) % 90);
+    }
+    data += "\r\n";
+  }
+  return data;
+}
+
+void BM_ParseCodeTable(benchmark::State& state) {
+  const std::string data = FreeLengthTable(100000);
+  for (auto _ : state) {
+    kt::CodeEntryArray entries;
+    kt::ParseCodeTable(data, kt::CodeTableKind::FreeLength, entries);
+    benchmark::DoNotOptimize(entries.data());
+  }
+  state.SetLabel("100000 lines, " + std::to_string(data.size() / 1024) + " KiB");
+}
+BENCHMARK(BM_ParseCodeTable)->Unit(benchmark::kMillisecond);
+
+void BM_DrillLayoutAndPlan(benchmark::State& state) {
+  kt::CodeEntryArray entries;
+  kt::ParseCodeTable(FreeLengthTable(1000), kt::CodeTableKind::FreeLength, entries);
+  std::mt19937_64 random(3);
+  std::vector<kt::DrillItem> items = kt::BuildDrillSequence(entries.size(), random);
+  const kt::DrillLayout layout = kt::ComputeDrillLayout(1200, 800);
+  for (auto _ : state) {
+    kt::DrillPage page = kt::LayOutDrillItems(items, entries, layout.columnsPerRow);
+    kt::DrillScene scene{&items, &page, &entries, layout.columnsPerRow, 5000, ""};
+    benchmark::DoNotOptimize(kt::PlanDrillPaint(scene, items[5000].y - 300, items[5000].y + 500));
+  }
+}
+BENCHMARK(BM_DrillLayoutAndPlan)->Unit(benchmark::kMicrosecond);
+
+void BM_DrillFullRepaint(benchmark::State& state) {
+  QTemporaryDir dir;
+  QDir::setCurrent(dir.path());
+  {
+    QFile f(QStringLiteral("4zc.uuu"));
+    f.open(QIODevice::WriteOnly);
+    const std::string table = FreeLengthTable(1000);
+    f.write(table.data(), static_cast<qint64>(table.size()));
+  }
+  kt::PracticeSettings settings;
+  settings.practiceKind = kt::kDrillPractice;
+  settings.multiChar = true;
+  settings.limitKind = kt::kNoLimit;
+  CMainFrame frame(settings);
+  frame.OnFileNew();
+  frame.resize(1280, 900);
+  frame.show();
+  auto* view = qobject_cast<CProExerciseView*>(frame.view());
+  QApplication::processEvents();
+  for (auto _ : state) view->viewport()->repaint();
+  state.SetLabel("10000 items, page of " + std::to_string(view->viewport()->height()) + " px");
+}
+BENCHMARK(BM_DrillFullRepaint)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
