@@ -29,26 +29,17 @@ QColor FromColourRef(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF,
 
 QRect ToQRect(const Rect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
 
-void DrawCaretArrow(QPainter& painter, int x, int y) {
-  painter.setPen(QPen(QColor(0, 0, 255), 1));
-  painter.drawLine(x, y, x, y + 15);
-  painter.drawLine(x, y, x - 3, y + 3);
-  painter.drawLine(x, y, x + 3, y + 3);
-}
 
 }  // namespace
 
 CKtView::CKtView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, QWidget* parent)
-    : PracticeView(parent), doc_(doc), practice_(settings, doc.charColours, *this, panels, *this) {
+    : PracticeView(parent), doc_(doc), host_(this, [this] { OnTimer(); }), practice_(settings, doc.charColours, host_, panels, *this) {
   setAccessibleName(QStringLiteral("文章练习"));
   setAttribute(Qt::WA_InputMethodEnabled);
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setAutoFillBackground(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFrameShape(QFrame::NoFrame);
-  tick_.setInterval(kTickMilliseconds);
-  tick_.setTimerType(Qt::PreciseTimer);
-  connect(&tick_, &QTimer::timeout, this, &CKtView::OnTimer);
 
   rowScrollBar_ = new QScrollBar(Qt::Vertical, viewport());
   rowScrollBar_->setRange(0, kPagerRange);
@@ -178,7 +169,7 @@ void CKtView::paintEvent(QPaintEvent* event) {
     painter.drawLine(0, line.y, viewport()->width(), line.y);
   }
   if (!plan.caret) return;
-  DrawCaretArrow(painter, plan.caretTip.x, plan.caretTip.y);
+  kt::ui::DrawCaretArrow(painter, plan.caretTip.x, plan.caretTip.y);
   if (!preedit_.isEmpty()) {
     // The input method's composition, drawn beside the caret until it commits.
     const QRect box(plan.caretTip.x + 4, plan.caretTip.y, painter.fontMetrics().horizontalAdvance(preedit_) + 4,
@@ -434,7 +425,7 @@ bool CKtView::ChooseManuscript() {
   const std::string name = path->toStdString();
   FileRead read = ReadMaterialFile(name);
   if (read.status != FileRead::Ok) {
-    ShowFileError(read.status == FileRead::NotOpened ? "无法打开文件“" + name + "”：" + read.reason
+    host_.ShowFileError(read.status == FileRead::NotOpened ? "无法打开文件“" + name + "”：" + read.reason
                                                      : DescribeReadFailure(name, read));
     return false;
   }
@@ -445,33 +436,4 @@ bool CKtView::ChooseManuscript() {
 void CKtView::LoadManuscriptText(std::string_view bytes) {
   doc_.NormaliseManuscript(bytes);
   practice_.state.manuscript = doc_.manuscriptText;
-}
-
-// ---- the platform for the practice run ----
-
-void CKtView::SetTickTimer() { tick_.start(); }
-
-void CKtView::KillTickTimer() { tick_.stop(); }
-
-bool CKtView::AskYesNo(const std::string& text, const std::string& caption) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
-                  QMessageBox::Yes | QMessageBox::No, this);
-  box.setAccessibleName(box.windowTitle());
-  return box.exec() == QMessageBox::Yes;
-}
-
-void CKtView::ShowReport(const std::string& text, const std::string& caption) {
-  kt::ui::ShowCaptionedMessage(this, QString::fromStdString(caption), QString::fromStdString(text));
-}
-
-void CKtView::ShowFileError(const std::string& text) {
-  kt::ui::ShowAppMessage(this, QString::fromStdString(text), QMessageBox::Critical);
-}
-
-std::time_t CKtView::Now() { return std::time(nullptr); }
-
-std::tm CKtView::LocalTime(std::time_t t) {
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return tm;
 }

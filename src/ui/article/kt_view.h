@@ -15,7 +15,7 @@
 #include "article/article_practice.h"
 #include "article/key_down_adapter.h"
 #include "frame/practice_view.h"
-#include "practice/practice_host.h"
+#include "frame/qt_practice_host.h"
 #include "setup/practice_settings.h"
 
 namespace kt {
@@ -28,8 +28,7 @@ class QScrollBar;
 
 class CKtView : public PracticeView,
                 public kt::ui::KeyDownTarget,
-                private kt::ArticlePainter,
-                private kt::PracticeHost {
+                private kt::ArticlePainter {
   Q_OBJECT
 
  public:
@@ -60,7 +59,7 @@ class CKtView : public PracticeView,
   kt::ArticlePractice& practice() { return practice_; }
   const kt::ArticleLayout& layout() const { return layout_; }
   const kt::Pager& pager() const { return pager_; }
-  bool tickTimerActive() const { return tick_.isActive(); }
+  bool tickTimerActive() const { return host_.tickActive(); }
   CKeystrokeEdit* inputBox() const { return inputBox_; }
   QScrollBar* rowScrollBar() const { return rowScrollBar_; }
 
@@ -87,14 +86,6 @@ class CKtView : public PracticeView,
   void RepaintFromTop() override;
   void TypedTextCleared() override;
   void Restarted() override;
-  // PracticeHost
-  void SetTickTimer() override;
-  void KillTickTimer() override;
-  bool AskYesNo(const std::string& text, const std::string& caption) override;
-  void ShowReport(const std::string& text, const std::string& caption) override;
-  void ShowFileError(const std::string& text) override;
-  std::time_t Now() override;
-  std::tm LocalTime(std::time_t t) override;
 
   bool InputBoxKeyDown(const kt::ui::KeyDown& key, std::size_t textBytes);
   void SwitchToManuscriptLayout(int mode);
@@ -111,8 +102,8 @@ class CKtView : public PracticeView,
   void OnRowScrollAction(int action);
 
   kt::CKtDoc& doc_;
+  QtPracticeHost host_;
   kt::ArticlePractice practice_;
-  QTimer tick_;
   kt::ArticleLayout layout_;
   kt::RowStarts rows_;
   int rowsBuiltFor_ = -1;  // charsPerRow the row table was built for

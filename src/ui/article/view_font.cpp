@@ -1,6 +1,7 @@
 #include "article/view_font.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QStringList>
 
 namespace kt::ui {
@@ -34,6 +35,13 @@ QFont DialogFont() {
   font.setFamilies(SongFaces());
   font.setPointSize(9);
   return font;
+}
+
+void DrawCaretArrow(QPainter& painter, int x, int y) {
+  painter.setPen(QPen(QColor(0, 0, 255), 1));
+  painter.drawLine(x, y, x, y + 15);
+  painter.drawLine(x, y, x - 3, y + 3);
+  painter.drawLine(x, y, x + 3, y + 3);
 }
 
 DialogBaseUnits BaseUnitsOf(const QFont& font) {

@@ -3,6 +3,8 @@
 // Song/Ming face.
 
 #include <QFont>
+
+class QPainter;
 #include <QRect>
 
 #include "setup/dialog_units.h"
@@ -13,6 +15,9 @@ namespace kt::ui {
 QFont ViewFont();
 // The dialogs' font: 9 points.
 QFont DialogFont();
+
+// The caret arrow: an upward blue arrow with its tip at (x, y).
+void DrawCaretArrow(QPainter& painter, int x, int y);
 
 // The dialog base units of a font, and a place in dialog units in pixels.
 kt::DialogBaseUnits BaseUnitsOf(const QFont& font);

@@ -22,17 +22,11 @@ namespace {
 const QColor kGrey(191, 191, 191);
 const QColor kRed(255, 0, 0);
 
-void DrawCaretArrow(QPainter& painter, int x, int y) {
-  painter.setPen(QPen(QColor(0, 0, 255), 1));
-  painter.drawLine(x, y, x, y + 15);
-  painter.drawLine(x, y, x - 3, y + 3);
-  painter.drawLine(x, y, x + 3, y + 3);
-}
 
 }  // namespace
 
 CProExerciseView::CProExerciseView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, QWidget* parent)
-    : PracticeView(parent), doc_(doc), practice_(settings, doc.codeEntries, *this, panels, *this) {
+    : PracticeView(parent), doc_(doc), host_(this, [this] { OnTimer(); }), practice_(settings, doc.codeEntries, host_, panels, *this) {
   setAccessibleName(QStringLiteral("简码、词组练习"));
   setAttribute(Qt::WA_InputMethodEnabled);
   setFocusPolicy(Qt::StrongFocus);
@@ -40,9 +34,6 @@ CProExerciseView::CProExerciseView(CKtDoc& doc, const PracticeSettings& settings
   viewport()->setAutoFillBackground(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  tick_.setInterval(kTickMilliseconds);
-  tick_.setTimerType(Qt::PreciseTimer);
-  connect(&tick_, &QTimer::timeout, this, &CProExerciseView::OnTimer);
 }
 
 void CProExerciseView::OnInitialUpdate() {
@@ -103,7 +94,7 @@ void CProExerciseView::paintEvent(QPaintEvent* event) {
     }
   }
   if (plan.arrow) {
-    DrawCaretArrow(painter, plan.arrowX, plan.arrowY - scroll);
+    kt::ui::DrawCaretArrow(painter, plan.arrowX, plan.arrowY - scroll);
     if (!preedit_.isEmpty()) {
       const QRect box(plan.arrowX + 4, plan.arrowY - scroll, painter.fontMetrics().horizontalAdvance(preedit_) + 4, 16);
       painter.fillRect(box, Qt::white);
@@ -218,33 +209,4 @@ void CProExerciseView::RunCommand(int id) {
 void CProExerciseView::SetLimits() {
   CLimitsDialog dialog(practice_.limits, this);
   dialog.exec();
-}
-
-// ---- the platform for the practice run ----
-
-void CProExerciseView::SetTickTimer() { tick_.start(); }
-
-void CProExerciseView::KillTickTimer() { tick_.stop(); }
-
-bool CProExerciseView::AskYesNo(const std::string& text, const std::string& caption) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
-                  QMessageBox::Yes | QMessageBox::No, this);
-  box.setAccessibleName(box.windowTitle());
-  return box.exec() == QMessageBox::Yes;
-}
-
-void CProExerciseView::ShowReport(const std::string& text, const std::string& caption) {
-  kt::ui::ShowCaptionedMessage(this, QString::fromStdString(caption), QString::fromStdString(text));
-}
-
-void CProExerciseView::ShowFileError(const std::string& text) {
-  kt::ui::ShowAppMessage(this, QString::fromStdString(text), QMessageBox::Critical);
-}
-
-std::time_t CProExerciseView::Now() { return std::time(nullptr); }
-
-std::tm CProExerciseView::LocalTime(std::time_t t) {
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return tm;
 }

@@ -10,7 +10,7 @@
 #include "drill/drill_layout.h"
 #include "drill/drill_practice.h"
 #include "frame/practice_view.h"
-#include "practice/practice_host.h"
+#include "frame/qt_practice_host.h"
 
 namespace kt {
 class CKtDoc;
@@ -19,8 +19,7 @@ class PanelSink;
 
 class CProExerciseView : public PracticeView,
                          public kt::ui::KeyDownTarget,
-                         private kt::DrillPainter,
-                         private kt::PracticeHost {
+                         private kt::DrillPainter {
   Q_OBJECT
 
  public:
@@ -37,7 +36,7 @@ class CProExerciseView : public PracticeView,
 
   kt::DrillPractice& practice() { return practice_; }
   const kt::DrillLayout& layout() const { return layout_; }
-  bool tickTimerActive() const { return tick_.isActive(); }
+  bool tickTimerActive() const { return host_.tickActive(); }
   // Lays every item out for the current width, as each repaint does.
   void LayOut();
 
@@ -59,21 +58,13 @@ class CProExerciseView : public PracticeView,
   int VisibleTop() const override;
   int VisibleBottom() const override;
   void ShowImeWarning() override;
-  // PracticeHost
-  void SetTickTimer() override;
-  void KillTickTimer() override;
-  bool AskYesNo(const std::string& text, const std::string& caption) override;
-  void ShowReport(const std::string& text, const std::string& caption) override;
-  void ShowFileError(const std::string& text) override;
-  std::time_t Now() override;
-  std::tm LocalTime(std::time_t t) override;
 
   void SetScrollSizes();
   void SetLimits();
 
   kt::CKtDoc& doc_;
+  QtPracticeHost host_;
   kt::DrillPractice practice_;
-  QTimer tick_;
   kt::DrillLayout layout_;
   kt::DrillPage page_;
   std::mt19937_64 random_;

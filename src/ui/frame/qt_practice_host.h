@@ -1,0 +1,32 @@
+#pragma once
+// The platform side of a practice run, shared by both practice views: the
+// 990 ms tick as a Qt timer, the stop question and the report as message
+// boxes on the view, the clock and local time.
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+#include "practice/practice_host.h"
+
+class QWidget;
+
+class QtPracticeHost : public QObject, public kt::PracticeHost {
+  Q_OBJECT
+
+ public:
+  QtPracticeHost(QWidget* view, std::function<void()> onTick);
+  bool tickActive() const { return tick_.isActive(); }
+
+  void SetTickTimer() override;
+  void KillTickTimer() override;
+  bool AskYesNo(const std::string& text, const std::string& caption) override;
+  void ShowReport(const std::string& text, const std::string& caption) override;
+  void ShowFileError(const std::string& text) override;
+  std::time_t Now() override;
+  std::tm LocalTime(std::time_t t) override;
+
+ private:
+  QWidget* view_;
+  QTimer tick_;
+};
