@@ -190,3 +190,40 @@ TEST_F(DocTest, DrillFailures) {
 
 }  // namespace
 }  // namespace kt
+
+namespace kt {
+namespace {
+
+TEST_F(DocTest, PreviewReadsTheBeginningUpToNul) {
+  Write("text.txt", "ab\r\ncd");
+  Write("nul.txt", std::string("ab\0cd", 5));
+  Write("empty.txt", "");
+  fs::create_directory("folder");
+  std::string big;
+  for (int i = 0; i < 100; ++i) big += "\xD6\xD0";
+  Write("big.txt", "a" + big);  // odd: the limit falls inside a character
+
+  struct Case {
+    const char* path;
+    bool opened;
+    std::string bytes;
+    bool truncated;
+  } cases[] = {
+      {"text.txt", true, "ab\r\ncd", false},
+      {"nul.txt", true, "ab", false},
+      {"empty.txt", true, "", false},
+      {"folder", false, "", false},
+      {"missing.txt", false, "", false},
+      {"big.txt", true, "a" + big.substr(0, 8), true},  // 10 bytes asked: 9 shown
+  };
+  for (const auto& c : cases) {
+    FilePreview preview = ReadFilePreview(c.path, 10);
+    EXPECT_EQ(preview.opened, c.opened) << c.path;
+    EXPECT_EQ(preview.bytes, c.bytes) << c.path;
+    EXPECT_EQ(preview.truncated, c.truncated) << c.path;
+  }
+  EXPECT_EQ(ReadFilePreview("big.txt", 10).fileBytes, 201u);
+}
+
+}  // namespace
+}  // namespace kt

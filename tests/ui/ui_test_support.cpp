@@ -66,9 +66,20 @@ void ModalAnswerer::ThenReject() {
 
 void ModalAnswerer::Poll() {
   QWidget* modal = QApplication::activeModalWidget();
-  if (!modal || modal == last_ || handlers_.empty()) return;
+  if (!modal || modal == last_ || handlers_.empty() || !modal->isVisible()) {
+    seen_ = nullptr;
+    return;
+  }
   // Skip windows the test itself runs modally.
   if (modal->property("testOwned").toBool()) return;
+  // Answer a window on the poll after it appeared, once its own event loop
+  // runs: closing it while it is still being shown would leave that loop
+  // waiting.
+  if (seen_ != modal) {
+    seen_ = modal;
+    return;
+  }
+  seen_ = nullptr;
   last_ = modal;
   Handler h = std::move(handlers_.front());
   handlers_.erase(handlers_.begin());

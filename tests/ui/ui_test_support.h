@@ -56,4 +56,5 @@ class ModalAnswerer : public QObject {
   QTimer timer_;
   std::vector<Handler> handlers_;
   QWidget* last_ = nullptr;
+  QWidget* seen_ = nullptr;
 };

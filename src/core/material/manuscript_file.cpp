@@ -48,6 +48,45 @@ FileRead ReadMaterialFile(const std::string& path) {
   return result;
 }
 
+FilePreview ReadFilePreview(const std::string& path, std::size_t maxBytes) {
+  FilePreview preview;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return preview;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return preview;
+  }
+  preview.fileBytes = static_cast<std::uint64_t>(info.st_size);
+  // One byte more than shown tells whether the text goes on.
+  std::string buffer(maxBytes + 1, '\0');
+  size_t done = 0;
+  while (done < buffer.size()) {
+    ssize_t n = ::read(fd, buffer.data() + done, buffer.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  buffer.resize(done);
+  preview.opened = true;
+  if (auto nul = buffer.find('\0'); nul != std::string::npos) {
+    buffer.resize(nul);
+  } else if (buffer.size() > maxBytes) {
+    preview.truncated = true;
+    // Cut before a double-byte character that the limit would split.
+    size_t end = 0;
+    while (end < maxBytes) {
+      const size_t step = static_cast<unsigned char>(buffer[end]) >= 0x80 ? 2 : 1;
+      if (end + step > maxBytes) break;
+      end += step;
+    }
+    buffer.resize(end);
+  }
+  preview.bytes = std::move(buffer);
+  return preview;
+}
+
 std::string DescribeReadFailure(const std::string& path, const FileRead& read) {
   if (read.status == FileRead::TooLarge)
     return "文件“" + path + "”太大（超过 64 MiB），没有读入。";

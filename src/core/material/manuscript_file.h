@@ -21,6 +21,16 @@ struct FileRead {
 // not opened, as a missing or forbidden file does.
 FileRead ReadMaterialFile(const std::string& path);
 
+// The beginning of a file for a preview: the bytes up to its first NUL, at
+// most maxBytes of them, cut at a character boundary.
+struct FilePreview {
+  bool opened = false;   // false for a folder or a file that cannot be read
+  std::string bytes;
+  bool truncated = false;  // the text goes on past maxBytes
+  std::uint64_t fileBytes = 0;
+};
+FilePreview ReadFilePreview(const std::string& path, std::size_t maxBytes);
+
 // The message shown for a TooLarge or ReadFailed outcome, naming the file.
 std::string DescribeReadFailure(const std::string& path, const FileRead& read);
 

@@ -90,4 +90,15 @@ std::span<const ControlEffect> ClickEffects(int controlId) {
 
 std::span<const int> DisabledAtOpening() { return kDisabledAtOpening; }
 
+std::span<const ControlEffect> LimitDialogClickEffects(int controlId) {
+  switch (controlId) {
+    case LimitId::TimeLimit: return ClickEffects(TimeLimit);
+    case LimitId::CountLimit: return ClickEffects(CountLimit);
+    case LimitId::NoLimit: return ClickEffects(NoLimit);
+    default: return {};
+  }
+}
+
+std::span<const int> LimitDialogDisabledAtOpening() { return kCountAndMinutes; }
+
 }  // namespace kt

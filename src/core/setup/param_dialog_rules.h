@@ -90,4 +90,12 @@ std::span<const ControlEffect> ClickEffects(int controlId);
 // Disabled when the dialog opens, whatever the values say.
 std::span<const int> DisabledAtOpening();
 
+// The limit dialog: its radios act on its minutes and count edits (the same
+// ids as the start-up dialog's) as the start-up dialog's limit radios do.
+namespace LimitId {
+enum : int { Ok = 1, Cancel = 2, Minutes = 1002, Count = 1003, TimeLimit = 1006, CountLimit = 1007, NoLimit = 1008 };
+}
+std::span<const ControlEffect> LimitDialogClickEffects(int controlId);
+std::span<const int> LimitDialogDisabledAtOpening();
+
 }  // namespace kt

@@ -4,15 +4,13 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
-#include <map>
 #include <optional>
 
+#include "app/dialog_template.h"
 #include "setup/param_dialog_rules.h"
 
 class QButtonGroup;
 class QGroupBox;
-class QLineEdit;
-class QAbstractButton;
 
 class CPracticeParamDlg : public QDialog {
   Q_OBJECT
@@ -27,7 +25,7 @@ class CPracticeParamDlg : public QDialog {
   // Picks a manuscript for the browse button; nullopt on Cancel.
   std::function<std::optional<QString>()> browseForManuscript;
 
-  QWidget* Control(int id) const;
+  QWidget* Control(int id) const { return controls_.Control(id); }
 
   // Moves the values into the controls, or the controls into the values in
   // exchange order. Reading stops at the first edit whose number is
@@ -41,11 +39,8 @@ class CPracticeParamDlg : public QDialog {
   void Build();
   void OnClicked(int id);
   void Browse();
-  template <typename W>
-  W* Add(int id, W* widget, int x, int y, int width, int height);
-  QButtonGroup* NewGroup(std::initializer_list<QAbstractButton*> buttons);
 
-  std::map<int, QWidget*> controls_;
+  DialogTemplate controls_;
   QButtonGroup* sourceGroup_ = nullptr;
   QButtonGroup* entryGroup_ = nullptr;
   QButtonGroup* limitGroup_ = nullptr;

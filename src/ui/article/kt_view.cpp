@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "app/limits_dialog.h"
+#include "app/limit_dlg.h"
 #include "app/message_box.h"
 #include "article/keystroke_edit.h"
 #include "article/typing_input.h"
@@ -35,6 +35,7 @@ QRect ToQRect(const Rect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.righ
 CKtView::CKtView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, QWidget* parent)
     : PracticeView(parent), doc_(doc), host_(this, [this] { OnTimer(); }), practice_(settings, doc.charColours, host_, panels, *this) {
   setAccessibleName(QStringLiteral("文章练习"));
+  limitDlg_ = new CLimitDlg(practice_.limits, this);
   setAttribute(Qt::WA_InputMethodEnabled);
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setAutoFillBackground(false);
@@ -385,9 +386,9 @@ void CKtView::RunCommand(int id) {
 }
 
 void CKtView::SetLimits() {
-  // The tick goes on while the dialog is open.
-  CLimitsDialog dialog(practice_.limits, this);
-  dialog.exec();
+  // The tick goes on while the dialog is open; a limit already passed stops
+  // the run at the next tick or counted character.
+  limitDlg_->DoModal();
 }
 
 void CKtView::UseManuscriptMode() { SwitchToManuscriptLayout(kManuscriptMode); }

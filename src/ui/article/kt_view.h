@@ -24,6 +24,7 @@ class PanelSink;
 }  // namespace kt
 
 class CKeystrokeEdit;
+class CLimitDlg;
 class QScrollBar;
 
 class CKtView : public PracticeView,
@@ -103,6 +104,7 @@ class CKtView : public PracticeView,
 
   kt::CKtDoc& doc_;
   QtPracticeHost host_;
+  CLimitDlg* limitDlg_ = nullptr;  // edits practice_.limits; lives with the view
   kt::ArticlePractice practice_;
   kt::ArticleLayout layout_;
   kt::RowStarts rows_;

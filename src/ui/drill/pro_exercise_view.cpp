@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <ctime>
 
-#include "app/limits_dialog.h"
+#include "app/limit_dlg.h"
 #include "app/message_box.h"
 #include "article/typing_input.h"
 #include "article/view_font.h"
@@ -28,6 +28,7 @@ const QColor kRed(255, 0, 0);
 CProExerciseView::CProExerciseView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, QWidget* parent)
     : PracticeView(parent), doc_(doc), host_(this, [this] { OnTimer(); }), practice_(settings, doc.codeEntries, host_, panels, *this) {
   setAccessibleName(QStringLiteral("简码、词组练习"));
+  limitDlg_ = new CLimitDlg(practice_.limits, this);
   setAttribute(Qt::WA_InputMethodEnabled);
   setFocusPolicy(Qt::StrongFocus);
   setFrameShape(QFrame::NoFrame);
@@ -207,6 +208,5 @@ void CProExerciseView::RunCommand(int id) {
 }
 
 void CProExerciseView::SetLimits() {
-  CLimitsDialog dialog(practice_.limits, this);
-  dialog.exec();
+  limitDlg_->DoModal();
 }

@@ -12,6 +12,8 @@
 #include "frame/practice_view.h"
 #include "frame/qt_practice_host.h"
 
+class CLimitDlg;
+
 namespace kt {
 class CKtDoc;
 class PanelSink;
@@ -64,6 +66,7 @@ class CProExerciseView : public PracticeView,
 
   kt::CKtDoc& doc_;
   QtPracticeHost host_;
+  CLimitDlg* limitDlg_ = nullptr;  // edits practice_.limits; lives with the view
   kt::DrillPractice practice_;
   kt::DrillLayout layout_;
   kt::DrillPage page_;

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "app/manuscript_file_dlg.h"
 #include "app/message_box.h"
 #include "article/kt_view.h"
 #include "drill/pro_exercise_view.h"
@@ -264,7 +265,11 @@ void CMainFrame::ShowMessage(const std::string& text) {
 
 std::optional<std::string> CMainFrame::AskForManuscriptFile() { return OpenTextFileDialog(); }
 
-std::optional<std::string> CMainFrame::ChooseManuscriptFile() { return OpenTextFileDialog(); }
+std::optional<std::string> CMainFrame::ChooseManuscriptFile() {
+  std::optional<QString> chosen = CManuscriptFileDlg::Choose();
+  if (!chosen) return std::nullopt;
+  return chosen->toStdString();
+}
 
 void CMainFrame::UpdateAllViews() { view_->OnUpdate(); }
 
