@@ -154,6 +154,7 @@ void CKtView::paintEvent(QPaintEvent* event) {
   const ArticlePaintPlan plan =
       PlanArticlePaint(scene, {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
   painter.setPen(Qt::black);
+  const int ascent = painter.fontMetrics().ascent();
   for (const PaintCell& cell : plan.cells) {
     const std::string& text = cell.typed ? *scene.typed : *scene.manuscript;
     const int w = cell.width * 8;
@@ -161,9 +162,7 @@ void CKtView::paintEvent(QPaintEvent* event) {
     const auto b = static_cast<unsigned char>(text[cell.byte]);
     const char32_t u = cell.width == 1 ? gbk::CellToUnicode(b)
                                        : gbk::CellToUnicode(b, static_cast<unsigned char>(text[cell.byte + 1]));
-    if (u >= 0x20)
-      painter.drawText(QRect(cell.x, cell.y, w, kCellHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                       QString::fromUcs4(&u, 1));
+    if (u > 0x20 && u != 0x3000) kt::ui::DrawCellText(painter, cell.x, cell.y, ascent, u);
   }
   for (const PaintLine& line : plan.lines) {
     painter.setPen(QPen(FromColourRef(line.colour), 1));

@@ -37,6 +37,11 @@ QFont DialogFont() {
   return font;
 }
 
+void DrawCellText(QPainter& painter, int x, int y, int ascent, char32_t u) {
+  // The plain point form: no layout per cell, the cell's place fixes the glyph's.
+  painter.drawText(QPoint(x, y + ascent), QString::fromUcs4(&u, 1));
+}
+
 void DrawCaretArrow(QPainter& painter, int x, int y) {
   painter.setPen(QPen(QColor(0, 0, 255), 1));
   painter.drawLine(x, y, x, y + 15);

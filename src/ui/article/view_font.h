@@ -16,6 +16,10 @@ QFont ViewFont();
 // The dialogs' font: 9 points.
 QFont DialogFont();
 
+// Draws the character u with the top-left of its cell at (x, y); ascent is
+// the painter's font ascent.
+void DrawCellText(QPainter& painter, int x, int y, int ascent, char32_t u);
+
 // The caret arrow: an upward blue arrow with its tip at (x, y).
 void DrawCaretArrow(QPainter& painter, int x, int y);
 

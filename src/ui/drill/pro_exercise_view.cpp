@@ -81,6 +81,8 @@ void CProExerciseView::paintEvent(QPaintEvent* event) {
   DrillScene scene{&practice_.state.items, &page_, &doc_.codeEntries, layout_.columnsPerRow,
                    practice_.state.currentItem, practice_.PendingAnswer()};
   const DrillPaintPlan plan = PlanDrillPaint(scene, area.top() + scroll, area.bottom() + 1 + scroll);
+  painter.setPen(Qt::black);
+  const int ascent = painter.fontMetrics().ascent();
   for (const DrillCell& cell : plan.cells) {
     const int w = static_cast<int>(cell.bytes.size()) * 8;
     const int y = cell.y - scroll;
@@ -88,11 +90,7 @@ void CProExerciseView::paintEvent(QPaintEvent* event) {
     const auto b = static_cast<unsigned char>(cell.bytes[0]);
     const char32_t u = cell.bytes.size() == 1 ? gbk::CellToUnicode(b)
                                               : gbk::CellToUnicode(b, static_cast<unsigned char>(cell.bytes[1]));
-    if (u > 0x20 && u != 0x3000) {
-      painter.setPen(Qt::black);
-      painter.drawText(QRect(cell.x, y, w, 16), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                       QString::fromUcs4(&u, 1));
-    }
+    if (u > 0x20 && u != 0x3000) kt::ui::DrawCellText(painter, cell.x, y, ascent, u);
   }
   if (plan.arrow) {
     kt::ui::DrawCaretArrow(painter, plan.arrowX, plan.arrowY - scroll);
