@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "article/article_practice.h"
+#include "temp_folder.h"
 #include "text/gbk.h"
 
 namespace kt {
@@ -73,18 +74,8 @@ std::tm Utc(int year, int month, int day, int hour, int minute, int second) {
   return tm;
 }
 
-class ArticlePracticeTest : public ::testing::Test {
+class ArticlePracticeTest : public InTempFolder {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kt_practice_test_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
   ArticlePractice& Start(const std::string& manuscriptUtf8, int limitKind = kNoLimit, int minutes = 0,
                          float count = 0) {
     PracticeSettings s;
@@ -112,7 +103,6 @@ class ArticlePracticeTest : public ::testing::Test {
     return ss.str();
   }
 
-  fs::path dir_, old_;
   std::string manuscript_;
   std::vector<std::uint32_t> colours_;
   FakePracticeHost host_;

@@ -8,6 +8,7 @@
 
 #include "material/kt_doc.h"
 #include "material/manuscript_file.h"
+#include "temp_folder.h"
 
 namespace kt {
 namespace {
@@ -34,22 +35,8 @@ struct FakeDocHost : DocumentHost {
   void TitleChanged(const std::string& t) override { title = t; }
 };
 
-class DocTest : public ::testing::Test {
+class DocTest : public InTempFolder {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kt_doc_test_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-  static void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  fs::path dir_, old_;
   PracticeSettings settings_ = [] {
     PracticeSettings s;
     s.manuscriptPath = "test.txt";

@@ -4,23 +4,13 @@
 #include <string>
 
 namespace kt {
-namespace {
-
-std::string Int(long long v) {
-  char buffer[24];
-  auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, ptr);
-}
-
-}  // namespace
-
 void AdvanceClock(PracticeStats& s, const PracticeLimits& limits, float validChars, PanelSink& sink) {
   ++s.elapsedSeconds;
   sink.SetPanelText(Panel::Stats, StatsId::Elapsed,
-                    Int(s.elapsedSeconds / 60) + "分" + Int(s.elapsedSeconds % 60) + "秒");
+                    FormatInteger(s.elapsedSeconds / 60) + "分" + FormatInteger(s.elapsedSeconds % 60) + "秒");
   if (limits.limitKind == 0)
     sink.SetPanelText(Panel::Remain, RemainId::Time,
-                      Int(static_cast<long long>(limits.timeLimitMinutes) * 60 - s.elapsedSeconds) + "秒");
+                      FormatInteger(static_cast<long long>(limits.timeLimitMinutes) * 60 - s.elapsedSeconds) + "秒");
   SampleSpeeds(s, validChars, sink);
 }
 

@@ -26,6 +26,12 @@ std::string FormatOneDecimal(double value) {
   return std::string(buffer, ptr);
 }
 
+std::string FormatInteger(long long value) {
+  char buffer[24];
+  auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, ptr);
+}
+
 bool RefreshCounts(float typedChars, float validChars, const PracticeLimits& limits, PanelSink& sink) {
   sink.SetPanelText(Panel::Stats, StatsId::Typed, FormatOneDecimal(typedChars));
   if (limits.limitKind == 1)
@@ -53,9 +59,7 @@ void SampleSpeeds(PracticeStats& s, float validChars, PanelSink& sink) {
 }
 
 void ShowKeystrokes(const PracticeStats& s, PanelSink& sink) {
-  char buffer[16];
-  auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, s.keystrokes);
-  sink.SetPanelText(Panel::Stats, StatsId::Keystrokes, std::string(buffer, ptr));
+  sink.SetPanelText(Panel::Stats, StatsId::Keystrokes, FormatInteger(s.keystrokes));
 }
 
 void ResetStatsPanel(PanelSink& sink) {

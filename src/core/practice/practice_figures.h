@@ -20,8 +20,9 @@ float ValidChars(const PracticeStats& s);
 float ScoredChars(const PracticeStats& s);
 float ErrorChars(const PracticeStats& s);
 
-// "%.1f", whatever the process locale.
+// "%.1f" and "%d", whatever the process locale.
 std::string FormatOneDecimal(double value);
+std::string FormatInteger(long long value);
 
 // Shows the typed and valid counts and the remaining count. Returns true
 // when the count limit is reached: the caller then stops the run.

@@ -13,15 +13,9 @@
 namespace kt {
 namespace {
 
-std::string Int(long long v) {
-  char buffer[24];
-  auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, ptr);
-}
-
 std::string DateTime(const std::tm& t) {
-  return Int(t.tm_year + 1900) + "年" + Int(t.tm_mon + 1) + "月" + Int(t.tm_mday) + "日" + Int(t.tm_hour) + "点" +
-         Int(t.tm_min) + "分" + Int(t.tm_sec) + "秒";
+  return FormatInteger(t.tm_year + 1900) + "年" + FormatInteger(t.tm_mon + 1) + "月" + FormatInteger(t.tm_mday) + "日" + FormatInteger(t.tm_hour) + "点" +
+         FormatInteger(t.tm_min) + "分" + FormatInteger(t.tm_sec) + "秒";
 }
 
 std::string Folder(const std::string& path) {
@@ -59,7 +53,7 @@ std::string ScoreFileBytes(const ScoreRecord& r) {
   header += "#输入总字数 " + FormatOneDecimal(r.typedChars) + "\n";
   header += "#有效字数 " + FormatOneDecimal(r.scoredChars) + "\n";
   header += "#错误字数 " + FormatOneDecimal(r.errorChars) + "\n";
-  header += "#输入总时间 " + Int(r.elapsedSeconds) + "秒\n";
+  header += "#输入总时间 " + FormatInteger(r.elapsedSeconds) + "秒\n";
   header += "#平均速度 " + FormatOneDecimal(AverageSpeed(r.scoredChars, r.elapsedSeconds)) + "个/分\n";
   header += "#最高速度 " + FormatOneDecimal(r.maxSpeed) + "个/分\n";
   return gbk::FromUtf8(header) + r.enteredText;

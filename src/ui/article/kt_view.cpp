@@ -306,12 +306,7 @@ bool CKtView::focusNextPrevChild(bool) { return false; }  // Tab is a character 
 
 void CKtView::keyPressEvent(QKeyEvent* event) {
   OnKeyDown(ui::KeyDownFromEvent(*event));
-  const std::string bytes = ui::CharBytesForKey(*event);
-  if (bytes.empty()) {
-    PracticeView::keyPressEvent(event);
-    return;
-  }
-  for (char b : bytes) OnChar(static_cast<unsigned char>(b));
+  if (!ui::FeedKeyPress(*event, [this](unsigned char c) { OnChar(c); })) PracticeView::keyPressEvent(event);
 }
 
 void CKtView::OnKeyDown(const ui::KeyDown& key) {

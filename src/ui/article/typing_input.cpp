@@ -17,6 +17,12 @@ std::string CharBytesForKey(const QKeyEvent& event) {
   return CharBytesForCommit(event.text());
 }
 
+bool FeedKeyPress(const QKeyEvent& event, const std::function<void(unsigned char)>& onChar) {
+  const std::string bytes = CharBytesForKey(event);
+  for (char b : bytes) onChar(static_cast<unsigned char>(b));
+  return !bytes.empty();
+}
+
 std::string CharBytesForCommit(const QString& text) {
   if (text.isEmpty()) return {};
   return kt::gbk::FromUtf8(text.toStdString());

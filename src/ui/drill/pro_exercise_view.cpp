@@ -139,12 +139,7 @@ void CProExerciseView::ShowImeWarning() {
 
 void CProExerciseView::keyPressEvent(QKeyEvent* event) {
   OnKeyDown(ui::KeyDownFromEvent(*event));
-  const std::string bytes = ui::CharBytesForKey(*event);
-  if (bytes.empty()) {
-    PracticeView::keyPressEvent(event);
-    return;
-  }
-  for (char b : bytes) OnChar(static_cast<unsigned char>(b));
+  if (!ui::FeedKeyPress(*event, [this](unsigned char c) { OnChar(c); })) PracticeView::keyPressEvent(event);
 }
 
 void CProExerciseView::OnKeyDown(const ui::KeyDown& key) { practice_.OnKeyDown(key.vk, key.flags); }
