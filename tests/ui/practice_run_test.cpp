@@ -78,6 +78,12 @@ class PracticeRunTest : public QObject {
     QCOMPARE(w.frame->dockWidgetArea(w.frame->remainDock()), Qt::TopDockWidgetArea);
     QCOMPARE(w.frame->dockWidgetArea(w.frame->statsDock()), Qt::RightDockWidgetArea);
     QCOMPARE(w.frame->toolBarArea(w.frame->toolBar()), Qt::TopToolBarArea);
+    // The panels can be dragged to another edge or floated, by their grip.
+    for (QDockWidget* dock : {w.frame->statsDock(), w.frame->remainDock()}) {
+      QVERIFY(dock->features().testFlag(QDockWidget::DockWidgetMovable));
+      QVERIFY(dock->features().testFlag(QDockWidget::DockWidgetFloatable));
+      QVERIFY(dock->titleBarWidget()->height() > 0);
+    }
     bool ready = false;
     for (QLabel* l : w.frame->statusBar()->findChildren<QLabel*>()) ready |= l->text() == QStringLiteral("就绪");
     QVERIFY(ready);

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -22,6 +23,27 @@
 using namespace kt;
 
 namespace {
+
+// The panels have no caption; a thin gripper is what the user drags them by
+// to another edge or out of the window.
+class PanelGrip : public QWidget {
+ public:
+  explicit PanelGrip(QWidget* parent) : QWidget(parent) {
+    setFixedHeight(7);
+    setCursor(Qt::SizeAllCursor);
+    setToolTip(QStringLiteral("拖动以移动面板"));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QPalette& p = palette();
+    for (int x = 3; x + 2 < width() - 3; x += 4) {
+      painter.fillRect(x, 2, 2, 2, p.color(QPalette::Dark));
+      painter.fillRect(x + 1, 3, 1, 1, p.color(QPalette::Light));
+    }
+  }
+};
 
 std::optional<std::string> OpenTextFileDialog() {
   QString path = QFileDialog::getOpenFileName(nullptr, QString(), QStringLiteral("*.txt"),
@@ -184,7 +206,7 @@ void CMainFrame::BuildPanels() {
     d->setWidget(panel);
     d->setAllowedAreas(Qt::AllDockWidgetAreas);
     d->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    d->setTitleBarWidget(new QWidget(d));  // no caption: a gripper-less bar
+    d->setTitleBarWidget(new PanelGrip(d));
     return d;
   };
   remainDock_ = dock(remainPanel_, QStringLiteral("RemainPanel"));
