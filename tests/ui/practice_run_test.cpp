@@ -106,6 +106,8 @@ class PracticeRunTest : public QObject {
     QTest::qWait(100);
     QCOMPARE(answers.pending(), 1);  // no question came
     QVERIFY(!w.view->stats().running);
+    // The accelerator takes the key: it is no keystroke of the view.
+    QCOMPARE(w.view->stats().keystrokes, 0);
   }
 
   void typingStoppingAndTheScoreFile() {

@@ -105,24 +105,18 @@ QAction* CMainFrame::MakeAction(int id, const QString& text, const QString& icon
 }
 
 void CMainFrame::BuildActions() {
-  MakeAction(CommandId::ChooseManuscript, QStringLiteral("选稿(&O)..."), QStringLiteral("open"))
-      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  MakeAction(CommandId::ChooseManuscript, QStringLiteral("选稿(&O)..."), QStringLiteral("open"));
   MakeAction(CommandId::Save, QStringLiteral("保存(&S)"), QStringLiteral("save"));
   MakeAction(CommandId::Exit, QStringLiteral("退出(&X)"));
   MakeAction(CommandId::IgnoreErrors, QStringLiteral("不比较正误"), QStringLiteral("ignore"))->setCheckable(true);
   MakeAction(CommandId::SetLimits, QStringLiteral("时间字数设置"), QStringLiteral("limits"));
   MakeAction(CommandId::About, QStringLiteral("关于 kt(&A)..."));
-  MakeAction(CommandId::Stop, QStringLiteral("停止练习"), QStringLiteral("stop"))
-      ->setShortcut(QKeySequence(Qt::Key_Escape));
+  MakeAction(CommandId::Stop, QStringLiteral("停止练习"), QStringLiteral("stop"));
   MakeAction(CommandId::Restart, QStringLiteral("重新练习"), QStringLiteral("restart"));
   MakeAction(CommandId::LoopPractice, QStringLiteral("循环练习"), QStringLiteral("loop"))->setCheckable(true);
   MakeAction(CommandId::ManuscriptMode, QStringLiteral("文稿方式"), QStringLiteral("manuscript_mode"));
   MakeAction(CommandId::ComparisonMode, QStringLiteral("对照方式"), QStringLiteral("comparison_mode"));
   MakeAction(CommandId::FreeMode, QStringLiteral("自由方式"), QStringLiteral("free_mode"));
-  MakeAction(CommandId::FileNew, QString())->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  // The platform's save command: the document keeps nothing to save.
-  MakeAction(CommandId::FileSave, QString())->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  for (int id : {CommandId::Stop, CommandId::FileNew, CommandId::FileSave}) addAction(Action(id));
 }
 
 void CMainFrame::BuildMenu() {
@@ -133,9 +127,8 @@ void CMainFrame::BuildMenu() {
     return a;
   };
   QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-  file->addAction(Action(CommandId::ChooseManuscript));
+  file->addAction(withKey(Action(CommandId::ChooseManuscript), "Ctrl+O"));
   file->addAction(withKey(Action(CommandId::Save), "Ctrl+S"));
-  Action(CommandId::Save)->setShortcutVisibleInContextMenu(true);
   file->addSeparator();
   file->addAction(Action(CommandId::Exit));
   QMenu* view = menuBar()->addMenu(QStringLiteral("查看(&V)"));
@@ -214,19 +207,30 @@ void CMainFrame::BuildPanels() {
 }
 
 void CMainFrame::BuildAccelerators() {
-  // Keys bound to commands that nothing handles: the key is taken and
-  // nothing happens.
-  const QKeySequence idle[] = {
-      QKeySequence(Qt::CTRL | Qt::Key_P),          QKeySequence(Qt::CTRL | Qt::Key_C),
-      QKeySequence(Qt::CTRL | Qt::Key_Insert),     QKeySequence(Qt::CTRL | Qt::Key_X),
-      QKeySequence(Qt::SHIFT | Qt::Key_Delete),    QKeySequence(Qt::CTRL | Qt::Key_V),
-      QKeySequence(Qt::SHIFT | Qt::Key_Insert),    QKeySequence(Qt::CTRL | Qt::Key_Z),
-      QKeySequence(Qt::ALT | Qt::Key_Backspace),   QKeySequence(Qt::Key_F6),
-      QKeySequence(Qt::SHIFT | Qt::Key_F6),
+  // An accelerator always takes its key, also while its command is disabled;
+  // the command is carried out only when enabled. Keys bound to commands
+  // that nothing handles are taken and nothing happens (id 0).
+  const std::pair<QKeySequence, int> table[] = {
+      {QKeySequence(Qt::Key_Escape), CommandId::Stop},
+      {QKeySequence(Qt::CTRL | Qt::Key_O), CommandId::ChooseManuscript},
+      {QKeySequence(Qt::CTRL | Qt::Key_N), CommandId::FileNew},
+      {QKeySequence(Qt::CTRL | Qt::Key_S), CommandId::FileSave},  // the document has nothing to save
+      {QKeySequence(Qt::CTRL | Qt::Key_P), 0},
+      {QKeySequence(Qt::CTRL | Qt::Key_C), 0},
+      {QKeySequence(Qt::CTRL | Qt::Key_Insert), 0},
+      {QKeySequence(Qt::CTRL | Qt::Key_X), 0},
+      {QKeySequence(Qt::SHIFT | Qt::Key_Delete), 0},
+      {QKeySequence(Qt::CTRL | Qt::Key_V), 0},
+      {QKeySequence(Qt::SHIFT | Qt::Key_Insert), 0},
+      {QKeySequence(Qt::CTRL | Qt::Key_Z), 0},
+      {QKeySequence(Qt::ALT | Qt::Key_Backspace), 0},
+      {QKeySequence(Qt::Key_F6), 0},
+      {QKeySequence(Qt::SHIFT | Qt::Key_F6), 0},
   };
-  for (const QKeySequence& key : idle) {
+  for (const auto& [key, id] : table) {
     auto* action = new QAction(this);
     action->setShortcut(key);
+    if (id != 0) connect(action, &QAction::triggered, this, [this, id = id] { OnCommand(id); });
     addAction(action);
   }
 }
