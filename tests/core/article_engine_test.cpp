@@ -107,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         EngineCase{"BackspaceRemovesBothBytesOfChinese", ZHONG WEN "z", ZHONG "\b", false, "", 0, 0, 0, 0, "GG....", 1, 3, 0, 0},
         EngineCase{"BackspaceOverWrongChinese", ZHONG WEN "z", WEN "\b", false, "", 0, 0, 0, 0, "RR....", 1, 3, 0, 0},
         EngineCase{"BackspaceWalksMixedText", "a" ZHONG "z", "a" ZHONG "\b\b", false, "", 0, 0, 0, 0, "GGG..", 1, 5, 0, 0},
+        // The X stands for a wrong Chinese character even where the
+        // manuscript holds an X: the backspace takes the error back.
+        EngineCase{"BackspaceOverXThatStandsForChinese", "Xb", ZHONG "\b", false, "", 0, 0, 0, 0, "R..", 1, 3, 0, 0},
         EngineCase{"BackspaceOnEmptyDoesNothing", "abc", "\b", false, "", 0, 0, 0, 0, "....", 0, 0, 0, 0},
         EngineCase{"ControlCharactersDoNothing", "abc", "\r\t\x1b", false, "", 0, 0, 0, 0, "....", 0, 0, 0, 0},
         EngineCase{"EndWithLoopStartsNewPass", "ab", "ab", true, "", 2, 0, 0, 0, "GG.", 1, 2, 1, 0},

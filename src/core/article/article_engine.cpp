@@ -67,7 +67,8 @@ void TypeCharacter(ArticleTypingState& s, PracticeStats& st, std::vector<std::ui
   host.RefreshCounts();
 }
 
-void TakeBack(ArticleTypingState& s, PracticeStats& st, ArticleEngineHost& host) {
+void TakeBack(ArticleTypingState& s, PracticeStats& st, const std::vector<std::uint32_t>& colours,
+              ArticleEngineHost& host) {
   TypedText& typed = s.enteredText;
   const std::size_t L = typed.size();
   if (typed.EndsWithDoubleByte()) {
@@ -75,7 +76,11 @@ void TakeBack(ArticleTypingState& s, PracticeStats& st, ArticleEngineHost& host)
       --st.doubleByteErrors;
     --st.doubleByteTyped;
   } else {
-    if (typed[L - 1] != ManuscriptAt(s.manuscript, L - 1)) --st.singleByteErrors;
+    // An 'X' that stands for a double-byte character typed where a single
+    // one belongs was counted wrong even where the manuscript holds an X;
+    // its mark says so.
+    const bool markedWrong = L - 1 < colours.size() && colours[L - 1] == kWrongColour;
+    if (typed[L - 1] != ManuscriptAt(s.manuscript, L - 1) || markedWrong) --st.singleByteErrors;
     --st.singleByteTyped;
   }
   typed.RemoveLastCharacter();
@@ -124,7 +129,7 @@ void ArticleOnChar(ArticleTypingState& s, PracticeStats& st, std::vector<std::ui
     }
   }
 
-  if (c == kBackspace && !s.enteredText.empty()) TakeBack(s, st, host);
+  if (c == kBackspace && !s.enteredText.empty()) TakeBack(s, st, colours, host);
 }
 
 }  // namespace kt
