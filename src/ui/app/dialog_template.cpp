@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "app/message_box.h"
 #include "article/view_font.h"
@@ -23,6 +24,9 @@ void DialogTemplate::Place(int id, QWidget* widget, int x, int y, int width, int
 
 void DialogTemplate::Button(int id, QAbstractButton* button) {
   button->setAccessibleName(button->text().remove(QLatin1Char('&')));
+  // Captions are sized for the platform's small check marks: keep the gap
+  // to the mark narrow so that they fit their places.
+  if (!qobject_cast<QPushButton*>(button)) button->setStyleSheet(QStringLiteral("spacing: 2px;"));
   if (id > 0) QObject::connect(button, &QAbstractButton::clicked, dialog_, [this, id] { onClick_(id); });
 }
 
