@@ -83,9 +83,7 @@ void ArticlePractice::RestartPractice() {
 }
 
 KeyDownFilter::Outcome ArticlePractice::ViewKeyDown(unsigned vk, unsigned flags) {
-  const auto outcome = viewFilter.OnKeyDown(vk, flags, stats.keystrokes);
-  if (outcome != KeyDownFilter::Outcome::Swallowed) ShowKeystrokes(stats, panels_);
-  return outcome;
+  return CountKeyDown(viewFilter, stats, panels_, vk, flags);
 }
 
 KeyDownFilter::Outcome ArticlePractice::InputBoxKeyDown(unsigned vk, unsigned flags, std::size_t textBytes) {
@@ -93,9 +91,7 @@ KeyDownFilter::Outcome ArticlePractice::InputBoxKeyDown(unsigned vk, unsigned fl
   StartPractice();
   stats.singleByteTyped = static_cast<std::int32_t>(textBytes);
   RefreshCounts();
-  const auto outcome = inputBoxFilter.OnKeyDown(vk, flags, stats.keystrokes);
-  if (outcome != KeyDownFilter::Outcome::Swallowed) ShowKeystrokes(stats, panels_);
-  return outcome;
+  return CountKeyDown(inputBoxFilter, stats, panels_, vk, flags);
 }
 
 void ArticlePractice::ClearForFreeMode() {

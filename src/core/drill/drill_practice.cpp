@@ -38,9 +38,7 @@ std::string DrillPractice::PendingAnswer() const {
 }
 
 KeyDownFilter::Outcome DrillPractice::OnKeyDown(unsigned vk, unsigned flags) {
-  const auto outcome = filter.OnKeyDown(vk, flags, stats.keystrokes);
-  if (outcome != KeyDownFilter::Outcome::Swallowed) ShowKeystrokes(stats, panels_);
-  return outcome;
+  return CountKeyDown(filter, stats, panels_, vk, flags);
 }
 
 void DrillPractice::OnChar(unsigned char c) {

@@ -24,6 +24,13 @@ void ShowKeysPerSecond(const PracticeStats& s, PanelSink& sink) {
                     FormatOneDecimal(static_cast<double>(s.keystrokes) / s.elapsedSeconds) + "个/秒");
 }
 
+KeyDownFilter::Outcome CountKeyDown(KeyDownFilter& filter, PracticeStats& s, PanelSink& sink, unsigned vk,
+                                    unsigned flags) {
+  const auto outcome = filter.OnKeyDown(vk, flags, s.keystrokes);
+  if (outcome != KeyDownFilter::Outcome::Swallowed) ShowKeystrokes(s, sink);
+  return outcome;
+}
+
 int RefusedStopSeconds(std::time_t stopTime, std::time_t now) {
   long long d = static_cast<long long>(now - stopTime) % 86400;
   if (d < 0) d += 86400;  // the clock was set back: count within the day

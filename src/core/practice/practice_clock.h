@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "practice/key_down_filter.h"
 #include "practice/panel_sink.h"
 #include "practice/practice_figures.h"
 #include "practice/practice_stats.h"
@@ -20,6 +21,11 @@ void AdvanceClock(PracticeStats& s, const PracticeLimits& limits, float validCha
 bool TimeLimitReached(const PracticeStats& s, const PracticeLimits& limits);
 // A tick's last step: keys per second.
 void ShowKeysPerSecond(const PracticeStats& s, PanelSink& sink);
+
+// A key-down through a window's filter, with the keystroke figure shown
+// whenever the count changed.
+KeyDownFilter::Outcome CountKeyDown(KeyDownFilter& filter, PracticeStats& s, PanelSink& sink, unsigned vk,
+                                    unsigned flags);
 
 // The seconds a refused stop question stood open, whole days not counted.
 int RefusedStopSeconds(std::time_t stopTime, std::time_t now);

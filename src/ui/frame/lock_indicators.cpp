@@ -13,16 +13,24 @@ LockState ReadLockState() {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   Display* display = x11 ? x11->display() : nullptr;
   if (!display) return state;
-  auto lit = [display](const char* name) {
-    Atom atom = XInternAtom(display, name, True);
+  // The indicator names are interned once for the display.
+  static Display* internedFor = nullptr;
+  static Atom caps = None, num = None, scroll = None;
+  if (internedFor != display) {
+    caps = XInternAtom(display, "Caps Lock", True);
+    num = XInternAtom(display, "Num Lock", True);
+    scroll = XInternAtom(display, "Scroll Lock", True);
+    internedFor = display;
+  }
+  auto lit = [display](Atom atom) {
     Bool on = False;
     if (atom != None) XkbGetNamedIndicator(display, atom, nullptr, &on, nullptr, nullptr);
     return on == True;
   };
   state.known = true;
-  state.caps = lit("Caps Lock");
-  state.num = lit("Num Lock");
-  state.scroll = lit("Scroll Lock");
+  state.caps = lit(caps);
+  state.num = lit(num);
+  state.scroll = lit(scroll);
 #endif
   return state;
 }

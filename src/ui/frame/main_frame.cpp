@@ -274,7 +274,16 @@ bool CMainFrame::OnFileNew() {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyRelease || event->type() == QEvent::KeyPress) UpdateLockIndicators();
+  // The lights change only with a lock key, or while the window was away;
+  // reading them asks the X server, so not on every key.
+  if (event->type() == QEvent::KeyRelease) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (watched == QApplication::focusWidget() &&
+        (key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock))
+      UpdateLockIndicators();
+  } else if (event->type() == QEvent::WindowActivate && watched == this) {
+    UpdateLockIndicators();
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 
