@@ -24,12 +24,16 @@ struct FakePracticeHost : PracticeHost {
   std::vector<bool> answers;  // to the stop question, in order
   std::vector<std::string> questions, reports, fileErrors;
   int secondsQuestionStandsOpen = 0;
+  // The wall clock set forward (or back) while the question stands open.
+  int wallClockShiftWhileAsking = 0;
+  std::int64_t steadyMs = 86'400'000;
 
   void SetTickTimer() override { ++timerSets, timerOn = true; }
   void KillTickTimer() override { ++timerKills, timerOn = false; }
   bool AskYesNo(const std::string& text, const std::string& caption) override {
     questions.push_back(caption + "|" + text);
-    now += secondsQuestionStandsOpen;
+    now += secondsQuestionStandsOpen + wallClockShiftWhileAsking;
+    steadyMs += secondsQuestionStandsOpen * 1000 + 400;
     bool yes = answers.empty() ? true : answers.front();
     if (!answers.empty()) answers.erase(answers.begin());
     return yes;
@@ -39,6 +43,7 @@ struct FakePracticeHost : PracticeHost {
   }
   void ShowFileError(const std::string& text) override { fileErrors.push_back(text); }
   std::time_t Now() override { return now; }
+  std::int64_t SteadyMilliseconds() override { return steadyMs; }
   std::tm LocalTime(std::time_t t) override {
     std::tm tm{};
     gmtime_r(&t, &tm);
@@ -208,6 +213,31 @@ TEST_F(ArticlePracticeTest, RefusedStopGoesOnAndAddsTheSecondsItStoodOpen) {
   EXPECT_TRUE(host_.reports.empty());
   Tick();
   EXPECT_EQ(panels_.Stats(StatsId::Elapsed), "0分9秒");
+}
+
+TEST_F(ArticlePracticeTest, RefusedStopCountsTheTimeOpenWhateverTheWallClockDid) {
+  struct Case {
+    int secondsOpen, wallClockShift, added;
+  } cases[] = {
+      {0, -1, 0},     // set back by a second: nothing, not a day less a second
+      {2, -3600, 2},  // set back by an hour
+      {3, 3600, 3},   // set forward by an hour
+      {7, 0, 7},
+  };
+  for (const Case& c : cases) {
+    ArticlePractice& p = Start("abcdef", kTimeLimit, 1);
+    Type("a");
+    Tick();
+    host_.answers = {false};
+    host_.secondsQuestionStandsOpen = c.secondsOpen;
+    host_.wallClockShiftWhileAsking = c.wallClockShift;
+    p.StopPractice();
+    EXPECT_EQ(p.stats.elapsedSeconds, 1 + c.added) << c.wallClockShift;
+    Tick();
+    // The next tick of a one-minute run goes on.
+    EXPECT_TRUE(p.stats.running) << c.wallClockShift;
+    EXPECT_EQ(panels_.Remain(RemainId::Time), std::to_string(60 - 2 - c.added) + "秒");
+  }
 }
 
 TEST_F(ArticlePracticeTest, AcceptedStopReportsAndKeepsOnlyTheLastRun) {

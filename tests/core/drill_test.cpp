@@ -123,6 +123,7 @@ struct FakeHost : PracticeHost {
   void ShowReport(const std::string& text, const std::string&) override { reports.push_back(text); }
   void ShowFileError(const std::string&) override {}
   std::time_t Now() override { return now; }
+  std::int64_t SteadyMilliseconds() override { return 0; }
   std::tm LocalTime(std::time_t) override { return {}; }
 };
 

@@ -42,9 +42,10 @@ void ArticlePractice::StopPractice() {
   if (!CanStop()) return;
   host_.KillTickTimer();
   const std::time_t stopTime = host_.Now();
+  const std::int64_t askedAt = host_.SteadyMilliseconds();
   if (!stats.stoppedByLimit && !host_.AskYesNo(kStopQuestion, kStopCaption)) {
     host_.SetTickTimer();
-    stats.elapsedSeconds += RefusedStopSeconds(stopTime, host_.Now());
+    stats.elapsedSeconds += RefusedStopSeconds(askedAt, host_.SteadyMilliseconds());
     return;
   }
   stats.running = false;

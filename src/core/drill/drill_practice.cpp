@@ -175,10 +175,10 @@ void DrillPractice::StopByLimit() {
 
 void DrillPractice::StopPractice() {
   host_.KillTickTimer();
-  const std::time_t stopTime = host_.Now();
+  const std::int64_t askedAt = host_.SteadyMilliseconds();
   if (stats.running && !host_.AskYesNo(kStopQuestion, kStopCaption)) {
     host_.SetTickTimer();
-    stats.elapsedSeconds += RefusedStopSeconds(stopTime, host_.Now());
+    stats.elapsedSeconds += RefusedStopSeconds(askedAt, host_.SteadyMilliseconds());
     return;
   }
   host_.ShowReport(ScoreReportText(limits, CountItemChars(false), CountItemChars(true), stats.maxSpeed,

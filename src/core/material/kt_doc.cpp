@@ -1,5 +1,6 @@
 #include "material/kt_doc.h"
 
+#include "article/article_engine.h"
 #include "material/manuscript.h"
 #include "material/manuscript_file.h"
 #include "material/title.h"
@@ -10,7 +11,9 @@ CKtDoc::CKtDoc(const PracticeSettings& settings, DocumentHost& host) : settings_
 
 void CKtDoc::NormaliseManuscript(std::string_view raw) {
   manuscriptText = kt::NormaliseManuscript(raw);
-  charColours.assign(manuscriptText.size() + 1, 0);
+  // A text typed before the manuscript changed (Ctrl+N during a run) shows on
+  // the view's grey until it is typed again.
+  charColours.assign(manuscriptText.size() + 1, kRightColour);
 }
 
 CKtDoc::LoadResult CKtDoc::LoadManuscriptFile(const std::string& path) {

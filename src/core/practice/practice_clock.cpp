@@ -31,10 +31,9 @@ KeyDownFilter::Outcome CountKeyDown(KeyDownFilter& filter, PracticeStats& s, Pan
   return outcome;
 }
 
-int RefusedStopSeconds(std::time_t stopTime, std::time_t now) {
-  long long d = static_cast<long long>(now - stopTime) % 86400;
-  if (d < 0) d += 86400;  // the clock was set back: count within the day
-  return static_cast<int>(d);
+int RefusedStopSeconds(std::int64_t askedAtMs, std::int64_t answeredAtMs) {
+  if (answeredAtMs <= askedAtMs) return 0;
+  return static_cast<int>((answeredAtMs - askedAtMs) / 1000 % 86400);
 }
 
 void ResetClockAndSpeeds(PracticeStats& s) {

@@ -2,6 +2,7 @@
 // The parts of a practice run that both practice views share: the tick's
 // figures, the time limit, the seconds of a refused stop and the reset.
 
+#include <cstdint>
 #include <ctime>
 
 #include "practice/key_down_filter.h"
@@ -27,8 +28,9 @@ void ShowKeysPerSecond(const PracticeStats& s, PanelSink& sink);
 KeyDownFilter::Outcome CountKeyDown(KeyDownFilter& filter, PracticeStats& s, PanelSink& sink, unsigned vk,
                                     unsigned flags);
 
-// The seconds a refused stop question stood open, whole days not counted.
-int RefusedStopSeconds(std::time_t stopTime, std::time_t now);
+// The whole seconds a refused stop question stood open, measured on the
+// steady clock (never negative), whole days not counted.
+int RefusedStopSeconds(std::int64_t askedAtMs, std::int64_t answeredAtMs);
 
 // The restart's reset of the clock, speeds and keystrokes (the character
 // counts are each view's own), and of the panels.

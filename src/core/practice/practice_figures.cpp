@@ -62,6 +62,26 @@ void ShowKeystrokes(const PracticeStats& s, PanelSink& sink) {
   sink.SetPanelText(Panel::Stats, StatsId::Keystrokes, FormatInteger(s.keystrokes));
 }
 
+std::string WidestPanelText(Panel panel, int controlId) {
+  // Digits are equally wide in the panel fonts; the widest of a figure and
+  // its field's reset text decides.
+  if (panel == Panel::Remain) {
+    if (controlId == RemainId::Time) return FormatInteger(-600000) + "秒";
+    return FormatOneDecimal(-99999.5);
+  }
+  switch (controlId) {
+    case StatsId::Average:
+    case StatsId::Instant:
+    case StatsId::Top: return PerMinute(99999.9f);
+    case StatsId::Valid:
+    case StatsId::Typed: return FormatOneDecimal(9999999.5);
+    case StatsId::Elapsed: return FormatInteger(99999) + "分" + FormatInteger(59) + "秒";
+    case StatsId::Keystrokes: return FormatInteger(99999999);
+    case StatsId::KeysPerSecond: return FormatOneDecimal(9999.9) + "个/秒";
+    default: return {};
+  }
+}
+
 void ResetStatsPanel(PanelSink& sink) {
   sink.SetPanelText(Panel::Stats, StatsId::Valid, "0.0个");
   sink.SetPanelText(Panel::Stats, StatsId::Typed, "0.0个");

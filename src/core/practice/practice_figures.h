@@ -32,6 +32,13 @@ bool RefreshCounts(float typedChars, float validChars, const PracticeLimits& lim
 void SampleSpeeds(PracticeStats& s, float validChars, PanelSink& sink);
 
 void ShowKeystrokes(const PracticeStats& s, PanelSink& sink);
+
+// The widest text a panel field is ever given, so that the field can be made
+// wide enough to show every figure whole: speeds up to 99999.9 a minute,
+// counts and keystrokes of runs of any sensible length, elapsed time up to
+// 99999 minutes, and the remaining figures of the largest limits, also below
+// zero when the limits were lowered during a run.
+std::string WidestPanelText(Panel panel, int controlId);
 void ResetStatsPanel(PanelSink& sink);
 
 }  // namespace kt

@@ -2,6 +2,7 @@
 // What a practice run asks of the platform: the one-second tick, the stop
 // question, the report box, the clock and local time.
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -19,7 +20,11 @@ class PracticeHost {
   virtual void ShowReport(const std::string& text, const std::string& caption) = 0;
   // A message box with a stop icon, for a file that could not be written.
   virtual void ShowFileError(const std::string& text) = 0;
+  // The wall clock: the start and stop times a score file records.
   virtual std::time_t Now() = 0;
+  // A clock that never goes back, for measuring how long something took
+  // (the user may set the wall clock while a question stands open).
+  virtual std::int64_t SteadyMilliseconds() = 0;
   virtual std::tm LocalTime(std::time_t t) = 0;
 };
 

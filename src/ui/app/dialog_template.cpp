@@ -40,13 +40,25 @@ void DialogTemplate::Size(int width, int height) {
 }
 
 QButtonGroup* DialogTemplate::Group(std::initializer_list<QAbstractButton*> buttons) {
+  // The buttons stay auto-exclusive, so that they are radio buttons to a
+  // screen reader and the arrow keys move the choice within the group; the
+  // group, not the common parent, decides which exclude each other.
   auto* group = new QButtonGroup(dialog_);
   group->setExclusive(true);
   for (QAbstractButton* b : buttons) {
-    b->setAutoExclusive(false);
     group->addButton(b);
+    QObject::connect(b, &QAbstractButton::toggled, dialog_, [group] { FollowCheckedRadio(group); });
   }
+  FollowCheckedRadio(group);
   return group;
+}
+
+void DialogTemplate::FollowCheckedRadio(QButtonGroup* group) {
+  // Tab enters a group on its checked radio, never on another one, where
+  // Space would change the choice; a click still focuses any of them.
+  const QAbstractButton* checked = group->checkedButton();
+  for (QAbstractButton* b : group->buttons())
+    b->setFocusPolicy(!checked || b == checked ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void DialogTemplate::LowerGroupBoxes() {
@@ -100,7 +112,18 @@ int DialogTemplate::RadioIndex(QButtonGroup* group) {
 
 void DialogTemplate::SetRadioIndex(QButtonGroup* group, int index) {
   const auto buttons = group->buttons();
-  for (int i = 0; i < buttons.size(); ++i) buttons[i]->setChecked(i == index);
+  if (index >= 0 && index < buttons.size()) buttons[index]->setChecked(true);
+}
+
+void DialogTemplate::FocusFirstControl() {
+  // Where the platform puts the focus when a dialog opens: the first control
+  // in tab order that can take it.
+  for (QWidget* w = dialog_->nextInFocusChain(); w && w != dialog_; w = w->nextInFocusChain()) {
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(dialog_)) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
 }
 
 std::optional<int> DialogTemplate::ReadInteger(int id, int min, int max) {

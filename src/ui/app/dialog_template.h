@@ -36,7 +36,10 @@ class DialogTemplate {
   // The dialog's size in dialog units.
   void Size(int width, int height);
   // Radio buttons that exclude each other; their index counts in this order.
+  // Tab reaches the group at its checked radio.
   QButtonGroup* Group(std::initializer_list<QAbstractButton*> buttons);
+  // Gives the focus to the first control in tab order that can take it.
+  void FocusFirstControl();
   // Group boxes stand behind the controls they surround.
   void LowerGroupBoxes();
 
@@ -56,6 +59,7 @@ class DialogTemplate {
   std::optional<float> ReadNumber(int id, float min, float max);
 
  private:
+  static void FollowCheckedRadio(QButtonGroup* group);
   void Place(int id, QWidget* widget, int x, int y, int width, int height);
   void Button(int id, QAbstractButton* button);
   void Box(QGroupBox* box);

@@ -43,6 +43,7 @@ int CLimitDlg::DoModal() {
   DialogTemplate::SetRadioIndex(kindGroup_, limits_.limitKind);
   // Both edits start disabled, whichever radio is checked.
   for (int id : LimitDialogDisabledAtOpening()) Control(id)->setEnabled(false);
+  controls_.FocusFirstControl();
   return exec();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/kt_app.h"
+#include "app/translations.h"
 #include "article/key_down_adapter.h"
 
 namespace {
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kt"));
   QApplication::setApplicationDisplayName(QString());
+  kt::ui::InstallTranslations();
   kt::ui::ImeKeyWatcher::InstallIfX11();
   CKtApp ktApp;
   if (!ktApp.InitInstance()) return ktApp.cancelled() ? 0 : 1;

@@ -1,6 +1,7 @@
 #include "app/message_box.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "material/title.h"
 
@@ -8,6 +9,9 @@ namespace kt::ui {
 
 void ShowCaptionedMessage(QWidget* parent, const QString& caption, const QString& text, QMessageBox::Icon icon) {
   QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+  // Outside text (a file name, a system reason) is shown as it is, never as markup.
+  box.setTextFormat(Qt::PlainText);
+  box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
   box.setAccessibleName(caption);
   box.exec();
 }

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QWidget>
+#include <algorithm>
 
 #include "practice/key_down_filter.h"
 
@@ -109,8 +110,10 @@ bool ImeKeyWatcher::nativeEventFilter(const QByteArray& eventType, void* message
 #ifdef KT_HAVE_XCB
   if (eventType == "xcb_generic_event_t") {
     auto* event = static_cast<xcb_generic_event_t*>(message);
-    if ((event->response_type & ~0x80) == XCB_KEY_PRESS)
-      NoteRawKeyPress(reinterpret_cast<xcb_key_press_event_t*>(event)->detail);
+    if ((event->response_type & ~0x80) == XCB_KEY_PRESS) {
+      const auto* press = reinterpret_cast<xcb_key_press_event_t*>(event);
+      NoteRawKeyPress(press->detail, press->time);
+    }
   }
 #else
   Q_UNUSED(eventType);
@@ -119,24 +122,36 @@ bool ImeKeyWatcher::nativeEventFilter(const QByteArray& eventType, void* message
   return false;
 }
 
-void ImeKeyWatcher::NoteRawKeyPress(unsigned keycode) {
-  pending_.push_back({keycode, QDateTime::currentMSecsSinceEpoch() + kWaitMilliseconds});
+void ImeKeyWatcher::NoteRawKeyPress(unsigned keycode, unsigned long time) {
+  pending_.push_back({keycode, time, QDateTime::currentMSecsSinceEpoch() + kWaitMilliseconds});
   if (!timer_.isActive()) timer_.start(kWaitMilliseconds);
 }
 
 bool ImeKeyWatcher::eventFilter(QObject*, QEvent* event) {
   // The key event of a raw press reached the application: its widget
-  // counts it. ShortcutOverride comes first, also for keys a shortcut takes.
-  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-    const unsigned keycode = static_cast<QKeyEvent*>(event)->nativeScanCode();
-    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
-      if (it->keycode == keycode) {
-        pending_.erase(it);
-        break;
-      }
-    }
-  }
+  // counts it.
+  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+    MatchKeyEvent(*static_cast<QKeyEvent*>(event));
   return false;
+}
+
+void ImeKeyWatcher::MatchKeyEvent(const QKeyEvent& event) {
+  const unsigned keycode = event.nativeScanCode();
+  const unsigned long time = event.timestamp();
+  if (event.type() == QEvent::KeyPress && overrideOpen_ && overrideKeycode_ == keycode && overrideTime_ == time) {
+    overrideOpen_ = false;  // the press its ShortcutOverride already matched
+    return;
+  }
+  overrideOpen_ = event.type() == QEvent::ShortcutOverride;
+  overrideKeycode_ = keycode;
+  overrideTime_ = time;
+  // The press of the same key and time, else the oldest press of that key:
+  // a second quick press of it is left for the input method's count.
+  auto match = std::find_if(pending_.begin(), pending_.end(),
+                            [&](const Pending& p) { return p.keycode == keycode && p.time == time; });
+  if (match == pending_.end())
+    match = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.keycode == keycode; });
+  if (match != pending_.end()) pending_.erase(match);
 }
 
 void ImeKeyWatcher::Flush(qint64 now) {

@@ -51,8 +51,9 @@ class ImeKeyWatcher : public QObject, public QAbstractNativeEventFilter {
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-  // A raw key press with its X11 key code, as the native filter sees it.
-  void NoteRawKeyPress(unsigned keycode);
+  // A raw key press with its X11 key code and server time, as the native
+  // filter sees it.
+  void NoteRawKeyPress(unsigned keycode, unsigned long time = 0);
   // Hands on the presses that waited too long by now (milliseconds since
   // the epoch; the current time when left out).
   void Flush(qint64 now = -1);
@@ -60,9 +61,16 @@ class ImeKeyWatcher : public QObject, public QAbstractNativeEventFilter {
  private:
   struct Pending {
     unsigned keycode;
+    unsigned long time;
     qint64 deadline;
   };
+  // One press reaches the application as a ShortcutOverride and then, unless
+  // a shortcut took it, a KeyPress: both stand for the same raw press.
+  void MatchKeyEvent(const QKeyEvent& event);
   std::deque<Pending> pending_;
+  bool overrideOpen_ = false;  // a ShortcutOverride waits for its KeyPress
+  unsigned overrideKeycode_ = 0;
+  unsigned long overrideTime_ = 0;
   QTimer timer_;
 };
 

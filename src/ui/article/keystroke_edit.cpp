@@ -1,6 +1,9 @@
 #include "article/keystroke_edit.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTextDocument>
 
 #include "text/gbk.h"
@@ -9,6 +12,7 @@ CKeystrokeEdit::CKeystrokeEdit(KeyDownHandler handler, QWidget* parent) : QTextE
   setAcceptRichText(false);
   setAccessibleName(QStringLiteral("自由录入"));
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setAcceptDrops(false);
 }
 
 std::size_t CKeystrokeEdit::TextBytes() const {
@@ -24,8 +28,21 @@ std::size_t CKeystrokeEdit::TextBytes() const {
 void CKeystrokeEdit::OnKeyDown(const kt::ui::KeyDown& key) { handler_(key, TextBytes()); }
 
 void CKeystrokeEdit::keyPressEvent(QKeyEvent* event) {
-  if (handler_(kt::ui::KeyDownFromEvent(*event), TextBytes()) && isEnabled())
-    QTextEdit::keyPressEvent(event);
-  else
-    event->accept();
+  if (handler_(kt::ui::KeyDownFromEvent(*event), TextBytes()) && isEnabled()) QTextEdit::keyPressEvent(event);
+  // The box has counted the key: a key its editing does not use (Shift, an
+  // F-key) must not go on to the view, which would count it again.
+  event->accept();
 }
+
+bool CKeystrokeEdit::canInsertFromMimeData(const QMimeData*) const { return false; }
+
+void CKeystrokeEdit::insertFromMimeData(const QMimeData*) {}
+
+std::unique_ptr<QMenu> CKeystrokeEdit::MakeContextMenu(const QPoint& pos) {
+  std::unique_ptr<QMenu> menu(createStandardContextMenu(pos));
+  for (QAction* action : menu->actions())
+    if (action->objectName() == QLatin1String("edit-paste")) menu->removeAction(action);
+  return menu;
+}
+
+void CKeystrokeEdit::contextMenuEvent(QContextMenuEvent* event) { MakeContextMenu(event->pos())->exec(event->globalPos()); }

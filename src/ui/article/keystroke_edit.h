@@ -5,8 +5,11 @@
 
 #include <QTextEdit>
 #include <functional>
+#include <memory>
 
 #include "article/key_down_adapter.h"
+
+class QMenu;
 
 class CKeystrokeEdit : public QTextEdit, public kt::ui::KeyDownTarget {
   Q_OBJECT
@@ -22,9 +25,15 @@ class CKeystrokeEdit : public QTextEdit, public kt::ui::KeyDownTarget {
   std::size_t TextBytes() const;
 
   void OnKeyDown(const kt::ui::KeyDown& key) override;
+  // The box's context menu: the edit's own, without Paste.
+  std::unique_ptr<QMenu> MakeContextMenu(const QPoint& pos);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Only what is typed counts: nothing is pasted or dropped into the box.
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   KeyDownHandler handler_;

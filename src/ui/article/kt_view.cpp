@@ -126,6 +126,27 @@ void CKtView::UpdateComparisonScrollSizes() {
 void CKtView::resizeEvent(QResizeEvent* event) {
   PracticeView::resizeEvent(event);
   ApplyLayout();
+  BringCaretIntoView();
+}
+
+void CKtView::BringCaretIntoView() {
+  // The new size moves the caret's row; page as typing does until it shows.
+  const std::size_t length = TypedLength();
+  if (practice_.state.entryMode == kComparisonMode) {
+    QScrollBar* bar = verticalScrollBar();
+    const int step = std::max(1, bar->pageStep());
+    const int y = ComparisonEndPoint(rows_, length).y - bar->value();
+    if (ComparisonNeedsPageDown({0, y}, layout_))
+      bar->setValue(bar->value() + std::max(1, (y - 10) / step) * step);
+    else if (y < 0)
+      bar->setValue(bar->value() - (-y + step - 1) / step * step);
+  } else if (practice_.state.entryMode == kManuscriptMode) {
+    for (int guard = pager_.typedRowCount + 1; guard > 0; --guard) {
+      const Point end = ManuscriptEndPoint(rows_, length, static_cast<std::size_t>(pager_.typedTopRow), layout_);
+      if (!ManuscriptNeedsPageDown(end, layout_) || pager_.typedTopRow >= pager_.typedRowCount) break;
+      VScroll(kPageDown);
+    }
+  }
 }
 
 // ---- painting ----

@@ -92,6 +92,7 @@ class CKtView : public PracticeView,
   void SwitchToManuscriptLayout(int mode);
   void SetLimits();
   void ApplyLayout();
+  void BringCaretIntoView();
   void ShowModeChildren();
   void RebuildRows();
   void UpdatePagerCounts();

@@ -96,7 +96,7 @@ QAction* CMainFrame::MakeAction(int id, const QString& text, const QString& icon
   auto* action = new QAction(text, this);
   const CommandText texts = CommandTextOf(id);
   action->setStatusTip(texts.prompt);
-  action->setToolTip(texts.tooltip.isEmpty() ? QString(text).remove(QLatin1Char('&')) : texts.tooltip);
+  action->setToolTip(texts.tooltip);
   if (!icon.isEmpty()) action->setIcon(QIcon(QStringLiteral(":/toolbar/%1.png").arg(icon)));
   action->setObjectName(QStringLiteral("command%1").arg(id));
   connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
@@ -120,15 +120,9 @@ void CMainFrame::BuildActions() {
 }
 
 void CMainFrame::BuildMenu() {
-  auto withKey = [](QAction* a, const char* key) {
-    // The accelerator's name stands in the menu text; the key itself is an
-    // accelerator of the window.
-    a->setText(a->text() + QStringLiteral("\t") + QString::fromUtf8(key));
-    return a;
-  };
   QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-  file->addAction(withKey(Action(CommandId::ChooseManuscript), "Ctrl+O"));
-  file->addAction(withKey(Action(CommandId::Save), "Ctrl+S"));
+  file->addAction(Action(CommandId::ChooseManuscript));
+  file->addAction(Action(CommandId::Save));
   file->addSeparator();
   file->addAction(Action(CommandId::Exit));
   QMenu* view = menuBar()->addMenu(QStringLiteral("查看(&V)"));
@@ -148,6 +142,13 @@ void CMainFrame::BuildMenu() {
   QMenu* settings = menuBar()->addMenu(QStringLiteral("设置"));
   settings->addAction(Action(CommandId::IgnoreErrors));
   settings->addAction(Action(CommandId::SetLimits));
+  // The commands of the toolbar, also for the keyboard.
+  settings->addSeparator();
+  for (int id : {CommandId::Stop, CommandId::Restart, CommandId::LoopPractice})
+    settings->addAction(Action(id));
+  settings->addSeparator();
+  for (int id : {CommandId::ManuscriptMode, CommandId::ComparisonMode, CommandId::FreeMode})
+    settings->addAction(Action(id));
   QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
   help->addAction(Action(CommandId::About));
 }
@@ -167,6 +168,8 @@ void CMainFrame::BuildToolBar() {
       toolBar_->addAction(Action(id));
   }
   addToolBar(Qt::TopToolBarArea, toolBar_);
+  // Save has no prompt or tooltip: its button shows none.
+  toolBar_->widgetForAction(Action(CommandId::Save))->installEventFilter(this);
 }
 
 void CMainFrame::BuildStatusBar() {
@@ -179,7 +182,6 @@ void CMainFrame::BuildStatusBar() {
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
     label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QString::fromUtf8(text)) + 8);
-    label->setAccessibleName(QString::fromUtf8(text));
     label->setAlignment(Qt::AlignCenter);
     bar->addPermanentWidget(label);
     return label;
@@ -232,7 +234,17 @@ void CMainFrame::BuildAccelerators() {
     action->setShortcut(key);
     if (id != 0) connect(action, &QAction::triggered, this, [this, id = id] { OnCommand(id); });
     addAction(action);
+    // A menu item shows its key as its own shortcut: the item's shortcut does
+    // the work while the command is enabled, the accelerator takes the key
+    // while it is not, so the two never compete for one key.
+    if (QAction* item = Action(id); item && id != CommandId::Save) {
+      item->setShortcut(key);
+      keyTakers_.push_back({item, action});
+    }
   }
+  // The Save item shows Ctrl+S, which is not its key: it stays disabled, so
+  // its shortcut never competes with the accelerator.
+  Action(CommandId::Save)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 }
 
 void CMainFrame::UpdateCommandUI() {
@@ -242,6 +254,7 @@ void CMainFrame::UpdateCommandUI() {
     action->setEnabled(state.handled && state.enabled);
     if (action->isCheckable()) action->setChecked(state.checked);
   }
+  for (const auto& [item, taker] : keyTakers_) taker->setEnabled(!item->isEnabled());
 }
 
 void CMainFrame::OnCommand(int id) {
@@ -274,6 +287,7 @@ bool CMainFrame::OnFileNew() {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip && watched == toolBar_->widgetForAction(Action(CommandId::Save))) return true;
   // The lights change only with a lock key, or while the window was away;
   // reading them asks the X server, so not on every key.
   if (event->type() == QEvent::KeyRelease) {
@@ -289,9 +303,15 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 
 void CMainFrame::UpdateLockIndicators() {
   const LockState locks = ReadLockState();
-  capsLabel_->setText(locks.caps ? QStringLiteral("大写") : QString());
-  numLabel_->setText(locks.num ? QStringLiteral("数字") : QString());
-  scrollLabel_->setText(locks.scroll ? QStringLiteral("滚动") : QString());
+  // A light that is off shows nothing and is named nothing.
+  auto show = [](QLabel* label, bool on, const char* text) {
+    const QString caption = on ? QString::fromUtf8(text) : QString();
+    label->setText(caption);
+    label->setAccessibleName(caption);
+  };
+  show(capsLabel_, locks.caps, "大写");
+  show(numLabel_, locks.num, "数字");
+  show(scrollLabel_, locks.scroll, "滚动");
 }
 
 void CMainFrame::ShowMessage(const std::string& text) {

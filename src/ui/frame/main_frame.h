@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "frame/panels.h"
 #include "material/kt_doc.h"
@@ -73,4 +74,6 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   QLabel* numLabel_ = nullptr;
   QLabel* scrollLabel_ = nullptr;
   std::map<int, QAction*> actions_;
+  // Menu items whose key an accelerator takes while the item is disabled.
+  std::vector<std::pair<QAction*, QAction*>> keyTakers_;
 };

@@ -1,37 +1,70 @@
 #include "frame/panels.h"
 
 #include <QLabel>
-#include <QLineEdit>
+#include <QStyleOptionFrame>
 
 #include "article/view_font.h"
+#include "practice/practice_figures.h"
+
+void CFigureField::SetFigure(const QString& text) {
+  if (text == this->text()) return;
+  setText(text);
+  // An edit keeps its cursor after the text and scrolls to it; the figure is
+  // read from its first character.
+  setCursorPosition(0);
+}
+
+QRect CFigureField::TextArea() const {
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  // The edit keeps two pixels free on either side of its text.
+  return style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins()).adjusted(2, 0, -2, 0);
+}
 
 
-CFigurePanel::CFigurePanel(int widthUnits, int heightUnits, std::initializer_list<Row> rows, QWidget* parent)
-    : QWidget(parent) {
+CFigurePanel::CFigurePanel(kt::Panel kind, int widthUnits, int heightUnits, std::initializer_list<Row> rows,
+                           QWidget* parent)
+    : QWidget(parent), kind_(kind) {
   setFont(kt::ui::DialogFont());
   const kt::DialogBaseUnits base = kt::ui::BaseUnitsOf(font());
-  setFixedSize(kt::ui::DialogRect(0, 0, widthUnits, heightUnits, base).size());
+  const QSize size = kt::ui::DialogRect(0, 0, widthUnits, heightUnits, base).size();
+  int width = size.width();
+  std::map<int, int> lineShift;  // by a row's line: how far widened fields moved what follows
   for (const Row& row : rows) {
+    int& shift = lineShift[row.dy];
     const QString caption = QString::fromUtf8(row.label);
     auto* label = new QLabel(caption, this);
-    label->setGeometry(kt::ui::DialogRect(row.lx, row.ly, row.lw, row.lh, base));
-    auto* field = new QLineEdit(this);
-    field->setGeometry(kt::ui::DialogRect(row.dx, row.dy, row.dw, row.dh, base));
+    label->setGeometry(kt::ui::DialogRect(row.lx, row.ly, row.lw, row.lh, base).translated(shift, 0));
+    auto* field = new CFigureField(this);
+    field->setGeometry(kt::ui::DialogRect(row.dx, row.dy, row.dw, row.dh, base).translated(shift, 0));
     field->setEnabled(false);
     // Disabled so that it takes no input, yet its figure stays readable.
     QPalette palette = field->palette();
     palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
     field->setPalette(palette);
     field->setFrame(row.bordered);
+    const QString widest = QString::fromStdString(kt::WidestPanelText(kind, row.id));
+    const int needed = field->width() - field->TextArea().width() + field->fontMetrics().horizontalAdvance(widest) + 1;
+    if (needed > field->width()) {
+      shift += needed - field->width();
+      field->resize(needed, field->height());
+    }
+    width = std::max(width, size.width() + shift);
     field->setAccessibleName(caption);
     field->setObjectName(QStringLiteral("field%1").arg(row.id));
     label->setBuddy(field);
     fields_[row.id] = field;
   }
+  setFixedSize(width, size.height());
 }
 
 void CFigurePanel::SetText(int id, const QString& text) {
-  if (auto it = fields_.find(id); it != fields_.end()) it->second->setText(text);
+  if (auto it = fields_.find(id); it != fields_.end()) it->second->SetFigure(text);
+}
+
+CFigureField* CFigurePanel::Field(int id) const {
+  auto it = fields_.find(id);
+  return it == fields_.end() ? nullptr : it->second;
 }
 
 QString CFigurePanel::Text(int id) const {
@@ -45,7 +78,7 @@ void FramePanels::SetPanelText(kt::Panel panel, int controlId, const std::string
 
 CFigurePanel* MakeStatsPanel(QWidget* parent) {
   using namespace kt::StatsId;
-  auto* panel = new CFigurePanel(87, 358,
+  auto* panel = new CFigurePanel(kt::Panel::Stats, 87, 358,
                                  {
                                      {"平均速度：", 6, 22, 41, 10, Average, 48, 21, 37, 12, false},
                                      {"瞬时速度：", 6, 35, 40, 10, Instant, 48, 34, 37, 12, false},
@@ -64,7 +97,7 @@ CFigurePanel* MakeStatsPanel(QWidget* parent) {
 
 CFigurePanel* MakeRemainPanel(QWidget* parent) {
   using namespace kt::RemainId;
-  auto* panel = new CFigurePanel(140, 26,
+  auto* panel = new CFigurePanel(kt::Panel::Remain, 140, 26,
                                  {
                                      {"剩余时间:", 1, 8, 39, 9, Time, 41, 6, 26, 12, true},
                                      {"剩余字数:", 68, 8, 37, 9, Count, 106, 6, 26, 12, true},

@@ -2,14 +2,29 @@
 // The two panels of practice figures: StatsPanel at the right edge and
 // RemainPanel under the toolbar. Views write their texts by control id.
 
+#include <QLineEdit>
 #include <QWidget>
 #include <map>
 
 #include "practice/panel_sink.h"
 
-class QLineEdit;
+// A display field of a panel: a disabled edit that shows its figure from the
+// first character on.
+class CFigureField : public QLineEdit {
+  Q_OBJECT
 
-// One panel: labels with display fields, placed in dialog units.
+ public:
+  using QLineEdit::QLineEdit;
+  // Shows text; a figure that did not change is not written again, so an
+  // unchanged field costs nothing per key.
+  void SetFigure(const QString& text);
+  // Where the text is drawn, inside the frame and the edit's margins.
+  QRect TextArea() const;
+};
+
+// One panel: labels with display fields, placed in dialog units. A field too
+// narrow for the widest figure it can be given is widened, and what stands
+// to its right on the same line moves along.
 class CFigurePanel : public QWidget {
   Q_OBJECT
 
@@ -21,12 +36,16 @@ class CFigurePanel : public QWidget {
     int dx, dy, dw, dh;  // display place
     bool bordered;
   };
-  CFigurePanel(int widthUnits, int heightUnits, std::initializer_list<Row> rows, QWidget* parent = nullptr);
+  CFigurePanel(kt::Panel kind, int widthUnits, int heightUnits, std::initializer_list<Row> rows,
+               QWidget* parent = nullptr);
   void SetText(int id, const QString& text);
   QString Text(int id) const;
+  CFigureField* Field(int id) const;
+  kt::Panel kind() const { return kind_; }
 
  private:
-  std::map<int, QLineEdit*> fields_;
+  kt::Panel kind_;
+  std::map<int, CFigureField*> fields_;
 };
 
 // Routes panel writes to the two panels.

@@ -1,6 +1,8 @@
 #include "frame/qt_practice_host.h"
 
 #include <QMessageBox>
+#include <QPushButton>
+#include <chrono>
 #include <ctime>
 
 #include "app/message_box.h"
@@ -19,6 +21,8 @@ void QtPracticeHost::KillTickTimer() { tick_.stop(); }
 bool QtPracticeHost::AskYesNo(const std::string& text, const std::string& caption) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
                   QMessageBox::Yes | QMessageBox::No, view_);
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("否"));
   box.setAccessibleName(box.windowTitle());
   return box.exec() == QMessageBox::Yes;
 }
@@ -32,6 +36,11 @@ void QtPracticeHost::ShowFileError(const std::string& text) {
 }
 
 std::time_t QtPracticeHost::Now() { return std::time(nullptr); }
+
+std::int64_t QtPracticeHost::SteadyMilliseconds() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 std::tm QtPracticeHost::LocalTime(std::time_t t) {
   std::tm tm{};

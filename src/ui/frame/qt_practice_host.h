@@ -24,6 +24,7 @@ class QtPracticeHost : public QObject, public kt::PracticeHost {
   void ShowReport(const std::string& text, const std::string& caption) override;
   void ShowFileError(const std::string& text) override;
   std::time_t Now() override;
+  std::int64_t SteadyMilliseconds() override;
   std::tm LocalTime(std::time_t t) override;
 
  private:
