@@ -2,6 +2,9 @@
 // layout fixes them, paging, backspace across a row start, the mode commands
 // and free mode's input box.
 #include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -197,6 +200,86 @@ class ArticleModesTest : public QObject {
     view->setFocus();
     QTest::keyClicks(view, QStringLiteral("a"));
     QVERIFY(view->stats().running);
+  }
+
+  void freeModeCountsEveryKeyOnce_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("keyDowns");  // a chord presses its modifier first
+    QTest::newRow("Shift") << int(Qt::Key_Shift) << int(Qt::NoModifier) << 1;
+    QTest::newRow("Ctrl") << int(Qt::Key_Control) << int(Qt::NoModifier) << 1;
+    QTest::newRow("F5") << int(Qt::Key_F5) << int(Qt::NoModifier) << 1;
+    QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier) << 2;
+    QTest::newRow("letter") << int(Qt::Key_Q) << int(Qt::NoModifier) << 1;
+  }
+  void freeModeCountsEveryKeyOnce() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, keyDowns);
+    auto frame = Open("", kFreeMode);
+    QVERIFY(frame);
+    CKeystrokeEdit* box = View(*frame)->inputBox();
+    box->setFocus();
+    for (int n = keyDowns; n <= 3 * keyDowns; n += keyDowns) {
+      QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+      QCOMPARE(View(*frame)->stats().keystrokes, n);
+      QCOMPARE(frame->statsPanel()->Text(StatsId::Keystrokes), QString::number(n));
+    }
+  }
+
+  void freeModeBoxTakesNoPastedOrDroppedText() {
+    auto frame = Open("", kFreeMode);
+    QVERIFY(frame);
+    CKeystrokeEdit* box = View(*frame)->inputBox();
+    QTest::keyClicks(box, QStringLiteral("ab"));
+    const QString pasted = QString(40, QChar(0x4E2D));
+    QGuiApplication::clipboard()->setText(pasted);
+    // The context menu offers no Paste.
+    std::unique_ptr<QMenu> menu = box->MakeContextMenu(QPoint(2, 2));
+    for (QAction* a : menu->actions()) QVERIFY2(a->objectName() != QLatin1String("edit-paste"), qPrintable(a->text()));
+    // Neither the edit's own paste nor a drop of text inserts anything.
+    box->paste();
+    QMimeData data;
+    data.setText(pasted);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box->viewport(), &drop);
+    QCOMPARE(box->toPlainText(), QStringLiteral("ab"));
+    QTest::keyClick(box, Qt::Key_C);
+    QCOMPARE(frame->statsPanel()->Text(StatsId::Typed), QStringLiteral("1.0"));
+  }
+
+  void comparisonCaretStaysInViewWhenTheWindowWidens() {
+    auto frame = Open(std::string(3000, 'a'), kComparisonMode, {300, 200});
+    QVERIFY(frame);
+    CKtView* view = View(*frame);
+    QTest::keyClicks(view, QString(1200, QLatin1Char('a')));
+    auto caretShows = [&] {
+      const int y = view->TypedCellPos(view->typingState().enteredText.size()).y();
+      return y >= 0 && y + kCellHeight <= view->viewport()->height();
+    };
+    QVERIFY(caretShows());
+    QVERIFY(view->verticalScrollBar()->value() > 0);
+    for (QSize size : {QSize(900, 200), QSize(300, 200), QSize(900, 500)}) {
+      view->setFixedSize(size);
+      QApplication::processEvents();
+      QVERIFY2(caretShows(), qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+      // And it is drawn there: the caret arrow's blue.
+      const QPoint tip = view->TypedCellPos(view->typingState().enteredText.size()) + QPoint(4, 10);
+      QCOMPARE(Grab(view).pixelColor(tip), QColor(0, 0, 255));
+    }
+  }
+
+  void newDocumentDuringARunKeepsTheTypedCellsGrey() {
+    auto frame = Open("abcdef", kComparisonMode);
+    QVERIFY(frame);
+    CKtView* view = View(*frame);
+    QTest::keyClicks(view, QStringLiteral("ab"));
+    QTest::keyClick(view, Qt::Key_N, Qt::ControlModifier);
+    QApplication::processEvents();
+    const QImage image = Grab(view);
+    const QPoint cell = view->TypedCellPos(0);
+    QCOMPARE(image.pixelColor(cell), QColor(191, 191, 191));
+    QCOMPARE(image.pixelColor(view->TypedCellPos(1)), QColor(191, 191, 191));
   }
 
   void viewCountsKeysAfterAStop() {
