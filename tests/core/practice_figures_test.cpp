@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <map>
 
 #include "practice/practice_figures.h"
@@ -132,8 +133,12 @@ TEST(PracticeFigures, ResetTextsAndKeystrokes) {
 
 TEST(PracticeFigures, OneDecimalIgnoresTheLocale) {
   std::string saved = std::setlocale(LC_ALL, nullptr);
+  // scripts/setup generates the German locale, whose decimal mark is a comma.
   for (const char* locale : {"C", "de_DE.UTF-8"}) {
-    if (!std::setlocale(LC_ALL, locale)) continue;
+    ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale << " is not generated on this machine";
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%.1f", 1.5);
+    EXPECT_EQ(std::string(buffer), std::string(locale) == "C" ? "1.5" : "1,5");
     EXPECT_EQ(FormatOneDecimal(1.5), "1.5");
     EXPECT_EQ(FormatOneDecimal(-5), "-5.0");
   }

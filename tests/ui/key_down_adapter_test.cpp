@@ -65,6 +65,38 @@ class KeyDownAdapterTest : public QObject {
     QCOMPARE(widget.keys[0].vk, 229u);
     QCOMPARE(widget.keys[0].flags & 0xFF, 0x1Fu);  // X11 39 is S, scan code 0x1F
   }
+
+  void aQuickSecondPressTakenByTheInputMethodIsCounted_data() {
+    QTest::addColumn<unsigned long>("firstTime");
+    QTest::addColumn<unsigned long>("secondTime");
+    QTest::newRow("server times") << 1000ul << 1030ul;
+    QTest::newRow("no times") << 0ul << 0ul;  // key events whose time the input method did not keep
+  }
+  void aQuickSecondPressTakenByTheInputMethodIsCounted() {
+    QFETCH(unsigned long, firstTime);
+    QFETCH(unsigned long, secondTime);
+    CountingWidget widget;
+    widget.setFocusPolicy(Qt::StrongFocus);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowActive(&widget));
+    widget.setFocus();
+    ImeKeyWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    // The same key twice in quick succession; the first reaches the
+    // application as its ShortcutOverride and KeyPress, the second is taken.
+    watcher.NoteRawKeyPress(38, firstTime);
+    watcher.NoteRawKeyPress(38, secondTime);
+    for (QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress}) {
+      QKeyEvent event(type, Qt::Key_A, Qt::NoModifier, 38, 0, 0, QStringLiteral("a"));
+      event.setTimestamp(firstTime);
+      QApplication::sendEvent(&widget, &event);
+    }
+    watcher.Flush(QDateTime::currentMSecsSinceEpoch() + ImeKeyWatcher::kWaitMilliseconds + 1);
+    qApp->removeEventFilter(&watcher);
+    QCOMPARE(widget.keys.size(), 1u);
+    QCOMPARE(widget.keys[0].vk, 229u);
+    QCOMPARE(widget.keys[0].flags & 0xFF, 0x1Eu);
+  }
 };
 
 QTEST_MAIN(KeyDownAdapterTest)

@@ -6,6 +6,8 @@
 #include <QtTest>
 
 #include "app/practice_param_dlg.h"
+#include "material/kt_doc.h"
+#include "text/gbk.h"
 #include "ui_test_support.h"
 
 namespace Id = kt::ParamId;
@@ -55,18 +57,67 @@ class ParamDialogTest : public QObject {
         QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
   }
 
-  void tabOrderFollowsTheTemplate() {
+  // What the user clicks is what the settings hold, and the drill flags load
+  // their own tables. (The real Tab order is walked in keyboard_access_test.)
+  void clicksBecomeTheSettings_data() {
+    QTest::addColumn<QList<int>>("clicks");
+    QTest::addColumn<QString>("expected");  // the settings, and the texts of the entries the document loads
+    QTest::newRow("untouched") << QList<int>{} << "kind 0 mode 0 limit 2 ime 0 path test.txt";
+    QTest::newRow("manuscript mode, time limit") << QList<int>{Id::Manuscript, Id::TimeLimit}
+                                                 << "kind 0 mode 1 limit 0 ime 0 path test.txt";
+    QTest::newRow("free mode, count limit") << QList<int>{Id::Free, Id::CountLimit}
+                                            << "kind 0 mode 2 limit 1 ime 0 path test.txt";
+    QTest::newRow("custom source") << QList<int>{Id::CustomSource} << "kind 0 mode 0 limit 2 ime 0 path ";
+    QTest::newRow("drill default") << QList<int>{Id::Drill} << "kind 1 mode 0 limit 2 ime 0 path test.txt 1jm";
+    QTest::newRow("level 1 off, level 2") << QList<int>{Id::Drill, Id::Level1, Id::Level2}
+                                          << "kind 1 mode 0 limit 2 ime 0 path test.txt 2jm";
+    QTest::newRow("full code, other ime") << QList<int>{Id::Drill, Id::Level1, Id::FullCode, Id::OtherIme}
+                                          << "kind 1 mode 0 limit 2 ime 1 path test.txt Qmz";
+    QTest::newRow("phrases") << QList<int>{Id::Drill, Id::Level1, Id::TwoChar, Id::ThreeChar, Id::MultiChar}
+                             << "kind 1 mode 0 limit 2 ime 0 path test.txt 2zc 3zc 4zc";
+    QTest::newRow("all six") << QList<int>{Id::Drill, Id::Level2, Id::FullCode, Id::TwoChar, Id::ThreeChar,
+                                           Id::MultiChar}
+                             << "kind 1 mode 0 limit 2 ime 0 path test.txt 1jm 2jm Qmz 2zc 3zc 4zc";
+  }
+  void clicksBecomeTheSettings() {
+    QFETCH(QList<int>, clicks);
+    QFETCH(QString, expected);
+    WorkingFolder folder;
+    // Each table holds one entry whose text names the table (GBK digits and letters are full-width).
+    const std::pair<const char*, const char*> tables[] = {
+        {"1jm.uuu", "a   １ｊｍ"}, {"2jm.uuu", "ab  ２ｊｍ"}, {"Qmz.uuu", "abcdＱｍｚ"},
+        {"2zc.uuu", "abcd２ｚｃ"}, {"3zc.uuu", "abcd３ｚｃ"}, {"4zc.uuu", "abcd４ｚｃ"}};
+    for (auto [name, line] : tables) folder.WriteGbk(QString::fromUtf8(name), QString::fromUtf8(line));
+    folder.WriteGbk(QStringLiteral("test.txt"), QStringLiteral("文"));
     CPracticeParamDlg d;
     d.show();
-    // Among the controls that take focus, the chain runs in template order.
-    QList<QWidget*> chain;
-    QWidget* w = d.Control(Id::Comparison);
-    for (int i = 0; i < 40 && !chain.contains(w); ++i, w = w->nextInFocusChain())
-      if (w->objectName().startsWith(QLatin1String("control"))) chain << w;
-    QList<QWidget*> expected = {d.Control(Id::Comparison), d.Control(Id::Manuscript), d.Control(Id::Free),
-                                d.Control(Id::TimeLimit),  d.Control(Id::CountLimit), d.Control(Id::NoLimit),
-                                d.Control(Id::Ok),         d.Control(Id::Cancel),     d.Control(Id::DefaultSource)};
-    QCOMPARE(chain.mid(0, expected.size()), expected);
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    ModalAnswerer note;
+    note.ThenAcceptMessage();  // the lower-case note of a drill by code
+    for (int id : clicks) Click(d, id);
+    Click(d, Id::Ok);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    const kt::PracticeSettings s = kt::SettingsFromDialog(d.values);
+    QString got = QStringLiteral("kind %1 mode %2 limit %3 ime %4 path %5")
+                      .arg(s.practiceKind)
+                      .arg(s.entryMode)
+                      .arg(s.limitKind)
+                      .arg(s.imeChoice)
+                      .arg(QString::fromStdString(s.manuscriptPath));
+    if (s.practiceKind == kt::kDrillPractice) {
+      struct Host : kt::DocumentHost {
+        void ShowMessage(const std::string&) override {}
+        std::optional<std::string> AskForManuscriptFile() override { return {}; }
+        std::optional<std::string> ChooseManuscriptFile() override { return {}; }
+        void UpdateAllViews() override {}
+        void TitleChanged(const std::string&) override {}
+      } host;
+      kt::CKtDoc doc(s, host);
+      QVERIFY(doc.OnNewDocument());
+      for (const kt::CodeEntry& e : doc.codeEntries)
+        got += QLatin1Char(' ') + QString::fromStdString(kt::gbk::ToUtf8(e.text)).normalized(QString::NormalizationForm_KC);
+    }
+    QCOMPARE(got, expected);
   }
 
   void placesControlsInDialogUnits() {

@@ -184,15 +184,19 @@ class PracticeRunTest : public QObject {
     Window w = Open(kTimeLimit, 1);
     QVERIFY(QTest::qWaitForWindowExposed(w.frame.get()));
     CommitText(w.view, QStringLiteral("中"));
+    for (int i = 0; i < 30; ++i) w.view->OnKeyDown({0x41, 0x1E});
     for (int i = 0; i < 59; ++i) w.view->OnTimer();
     QCOMPARE(w.Remain(RemainId::Time), QStringLiteral("1秒"));
+    QCOMPARE(w.Stats(StatsId::KeysPerSecond), QStringLiteral("0.5个/秒"));  // 30 keys in 59 s
     ModalAnswerer answers;
     answers.ThenAcceptMessage();
     w.view->OnTimer();
     QCOMPARE(answers.pending(), 0);
     QVERIFY(answers.texts[0].startsWith(QStringLiteral("测试时间已到，")));
     QCOMPARE(w.Remain(RemainId::Time), QStringLiteral("0秒"));
-    QCOMPARE(w.Stats(StatsId::KeysPerSecond), QStringLiteral("0.0个/秒"));
+    // The tick's last step still ran, after the report: 30 keys in 60 s.
+    QCOMPARE(w.Stats(StatsId::KeysPerSecond), QStringLiteral("0.5个/秒"));
+    QCOMPARE(w.Stats(StatsId::Elapsed), QStringLiteral("1分0秒"));
   }
 
   void ignoreErrorsTogglesFromTheMenu() {

@@ -138,6 +138,9 @@ bool ImeKeyWatcher::eventFilter(QObject*, QEvent* event) {
 void ImeKeyWatcher::MatchKeyEvent(const QKeyEvent& event) {
   const unsigned keycode = event.nativeScanCode();
   const unsigned long time = event.timestamp();
+  // An event made inside the application (Qt's own ShortcutOverride for a
+  // synthesized key press) has no hardware key and stands for no press.
+  if (keycode == 0) return;
   if (event.type() == QEvent::KeyPress && overrideOpen_ && overrideKeycode_ == keycode && overrideTime_ == time) {
     overrideOpen_ = false;  // the press its ShortcutOverride already matched
     return;
