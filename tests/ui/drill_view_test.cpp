@@ -1,6 +1,7 @@
 // The drill in the main window: code entry through key events, text entry
 // through input-method commits, the panels, the commands, the report.
 #include <QAction>
+#include <QDialog>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -51,6 +52,32 @@ class DrillViewTest : public QObject {
       QVERIFY2(!frame->Action(id)->isEnabled(), qPrintable(QString::number(id)));
     QVERIFY(frame->Action(CommandId::LoopPractice)->isChecked());
     QVERIFY(frame->Action(CommandId::SetLimits)->isEnabled());
+  }
+
+  void answersStayInViewWhileTheReportIsOpen() {
+    auto frame = Open(kOrvelIme);
+    QVERIFY(frame);
+    CProExerciseView* view = View(*frame);
+    QTest::keyClicks(view, QStringLiteral("a b "));
+    const auto& wrong = view->practice().state.items[1];
+    const QPoint bar(wrong.x + 4, wrong.y + 17 + 8 - view->verticalScrollBar()->value());
+    QCOMPARE(view->viewport()->grab().toImage().pixelColor(bar), QColor(255, 0, 0));
+    QColor duringReport, afterReport;
+    ModalAnswerer answers;
+    answers.ThenAnswer(true);
+    answers.Then([&](QWidget* box) {
+      QApplication::processEvents();
+      duringReport = view->viewport()->grab().toImage().pixelColor(bar);
+      static_cast<QDialog*>(box)->accept();
+    });
+    frame->Action(CommandId::Stop)->trigger();
+    QTRY_COMPARE(answers.pending(), 0);
+    QApplication::processEvents();
+    afterReport = view->viewport()->grab().toImage().pixelColor(bar);
+    // The user looks the answers over while the report is open; the page is
+    // wiped when it closes.
+    QCOMPARE(duringReport, QColor(255, 0, 0));
+    QCOMPARE(afterReport, QColor(191, 191, 191));
   }
 
   void codeEntryThroughKeys() {

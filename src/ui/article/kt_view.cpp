@@ -212,7 +212,18 @@ QPoint CKtView::TypedCellPos(std::size_t i) const {
 }
 
 void CKtView::UpdateTypedSpan(std::size_t from, std::size_t to) {
-  viewport()->update(ToQRect(TypedSpanRect(Scene(), from, to)).intersected(viewport()->rect()));
+  const QRect cells = ToQRect(TypedSpanRect(Scene(), from, to)).intersected(viewport()->rect());
+  viewport()->update(cells);
+  typedSpanDue_ += cells;
+}
+
+void CKtView::PaintTypedSpanNow() {
+  // What a key changed reaches the screen at once, in a paint of its own,
+  // before the panels' figures of the same key.
+  if (typedSpanDue_.isEmpty()) return;
+  const QRegion due = typedSpanDue_;
+  typedSpanDue_ = QRegion();
+  viewport()->repaint(due);
 }
 
 void CKtView::UpdateHalves(bool upper, bool lower) {
@@ -328,6 +339,7 @@ bool CKtView::focusNextPrevChild(bool) { return false; }  // Tab is a character 
 void CKtView::keyPressEvent(QKeyEvent* event) {
   OnKeyDown(ui::KeyDownFromEvent(*event));
   if (!ui::FeedKeyPress(*event, [this](unsigned char c) { OnChar(c); })) PracticeView::keyPressEvent(event);
+  PaintTypedSpanNow();
 }
 
 void CKtView::OnKeyDown(const ui::KeyDown& key) {
@@ -345,6 +357,7 @@ void CKtView::inputMethodEvent(QInputMethodEvent* event) {
   preedit_ = event->preeditString();
   for (char b : ui::CharBytesForCommit(event->commitString())) OnChar(static_cast<unsigned char>(b));
   if (preedit_ != previous) UpdateTypedSpan(TypedLength(), TypedLength() + 64);
+  PaintTypedSpanNow();
   event->accept();
 }
 

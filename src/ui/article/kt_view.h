@@ -5,6 +5,7 @@
 // mode covers the view with the input box. The view feeds what the user
 // types to the practice run and carries out the view's commands.
 
+#include <QRegion>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -100,6 +101,7 @@ class CKtView : public PracticeView,
   kt::ArticleScene Scene() const;
   std::size_t TypedLength() const;
   void UpdateTypedSpan(std::size_t from, std::size_t to);
+  void PaintTypedSpanNow();
   void UpdateHalves(bool upper, bool lower);
   void OnRowScrollAction(int action);
 
@@ -115,4 +117,5 @@ class CKtView : public PracticeView,
   QScrollBar* rowScrollBar_ = nullptr;
   CKeystrokeEdit* inputBox_ = nullptr;
   QString preedit_;
+  QRegion typedSpanDue_;  // cells changed by the key being handled
 };

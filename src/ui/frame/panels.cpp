@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QStyleOptionFrame>
+#include <QTimer>
 
 #include "article/view_font.h"
 #include "practice/practice_figures.h"
@@ -67,13 +68,25 @@ CFigureField* CFigurePanel::Field(int id) const {
   return it == fields_.end() ? nullptr : it->second;
 }
 
+void CFigurePanel::SetTextSoon(int id, const QString& text) {
+  if (due_.empty()) QTimer::singleShot(0, this, &CFigurePanel::ShowDue);
+  due_[id] = text;
+}
+
+void CFigurePanel::ShowDue() {
+  const std::map<int, QString> due = std::move(due_);
+  due_.clear();
+  for (const auto& [id, text] : due) SetText(id, text);
+}
+
 QString CFigurePanel::Text(int id) const {
+  if (auto it = due_.find(id); it != due_.end()) return it->second;
   auto it = fields_.find(id);
   return it == fields_.end() ? QString() : it->second->text();
 }
 
 void FramePanels::SetPanelText(kt::Panel panel, int controlId, const std::string& text) {
-  (panel == kt::Panel::Stats ? stats_ : remain_)->SetText(controlId, QString::fromStdString(text));
+  (panel == kt::Panel::Stats ? stats_ : remain_)->SetTextSoon(controlId, QString::fromStdString(text));
 }
 
 CFigurePanel* MakeStatsPanel(QWidget* parent) {

@@ -38,14 +38,22 @@ class CFigurePanel : public QWidget {
   };
   CFigurePanel(kt::Panel kind, int widthUnits, int heightUnits, std::initializer_list<Row> rows,
                QWidget* parent = nullptr);
+  // Shows text in field id now.
   void SetText(int id, const QString& text);
+  // Shows text in field id once the event at hand is handled: a keystroke's
+  // own cells reach the screen first, its figures right after.
+  void SetTextSoon(int id, const QString& text);
+  // The field's figure, also one that is still to be shown.
   QString Text(int id) const;
   CFigureField* Field(int id) const;
   kt::Panel kind() const { return kind_; }
 
  private:
+  void ShowDue();
+
   kt::Panel kind_;
   std::map<int, CFigureField*> fields_;
+  std::map<int, QString> due_;
 };
 
 // Routes panel writes to the two panels.

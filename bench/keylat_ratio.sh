@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Key-to-screen latency of kt's article view against the bare Qt floor, in
+# one X session: Xvfb, the keylat probe (XTest key in, XDamage answer out),
+# kt on a 1 KiB and a 16 MiB manuscript, then bareglyph, a bare widget that
+# paints one glyph per key. Prints the medians and their ratios.
+#
+#   bench/keylat_ratio.sh [KT_BINARY]     (default: a Release build in build/release)
+#   KEYLAT_DIR: the probe's sources (default: ../shared/tools/keylat beside the checkout)
+#   KEYLAT_N: presses per measurement (default 400)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+probe_src=${KEYLAT_DIR:-$root/../shared/tools/keylat}
+n=${KEYLAT_N:-400}
+[[ -f "$probe_src/keylat.c" && -f "$probe_src/bareglyph.cpp" ]] || { echo "keylat sources not found in $probe_src (set KEYLAT_DIR)" >&2; exit 2; }
+
+missing=()
+for p in libx11-dev libxtst-dev libxdamage-dev libxfixes-dev xvfb xdotool; do
+  [[ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)" == "install ok installed" ]] || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  if [[ $(id -u) -ne 0 ]]; then sudo=sudo; else sudo=; fi
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+kt=${1:-}
+if [[ -z "$kt" ]]; then
+  "$root/scripts/setup"
+  cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DKT_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$root/build/release" --parallel "$(nproc)" --target kt -- --no-print-directory >/dev/null
+  kt=$root/build/release/src/ui/kt
+fi
+kt=$(realpath "$kt")
+out=$root/build/keylat
+mkdir -p "$out"
+cc -O2 -o "$out/keylat" "$probe_src/keylat.c" -lX11 -lXtst -lXdamage -lXfixes
+g++ -O2 -fPIC -o "$out/bareglyph" "$probe_src/bareglyph.cpp" $(pkg-config --cflags --libs Qt6Widgets)
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+for d in $(seq 150 199); do
+  [[ -e /tmp/.X11-unix/X$d || -e /tmp/.X$d-lock ]] || { display=:$d; break; }
+done
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+unset QT_QPA_PLATFORM
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+wait_window() {
+  local id
+  for _ in $(seq 300); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  echo "no window '$1'" >&2
+  return 1
+}
+
+# Median in microseconds of keylat's one line "n misses min median ...".
+measure() {
+  local window=$1
+  xdotool windowfocus --sync "$window"
+  sleep 0.5
+  "$out/keylat" "$window" -n "$n" -k a,BackSpace -g 30
+}
+
+# A manuscript of about the given size from the shipped text, in GBK.
+manuscript() {
+  local bytes=$1 file=$2
+  : >"$file"
+  while (( $(stat -c %s "$file") < bytes )); do cat "$root/resources/material/test.txt" >>"$file"; done
+  head -c "$bytes" "$file" >"$file.cut" && mv "$file.cut" "$file"
+}
+
+run_kt() {
+  local size=$1 dir=$work/$1
+  mkdir -p "$dir"
+  manuscript "$size" "$dir/test.txt"
+  (cd "$dir" && exec "$kt" --work-dir "$dir" >/dev/null 2>&1) &
+  local pid=$!
+  pids+=($pid)
+  local dialog main
+  dialog=$(wait_window "^Orvel打字练习-选择参数$")
+  xdotool windowfocus --sync "$dialog"
+  xdotool key --clearmodifiers Return
+  main=$(wait_window " - kt$")
+  sleep 1
+  measure "$main"
+  kill "$pid" 2>/dev/null || true
+}
+
+"$out/bareglyph" >/dev/null 2>&1 &
+pids+=($!)
+floor_window=$(wait_window "^bareglyph$")
+floor_first=$(measure "$floor_window")
+small=$(run_kt 1024)
+large=$(run_kt $((16 * 1024 * 1024)))
+floor_last=$(measure "$floor_window")
+
+median() { sed -n 's/.*median=\([0-9.]*\).*/\1/p' <<<"$1"; }
+echo "bareglyph (before): $floor_first"
+echo "kt, 1 KiB:          $small"
+echo "kt, 16 MiB:         $large"
+echo "bareglyph (after):  $floor_last"
+f=$(awk -v a="$(median "$floor_first")" -v b="$(median "$floor_last")" 'BEGIN {print (a + b) / 2}')
+awk -v s="$(median "$small")" -v l="$(median "$large")" -v f="$f" \
+  'BEGIN {printf "median ratio to the floor: 1 KiB %.2f, 16 MiB %.2f (floor %.0f us)\n", s / f, l / f, f}'
