@@ -30,7 +30,7 @@ for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 
 cp "$material"/* "$work"/
 cd "$work"
 unset QT_QPA_PLATFORM
-"$kt" >"$work/kt.log" 2>&1 &
+"$kt" --work-dir "$work" >"$work/kt.log" 2>&1 &
 kt_pid=$!
 
 wait_for_window() {
@@ -45,6 +45,8 @@ wait_for_window() {
 }
 
 dialog=$(wait_for_window "Orvel打字练习-选择参数")
+# The start-up dialog carries the application icon, not a generic one.
+xprop -id "$dialog" _NET_WM_ICON | grep -q 'Icon (16 x 16)' || fail "the start-up dialog has no 16-px icon"
 xdotool windowfocus --sync "$dialog"
 xdotool key --clearmodifiers Return
 
