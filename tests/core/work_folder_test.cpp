@@ -103,6 +103,18 @@ TEST_F(FillTest, OnlyTheMissingFilesAreCopiedAndALeftOverPartIsCleared) {
   EXPECT_EQ(Names("work"), (std::vector<std::string>{"1jm.uuu", "test.txt"}));
 }
 
+TEST_F(FillTest, AFailedCopyIsNamedAndTheOtherFilesStillCome) {
+  // A folder where the copy would be written makes that one copy fail.
+  fs::create_directories("work/test.txt.part");
+  FillResult r = FillWorkFolder("material", "work");
+  EXPECT_TRUE(r.folderReady);
+  EXPECT_EQ(r.copied, (std::vector<std::string>{"1jm.uuu"}));
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_NE(r.errors[0].find("work/test.txt"), std::string::npos) << r.errors[0];
+  EXPECT_FALSE(fs::exists("work/test.txt"));
+  EXPECT_TRUE(fs::is_directory("work/test.txt.part"));
+}
+
 TEST_F(FillTest, WithoutMaterialTheFolderIsStillMade) {
   FillResult r = FillWorkFolder("no-such-material", "work");
   EXPECT_TRUE(r.folderReady);

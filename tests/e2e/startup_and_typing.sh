@@ -16,7 +16,10 @@ start_kt "$work/kt.log" "$kt" --work-dir "$work"
 
 dialog=$(wait_for_window "Orvel打字练习-选择参数")
 # The start-up dialog carries the application icon, not a generic one.
-xprop -id "$dialog" _NET_WM_ICON | grep -q 'Icon (16 x 16)' || fail "the start-up dialog has no 16-px icon"
+icons=$(xprop -id "$dialog" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
+for size in 16 48 128; do
+  grep -qF "Icon ($size x $size)" <<<"$icons" || fail "the start-up dialog has no $size-px icon: $icons"
+done
 main=$(accept_start_up_dialog)
 xdotool windowfocus --sync "$main"
 sleep 0.5

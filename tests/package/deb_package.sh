@@ -25,8 +25,20 @@ touch "$root/var/lib/dpkg/status"
 # The scratch root holds no libraries: the installed binary runs on the machine's.
 dpkg --root="$root" --force-depends -i "$deb" >"$scratch/dpkg.log" 2>&1 || fail "dpkg -i failed: $(cat "$scratch/dpkg.log")"
 [[ "$("$root/usr/bin/kt" --version)" == "kt $version" ]] || fail "kt --version does not say kt $version"
-desktop-file-validate "$root"/usr/share/applications/*.desktop || fail "desktop entry invalid"
-appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml || fail "metainfo invalid"
+entry=$(echo "$root"/usr/share/applications/*.desktop)
+metainfo=$(echo "$root"/usr/share/metainfo/*.metainfo.xml)
+desktop-file-validate "$entry" || fail "desktop entry invalid"
+appstreamcli validate --no-net "$metainfo" || fail "metainfo invalid"
+# The entry starts the installed binary with the installed icon, and the
+# metainfo names this entry.
+id=$(basename "$entry" .desktop)
+[[ -x "$root/usr/bin/$(sed -n 's/^Exec=//p' "$entry")" ]] || fail "Exec= names no installed binary"
+icon=$(sed -n 's/^Icon=//p' "$entry")
+for size in 16x16 48x48 256x256; do
+  [[ -f "$root/usr/share/icons/hicolor/$size/apps/$icon.png" ]] || fail "no $size icon named $icon"
+done
+[[ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ]] || fail "no scalable icon named $icon"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "metainfo does not launch $id.desktop"
 manual=$(MANWIDTH=80 man -l "$root/usr/share/man/man1/kt.1.gz" 2>/dev/null)
 grep -q -- '--work-dir' <<<"$manual" || fail "the manual page does not show --work-dir"
 

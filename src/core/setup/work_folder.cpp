@@ -63,7 +63,7 @@ FillResult FillWorkFolder(const std::string& material, const std::string& work) 
     }
     if (ec) result.errors.push_back(Describe("复制练习材料", to, ec));
     std::error_code ignored;
-    fs::remove(part, ignored);
+    if (fs::is_regular_file(fs::symlink_status(part))) fs::remove(part, ignored);
     if (placed) result.copied.push_back(from.filename().string());
   }
   return result;
