@@ -3,7 +3,8 @@
 # new user would: an empty home, an empty current folder, no working folder
 # named. It must start on the installed test.txt (the first characters typed
 # right count as valid), write score.sco into the user's data folder and
-# leave the current folder empty.
+# leave the current folder empty. Before that, its command line: --help,
+# --version and the exit status 2 of a wrong option or a missing display.
 set -euo pipefail
 build=$1
 source "$(dirname "$0")/x_session.sh"
@@ -13,6 +14,14 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 kt=$root/usr/bin/kt
 [[ -x "$kt" ]] || fail "no installed binary at $kt"
 [[ -f "$root/usr/share/kt/material/test.txt" ]] || fail "no installed test.txt"
+
+# The command line answers without a display.
+status=0; out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$kt" --frobnicate 2>&1) || status=$?
+[[ $status -eq 2 && "$out" == *"Unknown option 'frobnicate'"* ]] || fail "an unknown option gave $status: $out"
+status=0; out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$kt" 2>&1) || status=$?
+[[ $status -eq 2 && "$out" == *"needs a display"* ]] || fail "no display gave $status: $out"
+[[ "$(env -u DISPLAY "$kt" --help)" == "Usage: kt [options]"* ]] || fail "--help shows no usage"
+[[ "$(env -u DISPLAY "$kt" --version)" == "kt "[0-9]* ]] || fail "--version shows no version"
 
 export HOME=$scratch/home
 mkdir -p "$HOME" "$scratch/cwd"
