@@ -29,6 +29,7 @@ entry=$(echo "$root"/usr/share/applications/*.desktop)
 metainfo=$(echo "$root"/usr/share/metainfo/*.metainfo.xml)
 desktop-file-validate "$entry" || fail "desktop entry invalid"
 appstreamcli validate --no-net "$metainfo" || fail "metainfo invalid"
+appstreamcli validate-tree --no-net "$root" || fail "the installed tree does not hold together"
 # The entry starts the installed binary with the installed icon, and the
 # metainfo names this entry.
 id=$(basename "$entry" .desktop)
