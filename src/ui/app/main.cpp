@@ -1,35 +1,53 @@
 #include <QApplication>
+#include <QStringList>
 #include <cstdio>
-#include <cstdlib>
 
+#include "app/command_line.h"
 #include "app/kt_app.h"
+#include "app/start_up.h"
 #include "app/translations.h"
 #include "article/key_down_adapter.h"
-
-namespace {
-
-// kt needs a window system; say so plainly instead of letting Qt fail with
-// its platform-plugin message.
-bool HasDisplay() {
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform && *platform) return true;
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
-}
-
-}  // namespace
+#include "common/app_identity.h"
 
 int main(int argc, char* argv[]) {
-  if (!HasDisplay()) {
+  // The command line is read before any window exists, so --help and
+  // --version work without a display.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const kt::ui::CommandLine command = kt::ui::ParseCommandLine(arguments);
+  switch (command.action) {
+    case kt::ui::CommandLine::Error:
+      std::fprintf(stderr, "kt: %s\nTry 'kt --help' for the options.\n", qUtf8Printable(command.error));
+      return 2;
+    case kt::ui::CommandLine::ShowHelp:
+      std::fputs(qUtf8Printable(kt::ui::HelpText()), stdout);
+      return 0;
+    case kt::ui::CommandLine::ShowVersion:
+      std::printf("%s\n", qUtf8Printable(kt::ui::VersionText()));
+      return 0;
+    case kt::ui::CommandLine::Run:
+      break;
+  }
+  // Commands that need no window (the table import) run here.
+
+  const kt::SessionEnvironment session = kt::ui::ReadSession(command.platformChosen);
+  if (!kt::HasDisplay(session)) {
     std::fprintf(stderr,
-                 "kt is a desktop program and needs a display; without one, try: xvfb-run -a kt\n");
+                 "kt is a desktop program and needs a display: start it in a desktop session, "
+                 "or over ssh with X forwarding (ssh -X).\n");
     return 2;
   }
+  kt::ui::ChoosePlatform(session);
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kt"));
+  QApplication::setApplicationVersion(kt::ui::AppVersion());
   QApplication::setApplicationDisplayName(QString());
+  QApplication::setDesktopFileName(kt::ui::DesktopId());
+  QApplication::setWindowIcon(kt::ui::AppIcon());
   kt::ui::InstallTranslations();
+
+  if (!kt::ui::EnterWorkFolder(command.workDir)) return 1;
   kt::ui::ImeKeyWatcher::InstallIfX11();
   CKtApp ktApp;
   if (!ktApp.InitInstance()) return ktApp.cancelled() ? 0 : 1;

@@ -7,14 +7,15 @@
 #include <QVBoxLayout>
 
 #include "article/view_font.h"
+#include "common/app_identity.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("关于 kt"));
   setAccessibleName(windowTitle());
   setFont(kt::ui::DialogFont());
   auto* icon = new QLabel(this);
-  icon->setPixmap(QPixmap(QStringLiteral(":/toolbar/kt.png")).scaled(32, 32));
-  auto* text = new QLabel(QStringLiteral("kt 1.0 版\nOrvel 输入法打字练习"), this);
+  icon->setPixmap(kt::ui::AppIcon().pixmap(32, 32));
+  auto* text = new QLabel(QStringLiteral("kt %1 版\nOrvel 输入法打字练习").arg(kt::ui::AppVersion()), this);
   auto* ok = new QPushButton(QStringLiteral("确定"), this);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,0 +1,53 @@
+#pragma once
+// The working folder: where kt finds its practice material and writes
+// score.sco, and how it is filled with the shipped material on first use.
+// Also the start-up choices that depend on the desktop session.
+
+#include <string>
+#include <vector>
+
+namespace kt {
+
+// The folder given with --work-dir (option, empty when not given), else the
+// one in $KT_WORK_DIR (environment, null or empty when unset), else the
+// user's data folder. Relative folders are taken from the current directory.
+std::string ChooseWorkFolder(const std::string& option, const char* environment,
+                             const std::string& userDataFolder);
+
+// Where the shipped material lies for the binary in binaryDir: share/kt/material
+// beside the bin folder, as in an installed prefix and in the build tree,
+// which mirrors that layout.
+std::string MaterialFolderFor(const std::string& binaryDir);
+
+// The outcome of filling the working folder.
+struct FillResult {
+  bool folderReady = false;          // the working folder exists
+  std::vector<std::string> copied;   // names of the files copied into it
+  std::vector<std::string> errors;   // one message per failure, naming the file
+};
+
+// Makes the working folder and copies into it each regular file of material
+// that it lacks. A file of the same name already there is never touched, so
+// a manuscript the user edited stays theirs. A copy is written under a
+// temporary name first, so a failed copy leaves no half file behind. A
+// missing material folder copies nothing and is no error.
+FillResult FillWorkFolder(const std::string& material, const std::string& work);
+
+// What the start-up reads from the environment about the desktop session.
+struct SessionEnvironment {
+  std::string qpaPlatform;     // $QT_QPA_PLATFORM
+  std::string sessionType;     // $XDG_SESSION_TYPE
+  std::string waylandDisplay;  // $WAYLAND_DISPLAY
+  std::string x11Display;      // $DISPLAY
+  bool platformOption = false; // -platform given on the command line
+};
+
+// Whether a window system is reachable at all (or a Qt platform was named).
+bool HasDisplay(const SessionEnvironment& env);
+
+// Whether to run through XWayland: on a Wayland session with an X display,
+// when the user chose no platform. Keys that an input method takes are seen
+// only through X11, so that is where kt counts every keystroke.
+bool PreferXcb(const SessionEnvironment& env);
+
+}  // namespace kt

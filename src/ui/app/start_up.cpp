@@ -1,0 +1,47 @@
+#include "app/start_up.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <cstdlib>
+
+#include "app/message_box.h"
+
+namespace kt::ui {
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace
+
+SessionEnvironment ReadSession(bool platformChosen) {
+  return {Env("QT_QPA_PLATFORM"), Env("XDG_SESSION_TYPE"), Env("WAYLAND_DISPLAY"), Env("DISPLAY"), platformChosen};
+}
+
+void ChoosePlatform(const SessionEnvironment& session) {
+  if (PreferXcb(session)) qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+bool EnterWorkFolder(const QString& workDirOption) {
+  const std::string work =
+      ChooseWorkFolder(workDirOption.toStdString(), std::getenv("KT_WORK_DIR"),
+                       QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
+  const FillResult filled =
+      FillWorkFolder(MaterialFolderFor(QCoreApplication::applicationDirPath().toStdString()), work);
+  for (const std::string& error : filled.errors) {
+    ShowAppMessage(nullptr, QString::fromStdString(error), QMessageBox::Warning);
+  }
+  if (!filled.folderReady) return false;
+  if (!QDir::setCurrent(QString::fromStdString(work))) {
+    ShowAppMessage(nullptr, QStringLiteral("无法进入工作文件夹“%1”。").arg(QString::fromStdString(work)),
+                   QMessageBox::Warning);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kt::ui

@@ -1,0 +1,163 @@
+// The choice of the working folder, its filling with the shipped material,
+// and the start-up decisions that depend on the desktop session.
+#include "setup/work_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "temp_folder.h"
+
+namespace kt {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(WorkFolder, OptionThenEnvironmentThenUserDataFolder) {
+  struct Case {
+    const char* option;
+    const char* environment;
+    const char* expected;
+  } cases[] = {
+      {"/opt/a", "/env/b", "/opt/a"},
+      {"", "/env/b", "/env/b"},
+      {"", "", "/home/u/.local/share/kt"},
+      {"", nullptr, "/home/u/.local/share/kt"},
+      {"/opt/a/../c/", nullptr, "/opt/c/"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseWorkFolder(c.option, c.environment, "/home/u/.local/share/kt"), c.expected)
+        << "option '" << c.option << "'";
+  }
+}
+
+TEST(WorkFolder, RelativeFolderIsTakenFromTheCurrentDirectory) {
+  EXPECT_EQ(ChooseWorkFolder("practice", nullptr, "/data"), (fs::current_path() / "practice").string());
+  EXPECT_EQ(ChooseWorkFolder("", "here/there", "/data"), (fs::current_path() / "here/there").string());
+}
+
+TEST(WorkFolder, MaterialLiesInShareBesideTheBinFolder) {
+  EXPECT_EQ(MaterialFolderFor("/usr/bin"), "/usr/share/kt/material");
+  EXPECT_EQ(MaterialFolderFor("/opt/kt/bin/"), "/opt/kt/share/kt/material");
+  EXPECT_EQ(MaterialFolderFor("/work/build/dev/bin"), "/work/build/dev/share/kt/material");
+}
+
+class FillTest : public InTempFolder {
+ protected:
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static void Put(const fs::path& p, const std::string& bytes) {
+    if (p.has_parent_path()) fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+  }
+  void SetUp() override {
+    InTempFolder::SetUp();
+    Put("material/test.txt", "shipped text");
+    Put("material/1jm.uuu", "a\xb0\xa1\n");
+    fs::create_directories("material/sub");
+    Put("material/sub/ignored.txt", "x");
+  }
+  static std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(FillTest, FirstStartMakesTheFolderAndCopiesEveryFile) {
+  FillResult r = FillWorkFolder("material", "home/.local/share/kt");
+  EXPECT_TRUE(r.folderReady);
+  EXPECT_TRUE(r.errors.empty());
+  EXPECT_EQ(r.copied, (std::vector<std::string>{"1jm.uuu", "test.txt"}));
+  EXPECT_EQ(Names("home/.local/share/kt"), (std::vector<std::string>{"1jm.uuu", "test.txt"}));
+  EXPECT_EQ(Read("home/.local/share/kt/test.txt"), "shipped text");
+  EXPECT_EQ(Read("home/.local/share/kt/1jm.uuu"), "a\xb0\xa1\n");
+}
+
+TEST_F(FillTest, TheUsersFilesAreNeverOverwritten) {
+  Put("work/test.txt", "my own manuscript");
+  fs::create_symlink("nowhere", "work/1jm.uuu");
+  FillResult r = FillWorkFolder("material", "work");
+  EXPECT_TRUE(r.folderReady);
+  EXPECT_TRUE(r.copied.empty());
+  EXPECT_TRUE(r.errors.empty());
+  EXPECT_EQ(Read("work/test.txt"), "my own manuscript");
+  EXPECT_TRUE(fs::is_symlink("work/1jm.uuu"));
+  EXPECT_EQ(Names("work"), (std::vector<std::string>{"1jm.uuu", "test.txt"}));
+}
+
+TEST_F(FillTest, OnlyTheMissingFilesAreCopiedAndALeftOverPartIsCleared) {
+  Put("work/test.txt", "kept");
+  Put("work/1jm.uuu.part", "half");
+  FillResult r = FillWorkFolder("material", "work");
+  EXPECT_EQ(r.copied, (std::vector<std::string>{"1jm.uuu"}));
+  EXPECT_EQ(Read("work/1jm.uuu"), "a\xb0\xa1\n");
+  EXPECT_EQ(Read("work/test.txt"), "kept");
+  EXPECT_EQ(Names("work"), (std::vector<std::string>{"1jm.uuu", "test.txt"}));
+}
+
+TEST_F(FillTest, AFailedCopyIsNamedAndTheOtherFilesStillCome) {
+  // A folder where the copy would be written makes that one copy fail.
+  fs::create_directories("work/test.txt.part");
+  FillResult r = FillWorkFolder("material", "work");
+  EXPECT_TRUE(r.folderReady);
+  EXPECT_EQ(r.copied, (std::vector<std::string>{"1jm.uuu"}));
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_NE(r.errors[0].find("work/test.txt"), std::string::npos) << r.errors[0];
+  EXPECT_FALSE(fs::exists("work/test.txt"));
+  EXPECT_TRUE(fs::is_directory("work/test.txt.part"));
+}
+
+TEST_F(FillTest, WithoutMaterialTheFolderIsStillMade) {
+  FillResult r = FillWorkFolder("no-such-material", "work");
+  EXPECT_TRUE(r.folderReady);
+  EXPECT_TRUE(r.copied.empty());
+  EXPECT_TRUE(r.errors.empty());
+  EXPECT_TRUE(fs::is_directory("work"));
+}
+
+TEST_F(FillTest, AFileInTheWayOfTheFolderIsReportedByName) {
+  Put("blocked", "a file");
+  FillResult r = FillWorkFolder("material", "blocked/kt");
+  EXPECT_FALSE(r.folderReady);
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_NE(r.errors[0].find("blocked/kt"), std::string::npos) << r.errors[0];
+  EXPECT_EQ(Read("blocked"), "a file");
+}
+
+TEST(Session, DisplayAndXWaylandChoice) {
+  struct Case {
+    SessionEnvironment env;
+    bool display, xcb;
+  } cases[] = {
+      {{"", "x11", "", ":0", false}, true, false},
+      {{"", "wayland", "wayland-0", ":0", false}, true, true},
+      // Some sessions set only WAYLAND_DISPLAY, not the session type.
+      {{"", "", "wayland-0", ":1", false}, true, true},
+      {{"", "wayland", "", ":0", false}, true, true},
+      // No XWayland: stay on Wayland rather than fail.
+      {{"", "wayland", "wayland-0", "", false}, true, false},
+      // The user's own choice stands, in the environment or as -platform.
+      {{"wayland", "wayland", "wayland-0", ":0", false}, true, false},
+      {{"", "wayland", "wayland-0", ":0", true}, true, false},
+      {{"offscreen", "", "", "", false}, true, false},
+      {{"", "tty", "", "", false}, false, false},
+      {{"", "", "", "", true}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("session '" + c.env.sessionType + "' wayland '" + c.env.waylandDisplay + "' x11 '" +
+                 c.env.x11Display + "' platform '" + c.env.qpaPlatform + "'");
+    EXPECT_EQ(HasDisplay(c.env), c.display);
+    EXPECT_EQ(PreferXcb(c.env), c.xcb);
+  }
+}
+
+}  // namespace
+}  // namespace kt
