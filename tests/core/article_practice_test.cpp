@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -42,6 +43,27 @@ struct FakePracticeHost : PracticeHost {
     reports.push_back(caption + "|" + text);
   }
   void ShowFileError(const std::string& text) override { fileErrors.push_back(text); }
+  // Answers to the failed-write box, in order (then Discard), and what the
+  // save dialog gives; whenTheBoxStands runs while the box is open.
+  std::vector<FailedWriteChoice> writeChoices;
+  std::vector<std::optional<std::string>> savePaths;
+  std::function<void()> whenTheBoxStands;
+  int saveDialogs = 0;
+  FailedWriteChoice AskAfterFailedWrite(const std::string& text) override {
+    fileErrors.push_back(text);
+    if (whenTheBoxStands) whenTheBoxStands();
+    if (writeChoices.empty()) return FailedWriteChoice::Discard;
+    FailedWriteChoice c = writeChoices.front();
+    writeChoices.erase(writeChoices.begin());
+    return c;
+  }
+  std::optional<std::string> AskWhereToSave() override {
+    ++saveDialogs;
+    if (savePaths.empty()) return std::nullopt;
+    auto p = savePaths.front();
+    savePaths.erase(savePaths.begin());
+    return p;
+  }
   std::time_t Now() override { return now; }
   std::int64_t SteadyMilliseconds() override { return steadyMs; }
   std::tm LocalTime(std::time_t t) override {
@@ -328,6 +350,83 @@ TEST_F(ArticlePracticeTest, UnwritableScoreFileIsReportedAndLeftAlone) {
   int files = 0;
   for (auto& entry : fs::directory_iterator(".")) files += entry.is_regular_file();
   EXPECT_EQ(files, 0);
+}
+
+TEST_F(ArticlePracticeTest, FailedScoreWriteKeepsTheTextForRetryOrElsewhere) {
+  using Choice = PracticeHost::FailedWriteChoice;
+  const std::string text = gbk::FromUtf8("中x");
+  struct Case {
+    const char* name;
+    std::vector<Choice> choices;
+    std::vector<std::optional<std::string>> savePaths;
+    bool freeTheFolderWhileAsking;
+    const char* writtenTo;  // nullptr: nothing written
+    size_t boxes;
+  } cases[] = {
+      {"retry after the folder is freed", {Choice::Retry}, {}, true, "score.sco", 1},
+      {"retry that fails again, then discard", {Choice::Retry, Choice::Discard}, {}, false, nullptr, 2},
+      {"save dialog cancelled, then elsewhere", {Choice::SaveElsewhere, Choice::SaveElsewhere},
+       {std::nullopt, "kept.sco"}, false, "kept.sco", 2},
+      {"elsewhere, also unwritable, then elsewhere", {Choice::SaveElsewhere, Choice::SaveElsewhere},
+       {"missing/x.sco", "kept.sco"}, false, "kept.sco", 2},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all("score.sco");
+    fs::remove_all("kept.sco");
+    fs::create_directory("score.sco");  // a folder in its place: the write fails, also for root
+    host_ = FakePracticeHost{};
+    host_.writeChoices = c.choices;
+    host_.savePaths = c.savePaths;
+    if (c.freeTheFolderWhileAsking) host_.whenTheBoxStands = [] { fs::remove_all("score.sco"); };
+    ArticlePractice& p = Start("中xyz");
+    Type("中x");
+    p.StopPractice();
+    EXPECT_EQ(host_.fileErrors.size(), c.boxes) << c.name;
+    EXPECT_NE(host_.fileErrors[0].find("score.sco"), std::string::npos) << c.name;
+    if (c.writtenTo) {
+      const std::string written = ReadFile(c.writtenTo);
+      EXPECT_EQ(written.substr(written.size() - text.size()), text) << c.name;
+      EXPECT_EQ(written.rfind(gbk::FromUtf8("#开始时间 "), 0), 0u) << c.name;
+    } else {
+      EXPECT_FALSE(fs::exists("kept.sco")) << c.name;
+    }
+    // The run is over whatever became of the file.
+    EXPECT_FALSE(p.stats.acceptingInput) << c.name;
+    EXPECT_TRUE(p.state.enteredText.bytes().empty()) << c.name;
+  }
+}
+
+TEST_F(ArticlePracticeTest, ScoreFileThatIsALinkIsWrittenThrough) {
+  fs::create_directory("scores");
+  struct Case {
+    const char* name;
+    std::string target;  // as the link holds it
+    std::string targetFromHere;
+    bool targetExists;
+  } cases[] = {
+      {"relative link to a file", "scores/run.sco", "scores/run.sco", true},
+      {"link to a file not there yet", "scores/new.sco", "scores/new.sco", false},
+      {"absolute link", (fs::current_path() / "scores/abs.sco").string(), "scores/abs.sco", true},
+      {"link to a link", "hop.sco", "scores/end.sco", true},
+  };
+  for (const auto& c : cases) {
+    fs::remove("score.sco");
+    fs::remove("hop.sco");
+    if (c.targetExists) Write(c.targetFromHere, "old");
+    if (c.target == "hop.sco") fs::create_symlink("scores/end.sco", "hop.sco");
+    fs::create_symlink(c.target, "score.sco");
+    ArticlePractice& p = Start("abc");
+    Type("ab");
+    p.StopPractice();
+    EXPECT_TRUE(host_.fileErrors.empty()) << c.name;
+    EXPECT_TRUE(fs::is_symlink("score.sco")) << c.name;
+    EXPECT_EQ(fs::read_symlink("score.sco"), c.target) << c.name;
+    const std::string written = ReadFile(c.targetFromHere);
+    EXPECT_EQ(written.substr(written.size() - 2), "ab") << c.name;
+    // The temporary file was made beside the target and renamed over it.
+    for (auto& entry : fs::directory_iterator("scores"))
+      EXPECT_EQ(entry.path().filename().string().rfind(".score.sco", 0), std::string::npos) << c.name;
+  }
 }
 
 TEST_F(ArticlePracticeTest, EndOfManuscriptWithoutLoopStopsWithoutQuestion) {

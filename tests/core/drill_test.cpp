@@ -122,6 +122,8 @@ struct FakeHost : PracticeHost {
   }
   void ShowReport(const std::string& text, const std::string&) override { reports.push_back(text); }
   void ShowFileError(const std::string&) override {}
+  FailedWriteChoice AskAfterFailedWrite(const std::string&) override { return FailedWriteChoice::Discard; }
+  std::optional<std::string> AskWhereToSave() override { return std::nullopt; }
   std::time_t Now() override { return now; }
   std::int64_t SteadyMilliseconds() override { return 0; }
   std::tm LocalTime(std::time_t) override { return {}; }

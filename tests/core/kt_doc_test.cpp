@@ -98,12 +98,29 @@ TEST_F(DocTest, OversizedManuscriptIsRefusedByName) {
     std::ofstream f("test.txt", std::ios::binary);
   }
   fs::resize_file("test.txt", kMaxMaterialFileBytes + 1);
-  CKtDoc doc(settings_, host_);
-  EXPECT_FALSE(doc.OnNewDocument());
-  ASSERT_EQ(host_.messages.size(), 1u);
-  EXPECT_NE(host_.messages[0].find("test.txt"), std::string::npos);
-  EXPECT_NE(host_.messages[0].find("64 MiB"), std::string::npos);
-  EXPECT_TRUE(doc.charColours.empty());
+  Write("other.txt", "xyz");
+  // Said why, then the file dialog as for a missing manuscript: the program goes on.
+  struct Case {
+    const char* name;
+    std::optional<std::string> answer;
+    std::string text;
+  } cases[] = {
+      {"cancelled", std::nullopt, ""},
+      {"another chosen", (fs::current_path() / "other.txt").string(), "xyz"},
+  };
+  for (const auto& c : cases) {
+    FakeDocHost host;
+    host.answers = {c.answer};
+    CKtDoc doc(settings_, host);
+    EXPECT_TRUE(doc.OnNewDocument()) << c.name;
+    ASSERT_EQ(host.messages.size(), 2u) << c.name;
+    EXPECT_NE(host.messages[0].find("test.txt"), std::string::npos) << c.name;
+    EXPECT_NE(host.messages[0].find("64 MiB"), std::string::npos) << c.name;
+    EXPECT_EQ(host.messages[1], "请选择一个练习文稿") << c.name;
+    EXPECT_EQ(host.dialogs, 1) << c.name;
+    EXPECT_EQ(doc.manuscriptText, c.text) << c.name;
+    EXPECT_EQ(doc.charColours.empty(), c.text.empty()) << c.name;
+  }
 }
 
 TEST_F(DocTest, FreeModeOpensNothing) {

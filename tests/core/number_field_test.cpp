@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 
 #include "setup/number_field.h"
 
@@ -29,6 +30,9 @@ TEST(DialogNumbers, NumberReading) {
       {"0", 0.0},   {"12.5", 12.5}, {" 12.5 ", 12.5}, {".5", 0.5},  {".0", {}},  {"0.0", 0.0},
       {"1e3", 1000}, {"+2", 2.0},   {"-1", -1.0},     {"", {}},     {"inf", {}}, {"nan", {}},
       {"-0", {}},   {"1,5", {}},    {"12.5x", {}},
+      // Too small for a double reads as zero; too large stays too large.
+      {"1e-400", 0.0}, {"-1e-400", -0.0}, {"0.000123e-320", 0.0}, {"1000e-330", 0.0}, {"1e-99999999999", 0.0},
+      {"1e400", HUGE_VAL}, {"-1e400", -HUGE_VAL}, {"0.001e312", HUGE_VAL}, {"1e-400x", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseDialogNumber(c.text), c.expected) << '"' << c.text << '"';
 }
@@ -48,6 +52,8 @@ TEST(DialogNumbers, FieldsRefuseWithTheDialogMessages) {
       {"", "请键入一个整数。", "请键入一个数。"},
       {"12.5", "请键入一个整数。", ""},
       {"10000.5", "请键入一个整数。", numberRange},
+      {"1e-400", "请键入一个整数。", ""},
+      {"1e400", "请键入一个整数。", numberRange},
   };
   for (const auto& c : cases) {
     FieldRead<int> i = ReadIntegerField(c.text, 0, 10000);

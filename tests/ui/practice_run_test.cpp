@@ -1,8 +1,11 @@
 // A whole article practice run in the main window: typing, the panels, the
 // stop with its question and report, the score file, limits and restart.
 #include <QAction>
+#include <QDir>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
@@ -156,6 +159,60 @@ class PracticeRunTest : public QObject {
     // Stopped: typing changes nothing.
     QTest::keyClicks(w.view, QStringLiteral("abc"));
     QCOMPARE(w.Stats(StatsId::Typed), QStringLiteral("3.0"));
+  }
+
+  void failedScoreWriteOffersRetryAndSaveElsewhere() {
+    // A folder where score.sco belongs: the write fails, also for root.
+    QVERIFY(QDir(folder_->FilePath(QString())).mkdir(QStringLiteral("score.sco")));
+    Window w = Open(kCountLimit, 0, 2);
+    QVERIFY(QTest::qWaitForWindowExposed(w.frame.get()));
+    const QString kept = folder_->FilePath(QStringLiteral("kept.sco"));
+    QStringList boxTexts, buttons;
+    QList<bool> plain;
+    auto failedBox = [&](const QString& press) {
+      return [&, press](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (!box) return static_cast<QDialog*>(widget)->reject();
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        boxTexts << (label ? label->text() : QString());
+        plain << (label && label->textFormat() == Qt::PlainText);
+        buttons.clear();
+        for (QAbstractButton* b : box->buttons()) buttons << b->text();
+        for (QAbstractButton* b : box->buttons())
+          if (b->text() == press) b->click();
+      };
+    };
+    auto saveAs = [](const QString& path) {
+      return [path](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (!dialog) return static_cast<QDialog*>(widget)->reject();
+        // Typed into the name field, as a user does.
+        dialog->setDirectory(QFileInfo(path).absolutePath());
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+          name->setText(QFileInfo(path).fileName());
+        QMetaObject::invokeMethod(dialog, "done", Q_ARG(int, QDialog::Accepted));
+      };
+    };
+    ModalAnswerer answers;
+    answers.ThenAcceptMessage();                          // the report
+    answers.Then(failedBox(QStringLiteral("重试")));       // still a folder
+    answers.Then(failedBox(QStringLiteral("另存为...")));
+    answers.Then(saveAs(kept));
+    CommitText(w.view, QStringLiteral("中文"));
+    QTRY_COMPARE(answers.pending(), 0);
+    QCOMPARE(boxTexts.size(), 2);
+    QVERIFY(boxTexts[0].contains(QStringLiteral("score.sco")));
+    // The file name and the system's reason are shown as they are, never as markup.
+    QCOMPARE(plain, (QList<bool>{true, true}));
+    buttons.sort();
+    QStringList expected{QStringLiteral("重试"), QStringLiteral("另存为..."), QStringLiteral("放弃")};
+    expected.sort();
+    QCOMPARE(buttons, expected);
+    QFile score(kept);
+    QVERIFY(score.open(QIODevice::ReadOnly));
+    QVERIFY(score.readAll().endsWith(QByteArray::fromStdString(gbk::FromUtf8("中文"))));
+    QVERIFY(!w.view->stats().acceptingInput);
+    QVERIFY(QDir(folder_->FilePath(QString())).rmdir(QStringLiteral("score.sco")));
   }
 
   void countLimitStopsAtOnceAndRestartClears() {

@@ -68,8 +68,18 @@ void ArticlePractice::WriteScore(std::time_t stopTime) {
   record.elapsedSeconds = stats.elapsedSeconds;
   record.maxSpeed = stats.maxSpeed;
   record.enteredText = state.enteredText.bytes();
-  if (auto error = ReplaceFile(kScoreFileName, ScoreFileBytes(record)))
-    host_.ShowFileError(ScoreFileErrorText(kScoreFileName, *error));
+  // The typed text has no other copy: it is given up only when the user says so.
+  const std::string bytes = ScoreFileBytes(record);
+  std::string path = kScoreFileName;
+  while (auto error = ReplaceFile(path, bytes)) {
+    switch (host_.AskAfterFailedWrite(ScoreFileErrorText(path, *error))) {
+      case PracticeHost::FailedWriteChoice::Retry: break;
+      case PracticeHost::FailedWriteChoice::SaveElsewhere:
+        if (auto other = host_.AskWhereToSave()) path = *other;
+        break;
+      case PracticeHost::FailedWriteChoice::Discard: return;
+    }
+  }
 }
 
 void ArticlePractice::RestartPractice() {

@@ -42,11 +42,9 @@ bool CKtDoc::OnNewDocument() {
     charColours.clear();
     return true;
   }
-  switch (LoadManuscriptFile(settings_.manuscriptPath)) {
-    case LoadResult::Loaded: return true;
-    case LoadResult::Failed: return false;
-    case LoadResult::NotOpened: break;
-  }
+  // A manuscript that cannot be read (too large, a read error) was named in
+  // a message; like a missing one it is replaced from the file dialog.
+  if (LoadManuscriptFile(settings_.manuscriptPath) == LoadResult::Loaded) return true;
   host_.ShowMessage("请选择一个练习文稿");
   std::optional<std::string> chosen = host_.AskForManuscriptFile();
   if (!chosen) return true;  // go on with the material as it is

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 
 namespace kt {
@@ -20,6 +21,12 @@ class PracticeHost {
   virtual void ShowReport(const std::string& text, const std::string& caption) = 0;
   // A message box with a stop icon, for a file that could not be written.
   virtual void ShowFileError(const std::string& text) = 0;
+  // The score file could not be written: the same box, which also offers to
+  // try again or to save the run elsewhere.
+  enum class FailedWriteChoice { Retry, SaveElsewhere, Discard };
+  virtual FailedWriteChoice AskAfterFailedWrite(const std::string& text) = 0;
+  // A save dialog for the score; nullopt on Cancel.
+  virtual std::optional<std::string> AskWhereToSave() = 0;
   // The wall clock: the start and stop times a score file records.
   virtual std::time_t Now() = 0;
   // A clock that never goes back, for measuring how long something took

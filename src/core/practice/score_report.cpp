@@ -25,6 +25,21 @@ std::string Folder(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The file a path names in the end: a symbolic link is followed to its
+// target (also one that does not exist yet), so that the link stays a link.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+    std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<size_t>(n) >= target.size()) break;
+    target.resize(static_cast<size_t>(n));
+    path = target.front() == '/' ? target : Folder(path) + "/" + target;
+  }
+  return path;
+}
+
 }  // namespace
 
 double AverageSpeed(float scoredChars, int elapsedSeconds) {
@@ -59,7 +74,10 @@ std::string ScoreFileBytes(const ScoreRecord& r) {
   return gbk::FromUtf8(header) + r.enteredText;
 }
 
-std::optional<std::string> ReplaceFile(const std::string& path, const std::string& bytes) {
+std::optional<std::string> ReplaceFile(const std::string& name, const std::string& bytes) {
+  // The new contents replace the link's target; the temporary file lies
+  // next to it, as a rename works only within one file system.
+  const std::string path = FollowLinks(name);
   // A file the user made read-only stays as it is.
   if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return std::strerror(errno);
 

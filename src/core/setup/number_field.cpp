@@ -28,6 +28,35 @@ std::string RangeMessage(std::string_view kind, std::string_view min, std::strin
   return m;
 }
 
+// For a decimal number that does not fit a double (digits, an optional point
+// and exponent, no sign): true when it is too small rather than too large.
+// The power of ten of its first significant digit decides.
+bool TooSmallForDouble(std::string_view number) {
+  long long digitsBeforePoint = 0, zerosAfterPoint = 0;
+  bool seenPoint = false, seenSignificant = false;
+  size_t i = 0;
+  for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+    const char c = number[i];
+    if (c == '.') {
+      seenPoint = true;
+    } else if (!seenSignificant && c == '0') {
+      if (seenPoint) ++zerosAfterPoint;
+    } else {
+      seenSignificant = true;
+      if (!seenPoint) ++digitsBeforePoint;
+    }
+  }
+  if (!seenSignificant) return true;
+  long long exponent = 0;
+  bool negative = false;
+  if (++i < number.size() && (number[i] == '+' || number[i] == '-')) negative = number[i++] == '-';
+  for (; i < number.size(); ++i)
+    if (exponent < 1'000'000'000) exponent = exponent * 10 + (number[i] - '0');
+  if (negative) exponent = -exponent;
+  const long long leading = digitsBeforePoint > 0 ? digitsBeforePoint - 1 : -(zerosAfterPoint + 1);
+  return leading + exponent < 0;
+}
+
 }  // namespace
 
 std::optional<long long> ParseDialogInteger(std::string_view text) {
@@ -71,12 +100,17 @@ std::optional<double> ParseDialogNumber(std::string_view text) {
   if (j < text.size() && (text[j] == '+' || text[j] == '-')) negative = text[j++] == '-';
   double value = 0;
   size_t end = i;
+  bool underflow = false;
   if (j < text.size() && text[j] != '+' && text[j] != '-') {
     auto [ptr, ec] = std::from_chars(text.data() + j, text.data() + text.size(), value,
                                      std::chars_format::general);
     if (ec == std::errc() || ec == std::errc::result_out_of_range) {
       end = static_cast<size_t>(ptr - text.data());
-      if (ec == std::errc::result_out_of_range) value = HUGE_VAL;
+      if (ec == std::errc::result_out_of_range) {
+        // Too small to tell from zero reads as zero; too large is refused by the range check.
+        underflow = TooSmallForDouble(text.substr(j, end - j));
+        value = underflow ? 0.0 : HUGE_VAL;
+      }
       // Infinity and NaN spellings are not numbers to a dialog.
       if (std::isnan(value) || (ec == std::errc() && std::isinf(value))) return std::nullopt;
       if (negative) value = -value;
@@ -84,7 +118,7 @@ std::optional<double> ParseDialogNumber(std::string_view text) {
       value = 0;
     }
   }
-  if (value == 0 && first != '0') return std::nullopt;
+  if (value == 0 && first != '0' && !underflow) return std::nullopt;
   end = SkipBlanks(text, end);
   if (end != text.size()) return std::nullopt;
   return value;

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "article/view_font.h"
+#include "common/file_names.h"
 #include "material/manuscript_file.h"
 #include "text/gbk.h"
 
@@ -41,7 +42,7 @@ std::optional<QString> CManuscriptFileDlg::Choose(QWidget* parent) {
 
 void CManuscriptFileDlg::OnFileNameChange(const QString& path) {
   if (path == QLatin1String("*.txt")) return;
-  const kt::FilePreview read = kt::ReadFilePreview(path.toStdString(), kPreviewBytes);
+  const kt::FilePreview read = kt::ReadFilePreview(kt::ui::FileSystemPath(path), kPreviewBytes);
   if (!read.opened) return;
   QString text = QString::fromStdString(kt::gbk::ToUtf8(read.bytes));
   if (read.truncated)

@@ -10,6 +10,7 @@
 #include "app/manuscript_file_dlg.h"
 #include "app/message_box.h"
 #include "article/view_font.h"
+#include "common/file_names.h"
 #include "setup/number_field.h"
 
 using namespace kt;
@@ -104,8 +105,8 @@ void CPracticeParamDlg::OnClicked(int id) {
 
 void CPracticeParamDlg::WriteControls() {
   DialogTemplate& t = controls_;
-  t.SetText(Id::CustomPath, Utf8(values.customManuscriptPath));
-  t.SetText(Id::DefaultPath, Utf8(values.defaultManuscriptPath));
+  t.SetText(Id::CustomPath, kt::ui::PathFromFileSystem(values.customManuscriptPath));
+  t.SetText(Id::DefaultPath, kt::ui::PathFromFileSystem(values.defaultManuscriptPath));
   DialogTemplate::SetRadioIndex(sourceGroup_, values.manuscriptSource);
   DialogTemplate::SetRadioIndex(entryGroup_, values.entryMode);
   t.SetText(Id::Minutes, Utf8(FormatIntegerField(values.timeLimitMinutes)));
@@ -123,8 +124,8 @@ void CPracticeParamDlg::WriteControls() {
 
 bool CPracticeParamDlg::ReadControls() {
   DialogTemplate& t = controls_;
-  values.customManuscriptPath = t.Text(Id::CustomPath).toStdString();
-  values.defaultManuscriptPath = t.Text(Id::DefaultPath).toStdString();
+  values.customManuscriptPath = kt::ui::FileSystemPath(t.Text(Id::CustomPath));
+  values.defaultManuscriptPath = kt::ui::FileSystemPath(t.Text(Id::DefaultPath));
   values.manuscriptSource = DialogTemplate::RadioIndex(sourceGroup_);
   values.entryMode = DialogTemplate::RadioIndex(entryGroup_);
   const std::optional<int> minutes = t.ReadInteger(Id::Minutes, kLimitMin, kLimitMax);
@@ -149,7 +150,7 @@ void CPracticeParamDlg::Browse() {
   ReadControls();  // a refused number shows its message; the browse goes on
   std::optional<QString> chosen = browseForManuscript();
   if (!chosen) return;
-  values.customManuscriptPath = chosen->toStdString();
+  values.customManuscriptPath = kt::ui::FileSystemPath(*chosen);
   WriteControls();
 }
 

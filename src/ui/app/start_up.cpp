@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/message_box.h"
+#include "common/file_names.h"
 
 namespace kt::ui {
 
@@ -28,16 +29,16 @@ void ChoosePlatform(const SessionEnvironment& session) {
 
 bool EnterWorkFolder(const QString& workDirOption) {
   const std::string work =
-      ChooseWorkFolder(workDirOption.toStdString(), std::getenv("KT_WORK_DIR"),
-                       QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
+      ChooseWorkFolder(FileSystemPath(workDirOption), std::getenv("KT_WORK_DIR"),
+                       FileSystemPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
   const FillResult filled =
-      FillWorkFolder(MaterialFolderFor(QCoreApplication::applicationDirPath().toStdString()), work);
+      FillWorkFolder(MaterialFolderFor(FileSystemPath(QCoreApplication::applicationDirPath())), work);
   for (const std::string& error : filled.errors) {
     ShowAppMessage(nullptr, QString::fromStdString(error), QMessageBox::Warning);
   }
   if (!filled.folderReady) return false;
-  if (!QDir::setCurrent(QString::fromStdString(work))) {
-    ShowAppMessage(nullptr, QStringLiteral("无法进入工作文件夹“%1”。").arg(QString::fromStdString(work)),
+  if (!QDir::setCurrent(PathFromFileSystem(work))) {
+    ShowAppMessage(nullptr, QStringLiteral("无法进入工作文件夹“%1”。").arg(PathFromFileSystem(work)),
                    QMessageBox::Warning);
     return false;
   }

@@ -13,6 +13,7 @@
 #include "article/keystroke_edit.h"
 #include "article/typing_input.h"
 #include "article/view_font.h"
+#include "common/file_names.h"
 #include "frame/command_ids.h"
 #include "material/kt_doc.h"
 #include "material/manuscript_file.h"
@@ -451,7 +452,7 @@ void CKtView::UseFreeMode() {
 bool CKtView::ChooseManuscript() {
   std::optional<QString> path = askForManuscript();
   if (!path) return false;
-  const std::string name = path->toStdString();
+  const std::string name = ui::FileSystemPath(*path);
   FileRead read = ReadMaterialFile(name);
   if (read.status != FileRead::Ok) {
     host_.ShowFileError(read.status == FileRead::NotOpened ? "无法打开文件“" + name + "”：" + read.reason

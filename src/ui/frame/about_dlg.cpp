@@ -16,6 +16,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   auto* icon = new QLabel(this);
   icon->setPixmap(kt::ui::AppIcon().pixmap(32, 32));
   auto* text = new QLabel(QStringLiteral("kt %1 版\nOrvel 输入法打字练习").arg(kt::ui::AppVersion()), this);
+  text->setTextFormat(Qt::PlainText);
   auto* ok = new QPushButton(QStringLiteral("确定"), this);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -15,6 +15,7 @@
 #include "app/message_box.h"
 #include "article/kt_view.h"
 #include "drill/pro_exercise_view.h"
+#include "common/file_names.h"
 #include "frame/about_dlg.h"
 #include "frame/command_ids.h"
 #include "frame/lock_indicators.h"
@@ -49,7 +50,7 @@ std::optional<std::string> OpenTextFileDialog() {
   QString path = QFileDialog::getOpenFileName(nullptr, QString(), QStringLiteral("*.txt"),
                                               QStringLiteral("文本文件 (*.txt)"));
   if (path.isEmpty()) return std::nullopt;
-  return path.toStdString();
+  return kt::ui::FileSystemPath(path);
 }
 
 // Commands whose state the active view decides.
@@ -323,7 +324,7 @@ std::optional<std::string> CMainFrame::AskForManuscriptFile() { return OpenTextF
 std::optional<std::string> CMainFrame::ChooseManuscriptFile() {
   std::optional<QString> chosen = CManuscriptFileDlg::Choose();
   if (!chosen) return std::nullopt;
-  return chosen->toStdString();
+  return kt::ui::FileSystemPath(*chosen);
 }
 
 void CMainFrame::UpdateAllViews() { view_->OnUpdate(); }

@@ -23,6 +23,8 @@ class QtPracticeHost : public QObject, public kt::PracticeHost {
   bool AskYesNo(const std::string& text, const std::string& caption) override;
   void ShowReport(const std::string& text, const std::string& caption) override;
   void ShowFileError(const std::string& text) override;
+  FailedWriteChoice AskAfterFailedWrite(const std::string& text) override;
+  std::optional<std::string> AskWhereToSave() override;
   std::time_t Now() override;
   std::int64_t SteadyMilliseconds() override;
   std::tm LocalTime(std::time_t t) override;

@@ -1,0 +1,14 @@
+#pragma once
+// Paths between Qt and the file system: a path the user chose or typed goes
+// to the file system in the encoding it expects for file names, and comes
+// back from it the same way.
+
+#include <QString>
+#include <string>
+
+namespace kt::ui {
+
+std::string FileSystemPath(const QString& path);
+QString PathFromFileSystem(const std::string& path);
+
+}  // namespace kt::ui
