@@ -78,4 +78,46 @@ void BM_DrillFullRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_DrillFullRepaint)->Unit(benchmark::kMicrosecond);
 
+// A keystroke (one code letter, every fourth one answers an item) and the
+// repaint it asks for, in a drill whose table holds lines of the given number
+// of bytes; 0 stands for the short lines of an ordinary table.
+void BM_DrillKeystrokeAndRepaint(benchmark::State& state) {
+  const auto lineBytes = static_cast<std::size_t>(state.range(0));
+  QTemporaryDir dir;
+  QDir::setCurrent(dir.path());
+  {
+    QFile f(QStringLiteral("4zc.uuu"));
+    f.open(QIODevice::WriteOnly);
+    std::string table = FreeLengthTable(lineBytes ? 20 : 1000);
+    if (lineBytes) {
+      table.clear();
+      for (int i = 0; i < 20; ++i) {
+        table += "abc" + std::string(1, static_cast<char>('a' + i));
+        for (std::size_t b = 0; b + 2 <= lineBytes; b += 2) {
+          table += static_cast<char>(0xB0 + (b / 2 + i) % 40);
+          table += static_cast<char>(0xA1 + (b / 2) % 90);
+        }
+        table += "\r\n";
+      }
+    }
+    f.write(table.data(), static_cast<qint64>(table.size()));
+  }
+  kt::PracticeSettings settings;
+  settings.practiceKind = kt::kDrillPractice;
+  settings.multiChar = true;
+  settings.limitKind = kt::kNoLimit;
+  CMainFrame frame(settings);
+  frame.OnFileNew();
+  frame.resize(1280, 900);
+  frame.show();
+  auto* view = qobject_cast<CProExerciseView*>(frame.view());
+  QApplication::processEvents();
+  for (auto _ : state) {
+    view->OnChar('a');
+    view->viewport()->repaint();
+  }
+  state.SetLabel(lineBytes ? std::to_string(lineBytes / 1024) + " KiB lines" : "short lines");
+}
+BENCHMARK(BM_DrillKeystrokeAndRepaint)->Arg(0)->Arg(20 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

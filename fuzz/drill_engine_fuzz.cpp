@@ -15,7 +15,10 @@ struct Host : kt::PracticeHost {
   bool AskYesNo(const std::string&, const std::string&) override { return true; }
   void ShowReport(const std::string&, const std::string&) override {}
   void ShowFileError(const std::string&) override {}
+  FailedWriteChoice AskAfterFailedWrite(const std::string&) override { return FailedWriteChoice::Discard; }
+  std::optional<std::string> AskWhereToSave() override { return std::nullopt; }
   std::time_t Now() override { return 0; }
+  std::int64_t SteadyMilliseconds() override { return 0; }
   std::tm LocalTime(std::time_t) override { return {}; }
 };
 struct Panels : kt::PanelSink {

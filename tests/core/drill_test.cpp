@@ -2,7 +2,9 @@
 // practice run around them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <set>
 
 #include "drill/drill_layout.h"
@@ -78,6 +80,91 @@ TEST(DrillLayout, LongItemsStartANewRowAndWrap) {
   const int wideTotal = LayOutDrillItems(wide, entries, 35).totalHeight;
   const int narrowTotal = LayOutDrillItems(narrow, entries, 10).totalHeight;
   EXPECT_GT(narrowTotal, wideTotal);
+}
+
+// The page as a cell-by-cell walk places it: the reference for the layout
+// and the paint plan, which skip the cells that do not matter.
+struct WalkedCell {
+  int x, y;
+  std::string bytes;
+  auto operator<=>(const WalkedCell&) const = default;
+};
+std::vector<WalkedCell> WalkItemCells(const std::vector<DrillItem>& items, const CodeEntryArray& entries, int cols,
+                                      std::vector<std::pair<int, int>>* starts) {
+  std::vector<WalkedCell> cells;
+  int x = 20, y = 10, column = 0;
+  auto advance = [&](unsigned char first) {
+    x += first >= 0x80 ? 16 : 8;
+    if (++column >= cols) x = 20, y += 34, column = 0;
+  };
+  for (const DrillItem& item : items) {
+    const CodeEntry& e = entries[item.entryIndex];
+    const int n = static_cast<int>(e.text.size() / 2);
+    if (n > cols - column) x = 20, y += 34, column = 0;
+    starts->push_back({x, y});
+    for (int j = 0; j < n; ++j) {
+      cells.push_back({x, y, e.text.substr(2 * j, 2)});
+      advance(static_cast<unsigned char>(e.text[2 * j]));
+    }
+    if (x != 20) {
+      cells.push_back({x, y, "\xA1\xA1"});
+      advance(0xA1);
+    }
+  }
+  return cells;
+}
+
+TEST(DrillLayout, LayoutAndPlanAgreeWithACellByCellWalk) {
+  CodeEntryArray entries = {Entry("a", "一"), Entry("b", "二三四五六七八"), {"c", "ab"}, {"d", ""},
+                            {"e", std::string("\xB0\xA1") + "x1" + "\xB0\xA2"}};
+  std::mt19937 random(7);
+  for (int cols : {1, 2, 3, 5, 8, 35}) {
+    std::vector<DrillItem> items(200);
+    for (DrillItem& item : items) item.entryIndex = static_cast<std::uint16_t>(random() % entries.size());
+    DrillPage page = LayOutDrillItems(items, entries, cols);
+    std::vector<std::pair<int, int>> starts;
+    const std::vector<WalkedCell> walked = WalkItemCells(items, entries, cols, &starts);
+    for (std::size_t k = 0; k < items.size(); ++k)
+      ASSERT_EQ(std::make_pair(items[k].x, items[k].y), starts[k]) << "cols " << cols << " item " << k;
+    for (int top : {0, 37, 300, 1000}) {
+      const int bottom = top + 250;
+      DrillScene scene{&items, &page, &entries, cols, 0, "x"};
+      std::vector<WalkedCell> planned;
+      for (const DrillCell& c : PlanDrillPaint(scene, top, bottom).cells)
+        if (c.y != items[0].y + 17) planned.push_back({c.x, c.y, c.bytes});  // not the pending answer
+      std::vector<WalkedCell> expected;
+      for (const WalkedCell& c : walked)
+        if (c.y < bottom && c.y + 16 > top) expected.push_back(c);
+      std::sort(planned.begin(), planned.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(planned, expected) << "cols " << cols << " top " << top;
+    }
+  }
+}
+
+TEST(DrillLayout, MegabyteLinesStayWithinThePageAndPlanOnlyWhatShows) {
+  // 10000 items of a 1 MiB line, one cell a row: far more rows than int holds pixels for.
+  std::string line;
+  for (int i = 0; i < 512 * 1024; ++i) line += "\xB0\xA1";
+  CodeEntryArray entries = {{"a", line}};
+  for (int cols : {1, 60}) {
+    std::vector<DrillItem> items(10000);
+    DrillPage page = LayOutDrillItems(items, entries, cols);
+    // Longer than a row: each item starts a row of its own.
+    EXPECT_EQ(items[0].y, 44) << cols;
+    EXPECT_EQ(items[1].y, 44 + 512 * 1024 / cols * 34 + 34) << cols;
+    for (std::size_t k = 1; k < items.size(); ++k) ASSERT_GE(items[k].y, items[k - 1].y) << cols;
+    EXPECT_LE(page.totalHeight, kDrillMaxPageY) << cols;
+    EXPECT_EQ(items.back().y, kDrillMaxPageY) << cols;
+    // Item 1 answered wrong, item 2 right: their answer lines are cut at the client's edge.
+    items[0].correct = false;
+    DrillScene scene{&items, &page, &entries, cols, 2, ""};
+    for (int top : {0, items[1].y - 100, items[1].y + 5'000'000, kDrillMaxPageY - 200}) {
+      const DrillPaintPlan plan = PlanDrillPaint(scene, top, top + 800);
+      EXPECT_LT(plan.cells.size(), std::size_t(800 / 34 + 2) * (cols + 2) + 2 * (56 + 16 * cols) / 8) << top;
+      for (const DrillCell& c : plan.cells) ASSERT_TRUE(c.y < top + 800 && c.y + 16 > top) << top;
+    }
+  }
 }
 
 TEST(DrillLayout, PaintPlanShowsAnswersAndTheArrow) {

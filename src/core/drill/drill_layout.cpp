@@ -9,26 +9,16 @@ namespace {
 
 constexpr const char* kFullWidthSpace = "\xA1\xA1";
 
-// The layout cursor of the page, as each cell is placed.
-struct Cursor {
-  int x = kDrillLeft, y = kDrillTop, column = 0;
-  int columnsPerRow = 1;
+int CellWidth(unsigned char first) { return gbk::IsLeadByte(first) ? 16 : 8; }
 
-  // Places one cell whose first byte is first; wraps at the row's end.
-  void Advance(unsigned char first) {
-    x += gbk::IsLeadByte(first) ? 16 : 8;
-    if (++column >= columnsPerRow) NewRow();
-  }
-  void NewRow() {
-    x = kDrillLeft;
-    y += kDrillRowPitch;
-    column = 0;
-  }
-};
+// Positions far down a page of very long items are held here, so that
+// sums of page positions stay within int.
+int ClampPageY(std::int64_t y) { return static_cast<int>(std::min<std::int64_t>(y, kDrillMaxPageY)); }
 
-// Cells of a string painted in one go from (x, y), without wrapping.
-void PlanString(DrillPaintPlan& plan, const std::string& s, int x, int y, bool red) {
-  for (std::size_t i = 0; i < s.size();) {
+// Cells of a string painted in one go from (x, y), without wrapping; those
+// from x = right on are left out.
+void PlanString(DrillPaintPlan& plan, const std::string& s, int x, int y, bool red, int right) {
+  for (std::size_t i = 0; i < s.size() && x < right;) {
     const std::size_t w = gbk::IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
     plan.cells.push_back({x, y, s.substr(i, w), red});
     x += static_cast<int>(w) * 8;
@@ -36,9 +26,9 @@ void PlanString(DrillPaintPlan& plan, const std::string& s, int x, int y, bool r
   }
 }
 
-std::string ErrorBar(int n) {
+std::string ErrorBar(std::int64_t n) {
   std::string bar;
-  for (int i = 0; i < n; ++i) bar += kFullWidthSpace;
+  for (std::int64_t i = 0; i < n; ++i) bar += kFullWidthSpace;
   return bar;
 }
 
@@ -50,24 +40,42 @@ DrillPage LayOutDrillItems(std::vector<DrillItem>& items, const CodeEntryArray& 
   DrillPage page;
   page.startColumn.resize(items.size());
   page.lastRowY.resize(items.size());
-  Cursor c;
-  c.columnsPerRow = std::max(1, columnsPerRow);
+  const std::int64_t cols = std::max(1, columnsPerRow);
+  // An item of n characters from column c fills (c + n) / cols rows whole; only
+  // the cells of its last row decide where the next one starts, so the cost
+  // of an item is bounded by a row, whatever the length of its text.
+  std::int64_t y = kDrillTop;
+  std::int64_t column = 0;
+  int x = kDrillLeft;
+  auto newRow = [&] {
+    x = kDrillLeft;
+    y += kDrillRowPitch;
+    column = 0;
+  };
   for (std::size_t k = 0; k < items.size(); ++k) {
     const CodeEntry& entry = entries[items[k].entryIndex];
-    const int n = CharCount(entry);
-    if (n > c.columnsPerRow - c.column) c.NewRow();
-    items[k].x = c.x;
-    items[k].y = c.y;
-    page.startColumn[k] = c.column;
-    int lastY = c.y;
-    for (int j = 0; j < n; ++j) {
-      lastY = c.y;
-      c.Advance(static_cast<unsigned char>(entry.text[2 * j]));
+    const std::int64_t n = CharCount(entry);
+    if (n > cols - column) newRow();
+    items[k].x = x;
+    items[k].y = ClampPageY(y);
+    page.startColumn[k] = static_cast<int>(column);
+    std::int64_t lastY = y;
+    if (n > 0) {
+      const std::int64_t end = column + n;
+      lastY = y + (end - 1) / cols * kDrillRowPitch;
+      const std::int64_t firstOfRow = end / cols > 0 ? n - end % cols : 0;
+      if (end / cols > 0) x = kDrillLeft;
+      for (std::int64_t j = firstOfRow; j < n; ++j) x += CellWidth(static_cast<unsigned char>(entry.text[2 * j]));
+      y += end / cols * kDrillRowPitch;
+      column = end % cols;
     }
-    if (c.x != kDrillLeft) c.Advance(0xA1);  // the separator
-    page.lastRowY[k] = lastY;
+    if (column != 0) {  // the separator
+      x += 16;
+      if (++column >= cols) newRow();
+    }
+    page.lastRowY[k] = ClampPageY(lastY);
   }
-  page.totalHeight = c.y + 58;
+  page.totalHeight = ClampPageY(y + 58);
   return page;
 }
 
@@ -75,33 +83,51 @@ DrillPaintPlan PlanDrillPaint(const DrillScene& s, int top, int bottom) {
   DrillPaintPlan plan;
   const std::vector<DrillItem>& items = *s.items;
   const CodeEntryArray& entries = *s.entries;
+  const std::int64_t cols = std::max(1, s.columnsPerRow);
+  // A cell that starts right of this lies outside any client area of this width.
+  const int right = static_cast<int>(std::min<std::int64_t>(56 + 16 * cols, kDrillMaxPageY));
+  const std::int64_t cellsRight = (right - kDrillLeft) / 8 + 1;
   // The first item whose last row reaches down into the region.
   auto first = std::lower_bound(s.page->lastRowY.begin(), s.page->lastRowY.end(), top - kDrillRowPitch);
   for (std::size_t k = static_cast<std::size_t>(first - s.page->lastRowY.begin()); k < items.size(); ++k) {
     const DrillItem& item = items[k];
-    if (item.y >= bottom) break;
+    // Items held at the page's end lie past what the page can show.
+    if (item.y >= bottom || item.y >= kDrillMaxPageY) break;
     const CodeEntry& entry = entries[item.entryIndex];
-    const int n = CharCount(entry);
-    Cursor c{item.x, item.y, s.page->startColumn[k], std::max(1, s.columnsPerRow)};
-    for (int j = 0; j < n; ++j) {
-      plan.cells.push_back({c.x, c.y, entry.text.substr(2 * j, 2), false});
-      c.Advance(static_cast<unsigned char>(entry.text[2 * j]));
+    const std::int64_t n = CharCount(entry);
+    const std::int64_t c0 = s.page->startColumn[k];
+    // Only the rows of the item that meet the region: row r holds the
+    // characters r * cols - c0 up to (r + 1) * cols - c0.
+    const std::int64_t lastRow = n > 0 ? (c0 + n - 1) / cols : 0;
+    const std::int64_t rowFrom = std::clamp<std::int64_t>((std::int64_t{top} - item.y - 16) / kDrillRowPitch, 0, lastRow);
+    const std::int64_t rowTo = std::clamp<std::int64_t>((std::int64_t{bottom} - item.y) / kDrillRowPitch, 0, lastRow);
+    int x = item.x;
+    for (std::int64_t r = rowFrom; r <= rowTo && n > 0; ++r) {
+      const int y = ClampPageY(item.y + r * kDrillRowPitch);
+      x = r == 0 ? item.x : kDrillLeft;
+      for (std::int64_t j = std::max<std::int64_t>(0, r * cols - c0); j < std::min(n, (r + 1) * cols - c0); ++j) {
+        plan.cells.push_back({x, y, entry.text.substr(2 * j, 2), false});
+        x += CellWidth(static_cast<unsigned char>(entry.text[2 * j]));
+      }
     }
-    if (c.x != kDrillLeft) plan.cells.push_back({c.x, c.y, kFullWidthSpace, false});
+    const bool endsRow = n > 0 && (c0 + n) % cols == 0;
+    // The separator, unless the item ended a row.
+    if (rowTo == lastRow && !endsRow && x != kDrillLeft)
+      plan.cells.push_back({x, ClampPageY(item.y + lastRow * kDrillRowPitch), kFullWidthSpace, false});
 
     const int answerY = item.y + kDrillAnswerOffset;
     if (static_cast<int>(k) < s.currentItem) {
       if (item.correct)
-        PlanString(plan, entry.text, item.x, answerY, false);
+        PlanString(plan, entry.text, item.x, answerY, false, right);
       else
-        PlanString(plan, ErrorBar(n), item.x, answerY, true);
+        PlanString(plan, ErrorBar(std::min(n, cellsRight)), item.x, answerY, true, right);
     } else if (static_cast<int>(k) == s.currentItem) {
       if (s.pending.empty()) {
         plan.arrow = true;
         plan.arrowX = item.x + 4;
         plan.arrowY = answerY;
       } else {
-        PlanString(plan, s.pending, item.x, answerY, false);
+        PlanString(plan, s.pending, item.x, answerY, false, right);
       }
     }
   }

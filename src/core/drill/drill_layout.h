@@ -15,6 +15,9 @@ inline constexpr int kDrillLeft = 20;
 inline constexpr int kDrillTop = 10;
 inline constexpr int kDrillRowPitch = 34;
 inline constexpr int kDrillAnswerOffset = 17;
+// Page positions are held at most here (items past it share the last row),
+// far below any page of ordinary items and far from int's limit.
+inline constexpr int kDrillMaxPageY = 1'000'000'000;
 
 struct DrillLayout {
   int columnsPerRow = 1;

@@ -68,8 +68,8 @@ void CProExerciseView::resizeEvent(QResizeEvent* event) {
 }
 
 void CProExerciseView::paintEvent(QPaintEvent* event) {
-  // Every repaint places all items anew; only what meets the region is drawn.
-  LayOut();
+  // The items were placed for this sequence and width; only what meets the
+  // region is planned and drawn.
   if (verticalScrollBar()->maximum() != std::max(0, page_.totalHeight - viewport()->height()))
     QMetaObject::invokeMethod(this, [this] { SetScrollSizes(); }, Qt::QueuedConnection);
   QPainter painter(viewport());
