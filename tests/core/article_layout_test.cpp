@@ -107,6 +107,46 @@ TEST(ArticleLayout, PagerPagesByRowsAndHoldsItsBounds) {
   EXPECT_EQ(p.typedTopRow, 5);
 }
 
+TEST(ArticleLayout, PagerAndRowPositionsAtTheLargestManuscript) {
+  // 64 MiB of single bytes (or of spaces, each a double-byte character) in the
+  // narrowest window: one character a row.
+  const ArticleLayout narrow = ComputeLayout(kManuscriptMode, 1, 1);
+  EXPECT_EQ(narrow.charsPerRow, 1);
+  EXPECT_EQ(narrow.manuscriptPageRows, 3);
+  const int most = 64 * 1024 * 1024;
+  struct Step {
+    int code, thumbPos;
+    int top, thumb;
+  };
+  struct Case {
+    const char* name;
+    int startTop;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"thumb dragged to the bottom", 0, {{kThumbTrack, 800, most, 800}, {kLineUp, 0, most - 1, 799}, {kLineDown, 0, most, 800}}},
+      {"thumb dragged to the top", most, {{kThumbTrack, 0, 0, 0}, {kLineDown, 0, 1, 0}, {kPageUp, 0, 0, 0}}},
+      {"paging at the end", most - 2, {{kPageDown, 0, most - 1, 799}, {kPageDown, 0, most, 800}, {kPageDown, 0, most, 800}}},
+      {"the middle", 0, {{kThumbTrack, 400, most / 2, 400}, {kPageDown, 0, most / 2 + 1, 400}}},
+  };
+  for (const auto& c : cases) {
+    Pager p;
+    p.manuscriptRowCount = p.typedRowCount = most;
+    p.pageRows = narrow.manuscriptPageRows;
+    p.manuscriptTopRow = p.typedTopRow = c.startTop;
+    for (const Step& step : c.steps) {
+      ScrollPager(p, step.code, step.thumbPos);
+      EXPECT_EQ(p.manuscriptTopRow, step.top) << c.name << " code " << step.code;
+      EXPECT_EQ(p.typedTopRow, step.top) << c.name << " code " << step.code;
+      EXPECT_EQ(p.thumb, step.thumb) << c.name << " code " << step.code;
+    }
+  }
+  // Row positions past int's reach are held at the page's end.
+  EXPECT_EQ(ClampRowY(kComparisonTypedTop, 1000, kComparisonRowPitch), 27 + 34000);
+  EXPECT_EQ(ClampRowY(kComparisonTypedTop, std::size_t{2} * most, kComparisonRowPitch), kMaxPageY);
+  EXPECT_EQ(ClampRowY(197 + 15, std::size_t{2} * most, kManuscriptRowPitch), kMaxPageY);
+  EXPECT_GT(ComparisonScrollSizes(std::size_t{2} * most, ComputeLayout(kComparisonMode, 38, 74)).total, 0);
+}
+
 TEST(ArticlePaint, PlansOnlyWhatMeetsTheRegion) {
   std::string manuscript(100000, 'a');
   std::string typed(50000, 'a');

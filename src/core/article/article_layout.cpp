@@ -53,10 +53,14 @@ std::size_t RowStarts::End(std::size_t row, std::size_t textLength) const {
   return row + 1 < starts_.size() ? starts_[row + 1] : textLength;
 }
 
+int ClampRowY(std::int64_t base, std::size_t rows, int pitch) {
+  return static_cast<int>(std::min<std::int64_t>(base + static_cast<std::int64_t>(rows) * pitch, kMaxPageY));
+}
+
 Point ComparisonEndPoint(const RowStarts& rows, std::size_t typedLength) {
   const std::size_t row = rows.RowOf(typedLength);
   return {kTextLeft + static_cast<int>(typedLength - rows.Start(row)) * 8,
-          kComparisonTypedTop + static_cast<int>(row) * kComparisonRowPitch};
+          ClampRowY(kComparisonTypedTop, row, kComparisonRowPitch)};
 }
 
 int ManuscriptTypedTop(const ArticleLayout& layout) { return layout.splitY + 15; }
@@ -66,7 +70,7 @@ Point ManuscriptTypedPos(const RowStarts& rows, std::size_t pos, std::size_t typ
   const int base = ManuscriptTypedTop(layout);
   if (row < typedTopRow) return {kTextLeft, base};
   return {kTextLeft + static_cast<int>(pos - rows.Start(row)) * 8,
-          base + static_cast<int>(row - typedTopRow) * kManuscriptRowPitch};
+          ClampRowY(base, row - typedTopRow, kManuscriptRowPitch)};
 }
 
 Point ManuscriptEndPoint(const RowStarts& rows, std::size_t typedLength, std::size_t typedTopRow,
@@ -96,7 +100,9 @@ bool ManuscriptNeedsLineUp(Point end, const ArticleLayout& layout) {
 namespace {
 
 void SetThumb(Pager& p) {
-  p.thumb = p.manuscriptRowCount == 0 ? 0 : p.manuscriptTopRow * kPagerRange / p.manuscriptRowCount;
+  p.thumb = p.manuscriptRowCount == 0
+                ? 0
+                : static_cast<int>(std::int64_t{p.manuscriptTopRow} * kPagerRange / p.manuscriptRowCount);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // tests and the row pager of manuscript mode.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,10 @@ inline constexpr int kComparisonRowPitch = 34;
 inline constexpr int kManuscriptRowPitch = 17;
 inline constexpr int kRowScrollBarWidth = 18;
 inline constexpr int kPagerRange = 800;
+// Page positions of rows below this are held here: the page scrolls no
+// further, and sums of positions stay within int.
+inline constexpr int kMaxPageY = 1 << 30;
+int ClampRowY(std::int64_t base, std::size_t rows, int pitch);  // base + rows x pitch, held at kMaxPageY
 
 struct ArticleLayout {
   int charsPerRow = 1;

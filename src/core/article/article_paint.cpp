@@ -42,8 +42,8 @@ void PlanComparison(const ArticleScene& s, const Rect& clip, ArticlePaintPlan& p
   for (long long r = first; r <= last && static_cast<std::size_t>(r) <= rows.Count(); ++r) {
     const std::size_t row = static_cast<std::size_t>(r);
     const std::size_t start = rows.Start(row);
-    const int yManuscript = kComparisonManuscriptTop + static_cast<int>(row) * kComparisonRowPitch - s.scrollY;
-    const int yTyped = kComparisonTypedTop + static_cast<int>(row) * kComparisonRowPitch - s.scrollY;
+    const int yManuscript = ClampRowY(kComparisonManuscriptTop, row, kComparisonRowPitch) - s.scrollY;
+    const int yTyped = ClampRowY(kComparisonTypedTop, row, kComparisonRowPitch) - s.scrollY;
     PlanRun(plan, *s.manuscript, start, rows.End(row, s.manuscript->size()), kTextLeft, yManuscript, false, nullptr,
             clip);
     if (start < s.typedLength) {
