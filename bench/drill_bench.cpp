@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "drill/drill_layout.h"
 #include "drill/pro_exercise_view.h"
@@ -54,67 +55,63 @@ void BM_DrillLayoutAndPlan(benchmark::State& state) {
 }
 BENCHMARK(BM_DrillLayoutAndPlan)->Unit(benchmark::kMicrosecond);
 
-void BM_DrillFullRepaint(benchmark::State& state) {
+// A drill window over the multi-character table "4zc.uuu" holding table,
+// in a temporary working folder, shown and laid out.
+struct DrillWindow {
   QTemporaryDir dir;
-  QDir::setCurrent(dir.path());
-  {
-    QFile f(QStringLiteral("4zc.uuu"));
-    f.open(QIODevice::WriteOnly);
-    const std::string table = FreeLengthTable(1000);
-    f.write(table.data(), static_cast<qint64>(table.size()));
+  std::unique_ptr<CMainFrame> frame;
+  CProExerciseView* view = nullptr;
+
+  explicit DrillWindow(const std::string& table) {
+    QDir::setCurrent(dir.path());
+    {
+      QFile f(QStringLiteral("4zc.uuu"));
+      f.open(QIODevice::WriteOnly);
+      f.write(table.data(), static_cast<qint64>(table.size()));
+    }
+    kt::PracticeSettings settings;
+    settings.practiceKind = kt::kDrillPractice;
+    settings.multiChar = true;
+    settings.limitKind = kt::kNoLimit;
+    frame = std::make_unique<CMainFrame>(settings);
+    frame->OnFileNew();
+    frame->resize(1280, 900);
+    frame->show();
+    view = qobject_cast<CProExerciseView*>(frame->view());
+    QApplication::processEvents();
   }
-  kt::PracticeSettings settings;
-  settings.practiceKind = kt::kDrillPractice;
-  settings.multiChar = true;
-  settings.limitKind = kt::kNoLimit;
-  CMainFrame frame(settings);
-  frame.OnFileNew();
-  frame.resize(1280, 900);
-  frame.show();
-  auto* view = qobject_cast<CProExerciseView*>(frame.view());
-  QApplication::processEvents();
-  for (auto _ : state) view->viewport()->repaint();
-  state.SetLabel("10000 items, page of " + std::to_string(view->viewport()->height()) + " px");
+};
+
+void BM_DrillFullRepaint(benchmark::State& state) {
+  DrillWindow w(FreeLengthTable(1000));
+  for (auto _ : state) w.view->viewport()->repaint();
+  state.SetLabel("10000 items, page of " + std::to_string(w.view->viewport()->height()) + " px");
 }
 BENCHMARK(BM_DrillFullRepaint)->Unit(benchmark::kMicrosecond);
+
+// 20 entries whose texts are lineBytes long.
+std::string LongLineTable(std::size_t lineBytes) {
+  std::string table;
+  for (int i = 0; i < 20; ++i) {
+    table += "abc" + std::string(1, static_cast<char>('a' + i));
+    for (std::size_t b = 0; b + 2 <= lineBytes; b += 2) {
+      table += static_cast<char>(0xB0 + (b / 2 + i) % 40);
+      table += static_cast<char>(0xA1 + (b / 2) % 90);
+    }
+    table += "\r\n";
+  }
+  return table;
+}
 
 // A keystroke (one code letter, every fourth one answers an item) and the
 // repaint it asks for, in a drill whose table holds lines of the given number
 // of bytes; 0 stands for the short lines of an ordinary table.
 void BM_DrillKeystrokeAndRepaint(benchmark::State& state) {
   const auto lineBytes = static_cast<std::size_t>(state.range(0));
-  QTemporaryDir dir;
-  QDir::setCurrent(dir.path());
-  {
-    QFile f(QStringLiteral("4zc.uuu"));
-    f.open(QIODevice::WriteOnly);
-    std::string table = FreeLengthTable(lineBytes ? 20 : 1000);
-    if (lineBytes) {
-      table.clear();
-      for (int i = 0; i < 20; ++i) {
-        table += "abc" + std::string(1, static_cast<char>('a' + i));
-        for (std::size_t b = 0; b + 2 <= lineBytes; b += 2) {
-          table += static_cast<char>(0xB0 + (b / 2 + i) % 40);
-          table += static_cast<char>(0xA1 + (b / 2) % 90);
-        }
-        table += "\r\n";
-      }
-    }
-    f.write(table.data(), static_cast<qint64>(table.size()));
-  }
-  kt::PracticeSettings settings;
-  settings.practiceKind = kt::kDrillPractice;
-  settings.multiChar = true;
-  settings.limitKind = kt::kNoLimit;
-  CMainFrame frame(settings);
-  frame.OnFileNew();
-  frame.resize(1280, 900);
-  frame.show();
-  auto* view = qobject_cast<CProExerciseView*>(frame.view());
-  QApplication::processEvents();
+  DrillWindow w(lineBytes ? LongLineTable(lineBytes) : FreeLengthTable(1000));
   for (auto _ : state) {
-    view->OnChar('a');
-    view->viewport()->repaint();
+    w.view->OnChar('a');
+    w.view->viewport()->repaint();
   }
   state.SetLabel(lineBytes ? std::to_string(lineBytes / 1024) + " KiB lines" : "short lines");
 }
