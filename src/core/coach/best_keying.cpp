@@ -4,6 +4,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "material/manuscript_file.h"
 #include "text/gbk.h"
 
 namespace kt {
@@ -155,6 +156,15 @@ std::int64_t BestKeying::KeysBetween(std::size_t fromByte, std::size_t toByte) c
     pos += step->bytes;
   }
   return keys;
+}
+
+CodeEntryArray ReadAvailableCodeTables() {
+  CodeEntryArray entries;
+  for (const CodeTableFile& file : kCodeTableFiles) {
+    const FileRead read = ReadMaterialFile(file.name);
+    if (read.status == FileRead::Ok) ParseCodeTable(read.bytes, file.kind, entries);
+  }
+  return entries;
 }
 
 std::string KeyingHint(const KeyingTable& table, std::string_view text, const KeyingStep& step, std::size_t bytePos) {

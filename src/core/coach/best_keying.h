@@ -91,6 +91,10 @@ class BestKeying {
   std::vector<std::uint32_t> suffixKeys_;  // per character, plus one 0 at the end
 };
 
+// The entries of those of the six code tables that are in the working
+// folder; a missing or unreadable table is left out.
+CodeEntryArray ReadAvailableCodeTables();
+
 // The hint shown for the step at a caret: "下一词：山水 abcd" for a phrase,
 // "下一字：…" for one character, with "无编码" where the tables have none.
 std::string KeyingHint(const KeyingTable& table, std::string_view gbkText, const KeyingStep& step,

@@ -10,6 +10,7 @@
 
 #include "app/limit_dlg.h"
 #include "app/message_box.h"
+#include "article/coding_hint.h"
 #include "article/keystroke_edit.h"
 #include "article/typing_input.h"
 #include "article/view_font.h"
@@ -35,6 +36,8 @@ QRect ToQRect(const Rect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.righ
 CKtView::CKtView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, QWidget* parent)
     : PracticeView(parent), doc_(doc), host_(this, [this] { OnTimer(); }), practice_(settings, doc.charColours, host_, panels, *this) {
   setAccessibleName(QStringLiteral("文章练习"));
+  codingHint_ = new CodingHint(this);
+  connect(codingHint_, &CodingHint::keyingReady, this, &CKtView::ShowCodingHint);
   limitDlg_ = new CLimitDlg(practice_.limits, this);
   setAttribute(Qt::WA_InputMethodEnabled);
   setFocusPolicy(Qt::StrongFocus);
@@ -63,6 +66,7 @@ void CKtView::OnInitialUpdate() { OnUpdate(); }
 
 void CKtView::OnUpdate() {
   practice_.state.manuscript = doc_.manuscriptText;
+  codingHint_->SetManuscript(practice_.state.manuscript);
   if (practice_.state.entryMode != kFreeMode) RebuildRows();
   UpdateComparisonScrollSizes();
   viewport()->update();
@@ -263,6 +267,8 @@ void CKtView::BackspaceRepaint() {
 }
 
 void CKtView::RepaintFromTop() {
+  // While a run goes on this is a new pass; otherwise the restart.
+  if (practice_.stats.running) passCompleted_ = true;
   paintedLength_ = 0;
   UpdatePagerCounts();
   VScroll(kTop);
@@ -271,6 +277,11 @@ void CKtView::RepaintFromTop() {
 }
 
 void CKtView::TypedTextCleared() {
+  // The stop, after its report: how many keys a character took against the
+  // fewest the tables allow.
+  afterRunLine_ = codingHint_->AfterRunLine(practice_.stats.keystrokes, TypedChars(practice_.stats), paintedLength_,
+                                            passCompleted_);
+  ShowCodingHint();
   paintedLength_ = 0;
   if (inputBox_->isEnabled()) inputBox_->setEnabled(false);
   UpdatePagerCounts();
@@ -278,6 +289,9 @@ void CKtView::TypedTextCleared() {
 }
 
 void CKtView::Restarted() {
+  passCompleted_ = false;
+  afterRunLine_.clear();
+  ShowCodingHint();
   if (!inputBox_->isEnabled() && inputBox_->isVisible()) {
     inputBox_->setEnabled(true);
     inputBox_->clear();
@@ -372,6 +386,7 @@ QVariant CKtView::inputMethodQuery(Qt::InputMethodQuery query) const {
 
 void CKtView::OnChar(unsigned char c) {
   practice_.OnChar(c);
+  ShowCodingHint();
   emit commandStatesChanged();
 }
 
@@ -394,6 +409,7 @@ CommandState CKtView::QueryCommand(int id) const {
     case CommandId::ManuscriptMode: return {true, practice_.CanSwitchTo(kManuscriptMode), false};
     case CommandId::ComparisonMode: return {true, practice_.CanSwitchTo(kComparisonMode), false};
     case CommandId::FreeMode: return {true, practice_.CanSwitchTo(kFreeMode), false};
+    case CommandId::CodingHint: return {true, true, hintOn_};
     default: return {};
   }
 }
@@ -408,8 +424,10 @@ void CKtView::RunCommand(int id) {
     case CommandId::ManuscriptMode: UseManuscriptMode(); break;
     case CommandId::ComparisonMode: UseComparisonMode(); break;
     case CommandId::FreeMode: UseFreeMode(); break;
+    case CommandId::CodingHint: hintOn_ = !hintOn_; break;
     default: return;
   }
+  ShowCodingHint();
   emit commandStatesChanged();
 }
 
@@ -465,4 +483,18 @@ bool CKtView::ChooseManuscript() {
 void CKtView::LoadManuscriptText(std::string_view bytes) {
   doc_.NormaliseManuscript(bytes);
   practice_.state.manuscript = doc_.manuscriptText;
+  codingHint_->SetManuscript(practice_.state.manuscript);
+}
+
+// ---- the coding coach ----
+
+void CKtView::ShowCodingHint() {
+  QString text;
+  if (!practice_.stats.acceptingInput)
+    text = afterRunLine_;
+  else if (hintOn_ && practice_.state.entryMode != kFreeMode)
+    text = codingHint_->HintAt(TypedLength());
+  if (text == shownStatus_) return;
+  shownStatus_ = text;
+  emit statusText(text);
 }

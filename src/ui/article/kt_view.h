@@ -25,6 +25,7 @@ class PanelSink;
 }  // namespace kt
 
 class CKeystrokeEdit;
+class CodingHint;
 class CLimitDlg;
 class QScrollBar;
 
@@ -64,6 +65,7 @@ class CKtView : public PracticeView,
   bool tickTimerActive() const { return host_.tickActive(); }
   CKeystrokeEdit* inputBox() const { return inputBox_; }
   QScrollBar* rowScrollBar() const { return rowScrollBar_; }
+  CodingHint* codingHint() const { return codingHint_; }
 
   // Where the cell of typed byte i stands in the window in the current mode;
   // for i equal to the typed length, the point after the last character.
@@ -102,6 +104,7 @@ class CKtView : public PracticeView,
   std::size_t TypedLength() const;
   void UpdateTypedSpan(std::size_t from, std::size_t to);
   void PaintTypedSpanNow();
+  void ShowCodingHint();
   void UpdateHalves(bool upper, bool lower);
   void OnRowScrollAction(int action);
 
@@ -118,4 +121,9 @@ class CKtView : public PracticeView,
   CKeystrokeEdit* inputBox_ = nullptr;
   QString preedit_;
   QRegion typedSpanDue_;  // cells changed by the key being handled
+  CodingHint* codingHint_ = nullptr;
+  bool hintOn_ = false;          // "编码提示": the best entry at the caret in the status bar
+  bool passCompleted_ = false;   // the run went past the manuscript's end
+  QString afterRunLine_;         // keys per character after the last stop
+  QString shownStatus_;
 };

@@ -56,7 +56,7 @@ std::optional<std::string> OpenTextFileDialog() {
 constexpr int kViewCommands[] = {CommandId::ChooseManuscript, CommandId::Stop,          CommandId::IgnoreErrors,
                                  CommandId::SetLimits,        CommandId::Restart,       CommandId::LoopPractice,
                                  CommandId::ManuscriptMode,   CommandId::ComparisonMode, CommandId::FreeMode,
-                                 CommandId::Save};
+                                 CommandId::Save,             CommandId::CodingHint};
 
 }  // namespace
 
@@ -79,6 +79,9 @@ CMainFrame::CMainFrame(const PracticeSettings& settings, QWidget* parent)
   addDockWidget(Qt::RightDockWidgetArea, statsDock_);
   ResetStatsPanel(*panels_);
   connect(view_, &PracticeView::commandStatesChanged, this, &CMainFrame::UpdateCommandUI);
+  connect(view_, &PracticeView::statusText, this, [this](const QString& text) {
+    messagePane_->setText(text.isEmpty() ? QStringLiteral("就绪") : text);
+  });
   UpdateCommandUI();
   view_->setFocus();
   qApp->installEventFilter(this);
@@ -117,6 +120,7 @@ void CMainFrame::BuildActions() {
   MakeAction(CommandId::ManuscriptMode, QStringLiteral("文稿方式"), QStringLiteral("manuscript_mode"));
   MakeAction(CommandId::ComparisonMode, QStringLiteral("对照方式"), QStringLiteral("comparison_mode"));
   MakeAction(CommandId::FreeMode, QStringLiteral("自由方式"), QStringLiteral("free_mode"));
+  MakeAction(CommandId::CodingHint, QStringLiteral("编码提示"))->setCheckable(true);
 }
 
 void CMainFrame::BuildMenu() {
@@ -149,6 +153,8 @@ void CMainFrame::BuildMenu() {
   settings->addSeparator();
   for (int id : {CommandId::ManuscriptMode, CommandId::ComparisonMode, CommandId::FreeMode})
     settings->addAction(Action(id));
+  settings->addSeparator();
+  settings->addAction(Action(CommandId::CodingHint));
   QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
   help->addAction(Action(CommandId::About));
 }
@@ -175,8 +181,9 @@ void CMainFrame::BuildToolBar() {
 void CMainFrame::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   // The message pane: a command's prompt while it is highlighted, else "就绪".
-  auto* ready = new QLabel(QStringLiteral("就绪"), bar);
-  bar->addWidget(ready, 1);
+  messagePane_ = new QLabel(QStringLiteral("就绪"), bar);
+  messagePane_->setTextFormat(Qt::PlainText);
+  bar->addWidget(messagePane_, 1);
   auto indicator = [bar](const char* text) {
     auto* label = new QLabel(bar);
     label->setFrameShape(QFrame::Panel);

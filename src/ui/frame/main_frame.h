@@ -35,6 +35,8 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   QDockWidget* statsDock() const { return statsDock_; }
   QDockWidget* remainDock() const { return remainDock_; }
   QToolBar* toolBar() const { return toolBar_; }
+  // The status bar's message pane.
+  QLabel* messagePane() const { return messagePane_; }
   // The action of a command id (menu item, toolbar button or accelerator).
   QAction* Action(int id) const;
 
@@ -70,6 +72,7 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   QDockWidget* statsDock_ = nullptr;
   QDockWidget* remainDock_ = nullptr;
   QToolBar* toolBar_ = nullptr;
+  QLabel* messagePane_ = nullptr;
   QLabel* capsLabel_ = nullptr;
   QLabel* numLabel_ = nullptr;
   QLabel* scrollLabel_ = nullptr;

@@ -25,4 +25,6 @@ class PracticeView : public QAbstractScrollArea {
  signals:
   // Something that the command states read has changed.
   void commandStatesChanged();
+  // A line for the status bar's message pane; empty for its usual "就绪".
+  void statusText(const QString& text);
 };
