@@ -43,6 +43,8 @@ struct Case {
   std::vector<Step> steps;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class BestKeyingCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(BestKeyingCases, FewestKeysAndTheStepsTheyTake) {
@@ -95,6 +97,29 @@ TEST(BestKeying, HintFollowsTheCaretAndCountsKeysPerCharacter) {
   EXPECT_EQ(best.StepAt(8), nullptr);  // past the end
   EXPECT_EQ(best.KeysBetween(0, 4), 4);
   EXPECT_EQ(best.KeysBetween(2, 6), 4 + 2);
+}
+
+TEST(BestKeying, CostliestStepsAreWhereTheMostKeysAboveTheBestWent) {
+  const KeyingTable table(Entries({{"abcd", "山"}, {"efgh", "水"}, {"ijkl", "山水"}, {"a", "人"}}));
+  const std::string text = gbk::FromUtf8("山水人人猫");
+  const BestKeying best(table, text);
+  // 山 and 水 typed one by one with their full codes (5 keys each with the
+  // space), 人 twice with its short code, 猫 with 3 keys.
+  std::vector<std::uint16_t> keys(text.size(), 0);
+  keys[0] = 5, keys[2] = 5, keys[4] = 2, keys[6] = 2, keys[8] = 3;
+  const std::vector<Overspend> spends = CostliestSteps(table, best, text, keys, 20);
+  ASSERT_EQ(spends.size(), 1u);  // 山水: 10 keys where 4 do
+  EXPECT_EQ(gbk::ToUtf8(spends[0].text), "山水");
+  EXPECT_EQ(spends[0].code, "ijkl");
+  EXPECT_EQ(spends[0].keysSpent, 10);
+  EXPECT_EQ(spends[0].keysBest, 4);
+  // Only what was typed counts, and the list is cut at the limit.
+  keys[4] = 9;  // 7 keys too many on the first 人, 6 on 山水
+  EXPECT_EQ(CostliestSteps(table, best, text, keys, 1).size(), 1u);
+  EXPECT_EQ(gbk::ToUtf8(CostliestSteps(table, best, text, keys, 20)[0].text), "人");
+  EXPECT_EQ(gbk::ToUtf8(CostliestSteps(table, best, text, keys, 20)[1].text), "山水");
+  keys.resize(4);
+  EXPECT_EQ(CostliestSteps(table, best, text, keys, 20).size(), 1u);
 }
 
 }  // namespace

@@ -86,6 +86,9 @@ class CodingHintTest : public QObject {
     frame->Action(CommandId::Stop)->trigger();
     QTRY_COMPARE(answers.pending(), 0);
     QCOMPARE(Status(*frame), QStringLiteral("本次每字按键 4.00，按码表最少每字 2.00 键"));
+    // All 12 keys went to 山水, committed at once; 人 cost nothing.
+    QCOMPARE(view->costliestEntries(), QStringList{QStringLiteral("山水 ijkl：12 键，最少 4 键")});
+    QCOMPARE(frame->messagePane()->toolTip(), QStringLiteral("山水 ijkl：12 键，最少 4 键"));
     frame->Action(CommandId::Restart)->trigger();
     QCOMPARE(Status(*frame), QStringLiteral("就绪"));
   }

@@ -158,6 +158,32 @@ std::int64_t BestKeying::KeysBetween(std::size_t fromByte, std::size_t toByte) c
   return keys;
 }
 
+std::vector<Overspend> CostliestSteps(const KeyingTable& table, const BestKeying& best, std::string_view text,
+                                      const std::vector<std::uint16_t>& keysAtByte, std::size_t limit) {
+  std::vector<Overspend> spends;
+  for (std::size_t pos = 0; pos < keysAtByte.size() && pos < text.size();) {
+    const KeyingStep* step = best.StepAt(pos);
+    if (!step) break;
+    const std::size_t end = std::min({pos + step->bytes, keysAtByte.size(), text.size()});
+    int spent = 0;
+    for (std::size_t i = pos; i < end; ++i) spent += keysAtByte[i];
+    if (spent > step->keys) {
+      Overspend o;
+      o.text = std::string(text.substr(pos, step->bytes));
+      if (step->kind == KeyingStep::Entry) o.code = table.entry(step->entry).code;
+      o.keysSpent = spent;
+      o.keysBest = step->keys;
+      spends.push_back(std::move(o));
+    }
+    pos += step->bytes;
+  }
+  std::stable_sort(spends.begin(), spends.end(), [](const Overspend& a, const Overspend& b) {
+    return a.keysSpent - a.keysBest > b.keysSpent - b.keysBest;
+  });
+  if (spends.size() > limit) spends.resize(limit);
+  return spends;
+}
+
 CodeEntryArray ReadAvailableCodeTables() {
   CodeEntryArray entries;
   for (const CodeTableFile& file : kCodeTableFiles) {

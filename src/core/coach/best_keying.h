@@ -91,6 +91,20 @@ class BestKeying {
   std::vector<std::uint32_t> suffixKeys_;  // per character, plus one 0 at the end
 };
 
+// Where a run spent the most keys above the best: for each step of the best
+// keying of the text typed, the keys the user pressed for its characters
+// against the step's keys, the largest overspends first.
+struct Overspend {
+  std::string text;  // GBK
+  std::string code;  // empty for a step that is no entry
+  int keysSpent = 0;
+  int keysBest = 0;
+};
+// keysAtByte holds, per byte of the typed text, the key-downs that led to
+// the character starting there (0 on second bytes).
+std::vector<Overspend> CostliestSteps(const KeyingTable& table, const BestKeying& best, std::string_view gbkText,
+                                      const std::vector<std::uint16_t>& keysAtByte, std::size_t limit);
+
 // The entries of those of the six code tables that are in the working
 // folder; a missing or unreadable table is left out.
 CodeEntryArray ReadAvailableCodeTables();

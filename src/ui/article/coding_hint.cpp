@@ -3,6 +3,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "practice/practice_figures.h"
+#include "text/gbk.h"
 
 struct CodingHint::Result {
   kt::KeyingTable table;
@@ -55,4 +56,15 @@ QString CodingHint::AfterRunLine(int keystrokes, double typedChars, std::size_t 
   return QStringLiteral("本次每字按键 %1，按码表最少每字 %2 键")
       .arg(QString::fromStdString(kt::FormatTwoDecimals(keystrokes / typedChars)))
       .arg(QString::fromStdString(kt::FormatTwoDecimals(best)));
+}
+
+QStringList CodingHint::CostliestEntries(const std::vector<std::uint16_t>& keysAtByte, std::size_t limit) const {
+  QStringList lines;
+  if (!result_ || result_->table.size() == 0) return lines;
+  for (const kt::Overspend& o : kt::CostliestSteps(result_->table, result_->best, result_->text, keysAtByte, limit)) {
+    QString line = QString::fromStdString(kt::gbk::ToUtf8(o.text));
+    if (!o.code.empty()) line += QLatin1Char(' ') + QString::fromStdString(o.code);
+    lines << QStringLiteral("%1：%2 键，最少 %3 键").arg(line).arg(o.keysSpent).arg(o.keysBest);
+  }
+  return lines;
 }

@@ -8,6 +8,8 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -33,6 +35,9 @@ class CodingHint : public QObject {
   // the whole of it when at least one pass was completed). Empty without
   // tables or typed characters.
   QString AfterRunLine(int keystrokes, double typedChars, std::size_t typedBytes, bool passCompleted) const;
+  // After a run: the entries of the last pass where the most keys above the
+  // fewest went, one line each ("山水 ijkl：10 键，最少 4 键"), at most limit.
+  QStringList CostliestEntries(const std::vector<std::uint16_t>& keysAtByte, std::size_t limit) const;
 
  signals:
   // The keying of the current manuscript is ready.

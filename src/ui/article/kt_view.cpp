@@ -269,6 +269,7 @@ void CKtView::BackspaceRepaint() {
 void CKtView::RepaintFromTop() {
   // While a run goes on this is a new pass; otherwise the restart.
   if (practice_.stats.running) passCompleted_ = true;
+  keysAtByte_.clear();
   paintedLength_ = 0;
   UpdatePagerCounts();
   VScroll(kTop);
@@ -281,6 +282,9 @@ void CKtView::TypedTextCleared() {
   // fewest the tables allow.
   afterRunLine_ = codingHint_->AfterRunLine(practice_.stats.keystrokes, TypedChars(practice_.stats), paintedLength_,
                                             passCompleted_);
+  costliestEntries_ = codingHint_->CostliestEntries(keysAtByte_, 20);
+  keysAtByte_.clear();
+  keysSinceLastCharacter_ = 0;
   ShowCodingHint();
   paintedLength_ = 0;
   if (inputBox_->isEnabled()) inputBox_->setEnabled(false);
@@ -291,6 +295,7 @@ void CKtView::TypedTextCleared() {
 void CKtView::Restarted() {
   passCompleted_ = false;
   afterRunLine_.clear();
+  costliestEntries_.clear();
   ShowCodingHint();
   if (!inputBox_->isEnabled() && inputBox_->isVisible()) {
     inputBox_->setEnabled(true);
@@ -357,7 +362,7 @@ void CKtView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CKtView::OnKeyDown(const ui::KeyDown& key) {
-  practice_.ViewKeyDown(key.vk, key.flags);
+  if (practice_.ViewKeyDown(key.vk, key.flags) == KeyDownFilter::Outcome::Counted) ++keysSinceLastCharacter_;
 }
 
 bool CKtView::InputBoxKeyDown(const ui::KeyDown& key, std::size_t textBytes) {
@@ -385,7 +390,9 @@ QVariant CKtView::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void CKtView::OnChar(unsigned char c) {
+  const std::size_t before = TypedLength();
   practice_.OnChar(c);
+  NoteKeysOfTypedText(before, TypedLength());
   ShowCodingHint();
   emit commandStatesChanged();
 }
@@ -488,6 +495,19 @@ void CKtView::LoadManuscriptText(std::string_view bytes) {
 
 // ---- the coding coach ----
 
+void CKtView::NoteKeysOfTypedText(std::size_t before, std::size_t after) {
+  // The keys pressed since the last character belong to the character(s)
+  // now typed; the keys of characters taken back go to what replaces them.
+  if (after > before) {
+    keysAtByte_.resize(after, 0);
+    keysAtByte_[before] = static_cast<std::uint16_t>(std::min(keysSinceLastCharacter_, 0xFFFF));
+    keysSinceLastCharacter_ = 0;
+  } else if (after < before && after < keysAtByte_.size()) {
+    for (std::size_t i = after; i < keysAtByte_.size(); ++i) keysSinceLastCharacter_ += keysAtByte_[i];
+    keysAtByte_.resize(after);
+  }
+}
+
 void CKtView::ShowCodingHint() {
   QString text;
   if (!practice_.stats.acceptingInput)
@@ -496,5 +516,5 @@ void CKtView::ShowCodingHint() {
     text = codingHint_->HintAt(TypedLength());
   if (text == shownStatus_) return;
   shownStatus_ = text;
-  emit statusText(text);
+  emit statusText(text, text == afterRunLine_ ? costliestEntries_.join(QLatin1Char('\n')) : QString());
 }

@@ -79,8 +79,9 @@ CMainFrame::CMainFrame(const PracticeSettings& settings, QWidget* parent)
   addDockWidget(Qt::RightDockWidgetArea, statsDock_);
   ResetStatsPanel(*panels_);
   connect(view_, &PracticeView::commandStatesChanged, this, &CMainFrame::UpdateCommandUI);
-  connect(view_, &PracticeView::statusText, this, [this](const QString& text) {
+  connect(view_, &PracticeView::statusText, this, [this](const QString& text, const QString& details) {
     messagePane_->setText(text.isEmpty() ? QStringLiteral("就绪") : text);
+    messagePane_->setToolTip(details);
   });
   UpdateCommandUI();
   view_->setFocus();

@@ -25,6 +25,7 @@ class PracticeView : public QAbstractScrollArea {
  signals:
   // Something that the command states read has changed.
   void commandStatesChanged();
-  // A line for the status bar's message pane; empty for its usual "就绪".
-  void statusText(const QString& text);
+  // A line for the status bar's message pane, empty for its usual "就绪",
+  // with more lines for its tooltip.
+  void statusText(const QString& text, const QString& details);
 };
