@@ -429,6 +429,6 @@ bool CKtView::ChooseManuscript() {
 }
 
 void CKtView::LoadManuscriptText(std::string_view bytes) {
-  doc_.NormaliseManuscript(bytes);
+  doc_.ReadManuscript(bytes);
   practice_.state.manuscript = doc_.manuscriptText;
 }

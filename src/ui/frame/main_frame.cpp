@@ -172,8 +172,8 @@ void CMainFrame::BuildToolBar() {
 void CMainFrame::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   // The message pane: a command's prompt while it is highlighted, else "就绪".
-  auto* ready = new QLabel(QStringLiteral("就绪"), bar);
-  bar->addWidget(ready, 1);
+  messagePane_ = new QLabel(QStringLiteral("就绪"), bar);
+  bar->addWidget(messagePane_, 1);
   auto indicator = [bar](const char* text) {
     auto* label = new QLabel(bar);
     label->setFrameShape(QFrame::Panel);
@@ -311,3 +311,12 @@ void CMainFrame::UpdateAllViews() { view_->OnUpdate(); }
 void CMainFrame::TitleChanged(const std::string& title) {
   setWindowTitle(QString::fromStdString(FrameCaption(title)));
 }
+
+void CMainFrame::ShowNotice(const QString& text) {
+  if (!messagePane_) return;
+  messagePane_->setText(text.isEmpty() ? QStringLiteral("就绪") : text);
+}
+
+QString CMainFrame::Notice() const { return messagePane_ ? messagePane_->text() : QString(); }
+
+void CMainFrame::ShowNotice(const std::string& text) { ShowNotice(QString::fromStdString(text)); }

@@ -37,6 +37,11 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   // The action of a command id (menu item, toolbar button or accelerator).
   QAction* Action(int id) const;
 
+  // A one-line notice in the status bar's message pane; empty gives "就绪"
+  // back.
+  void ShowNotice(const QString& text);
+  QString Notice() const;
+
   // Asks the view for the enable and check state of every command.
   void UpdateCommandUI();
 
@@ -50,6 +55,7 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   std::optional<std::string> ChooseManuscriptFile() override;
   void UpdateAllViews() override;
   void TitleChanged(const std::string& title) override;
+  void ShowNotice(const std::string& text) override;
 
   QAction* MakeAction(int id, const QString& text, const QString& icon = QString());
   void BuildActions();
@@ -69,6 +75,7 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   QDockWidget* statsDock_ = nullptr;
   QDockWidget* remainDock_ = nullptr;
   QToolBar* toolBar_ = nullptr;
+  QLabel* messagePane_ = nullptr;
   QLabel* capsLabel_ = nullptr;
   QLabel* numLabel_ = nullptr;
   QLabel* scrollLabel_ = nullptr;
