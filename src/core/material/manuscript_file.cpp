@@ -95,6 +95,7 @@ FilePreview ReadFilePreview(const std::string& path, std::size_t maxBytes) {
 }
 
 std::string DescribeReadFailure(const std::string& path, const FileRead& read) {
+  if (read.status == FileRead::NotOpened) return "无法打开文件“" + path + "”：" + read.reason;
   if (read.status == FileRead::TooLarge)
     return "文件“" + path + "”太大（超过 64 MiB），没有读入。";
   return "读取文件“" + path + "”时出错：" + read.reason;

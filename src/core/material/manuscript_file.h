@@ -36,7 +36,7 @@ FilePreview ReadFilePreview(const std::string& path, std::size_t maxBytes);
 bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes,
                    std::uint64_t& fileBytes);
 
-// The message shown for a TooLarge or ReadFailed outcome, naming the file.
+// The message shown for an outcome other than Ok, naming the file.
 std::string DescribeReadFailure(const std::string& path, const FileRead& read);
 
 }  // namespace kt

@@ -420,8 +420,7 @@ bool CKtView::ChooseManuscript() {
   const std::string name = path->toStdString();
   FileRead read = ReadMaterialFile(name);
   if (read.status != FileRead::Ok) {
-    host_.ShowFileError(read.status == FileRead::NotOpened ? "无法打开文件“" + name + "”：" + read.reason
-                                                     : DescribeReadFailure(name, read));
+    host_.ShowFileError(DescribeReadFailure(name, read));
     return false;
   }
   LoadManuscriptText(read.bytes);
