@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/import_table_command.h"
 #include "app/kt_app.h"
 #include "article/key_down_adapter.h"
 
@@ -20,6 +21,7 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (auto rc = RunImportTableCommandFromArgs(argc, argv)) return *rc;
   if (!HasDisplay()) {
     std::fprintf(stderr,
                  "kt is a desktop program and needs a display; without one, try: xvfb-run -a kt\n");

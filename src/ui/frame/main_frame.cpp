@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "app/import_table_dlg.h"
 #include "app/manuscript_file_dlg.h"
 #include "app/message_box.h"
 #include "article/kt_view.h"
@@ -129,6 +130,9 @@ void CMainFrame::BuildMenu() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
   file->addAction(withKey(Action(CommandId::ChooseManuscript), "Ctrl+O"));
   file->addAction(withKey(Action(CommandId::Save), "Ctrl+S"));
+  QAction* importTable = file->addAction(QStringLiteral("导入输入法码表…"), this, [this] { CImportTableDlg::Run(this); });
+  importTable->setObjectName(QStringLiteral("importTable"));
+  importTable->setStatusTip(QStringLiteral("从已安装的输入法码表生成练习用的六个码表"));
   file->addSeparator();
   file->addAction(Action(CommandId::Exit));
   QMenu* view = menuBar()->addMenu(QStringLiteral("查看(&V)"));
