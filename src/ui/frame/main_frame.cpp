@@ -80,6 +80,7 @@ CMainFrame::CMainFrame(const PracticeSettings& settings, QWidget* parent)
   addDockWidget(Qt::RightDockWidgetArea, statsDock_);
   ResetStatsPanel(*panels_);
   connect(view_, &PracticeView::commandStatesChanged, this, &CMainFrame::UpdateCommandUI);
+  connect(view_, &PracticeView::noticeChanged, this, qOverload<const QString&>(&CMainFrame::ShowNotice));
   UpdateCommandUI();
   view_->setFocus();
   qApp->installEventFilter(this);
@@ -177,6 +178,8 @@ void CMainFrame::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   // The message pane: a command's prompt while it is highlighted, else "就绪".
   messagePane_ = new QLabel(QStringLiteral("就绪"), bar);
+  // A long notice is cut, never widens the window.
+  messagePane_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   bar->addWidget(messagePane_, 1);
   auto indicator = [bar](const char* text) {
     auto* label = new QLabel(bar);

@@ -25,4 +25,6 @@ class PracticeView : public QAbstractScrollArea {
  signals:
   // Something that the command states read has changed.
   void commandStatesChanged();
+  // The one-line notice for the status bar; empty for none.
+  void noticeChanged(const QString& text);
 };
