@@ -2,7 +2,6 @@
 // first answer, the right code and text after a wrong one; the drill page
 // itself keeps its size and place.
 #include <QLabel>
-#include <QStatusBar>
 #include <QtTest>
 
 #include "drill/pro_exercise_view.h"
@@ -14,26 +13,7 @@ using namespace kt;
 class DrillNoticeTest : public QObject {
   Q_OBJECT
 
-  static QLabel* MessagePane(CMainFrame& frame) {
-    for (QLabel* label : frame.statusBar()->findChildren<QLabel*>())
-      if (label->accessibleName().isEmpty()) return label;
-    return nullptr;
-  }
-
-  std::unique_ptr<CMainFrame> Open(int ime) {
-    PracticeSettings s;
-    s.practiceKind = kDrillPractice;
-    s.imeChoice = ime;
-    s.level1 = true;
-    s.limitKind = kNoLimit;
-    auto frame = std::make_unique<CMainFrame>(s);
-    if (!frame->OnFileNew()) return nullptr;
-    frame->resize(640, 480);
-    frame->show();
-    if (!QTest::qWaitForWindowExposed(frame.get())) return nullptr;
-    frame->view()->setFocus();
-    return frame;
-  }
+  static std::unique_ptr<CMainFrame> Open(int ime) { return OpenDrillFrame(ime, QSize(640, 480)); }
 
  private slots:
   void codeEntryTeachesTheAnswer() {

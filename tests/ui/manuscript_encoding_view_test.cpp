@@ -38,12 +38,6 @@ std::unique_ptr<CMainFrame> OpenComparison() {
   return frame;
 }
 
-QLabel* MessagePane(CMainFrame& frame) {
-  for (QLabel* label : frame.statusBar()->findChildren<QLabel*>())
-    if (label->accessibleName().isEmpty()) return label;
-  return nullptr;
-}
-
 }  // namespace
 
 class ManuscriptEncodingViewTest : public QObject {
