@@ -40,7 +40,10 @@ CImportTableDlg::CImportTableDlg(std::vector<FoundTable> tables, const QString& 
   list_->setHeaderLabels({QStringLiteral("文件"), QStringLiteral("名称"), QStringLiteral("格式"), QStringLiteral("词条数")});
   list_->setRootIsDecorated(false);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->header()->setStretchLastSection(false);
   list_->header()->setSectionResizeMode(kFileColumn, QHeaderView::Stretch);
+  list_->header()->setSectionResizeMode(kFormatColumn, QHeaderView::ResizeToContents);
+  list_->header()->setSectionResizeMode(kCountColumn, QHeaderView::ResizeToContents);
   for (const FoundTable& t : tables_) {
     auto* item = new QTreeWidgetItem(list_);
     item->setText(kFileColumn, QString::fromStdString(t.path));
