@@ -264,6 +264,19 @@ TEST_F(ImportTest, ExistingTablesAreReplacedOnlyAfterConfirmation) {
   EXPECT_EQ(files, std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()));
 }
 
+TEST_F(ImportTest, TheFormatComesFromTheNameOrTheDatabaseHeader) {
+  MakeIbusDb("wubi.table");
+  WriteFile("plain.table", "KeyCode=ab\n[Data]\na 工\n");
+  struct Case {
+    const char* path;
+    TableFormat format;
+  } cases[] = {
+      {"x.dict.yaml", TableFormat::Rime}, {"x.db", TableFormat::IbusTable}, {"x.main.dict", TableFormat::Libime},
+      {"wubi.table", TableFormat::IbusTable}, {"plain.table", TableFormat::Libime}, {"missing", TableFormat::Libime},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatOfPath(c.path), c.format) << c.path;
+}
+
 TEST_F(ImportTest, FailuresNameTheFileAndWriteNothing) {
   MakeRime("made_up.dict.yaml");
   WriteFile("not_a_table.db", "plain text, not SQLite");

@@ -15,8 +15,13 @@ bool EndsWith(const std::string& s, std::string_view suffix) {
 }  // namespace
 
 TableFormat FormatOfPath(const std::string& path) {
-  if (EndsWith(path, ".dict.yaml")) return TableFormat::Rime;
+  if (EndsWith(path, ".yaml")) return TableFormat::Rime;
   if (EndsWith(path, ".db")) return TableFormat::IbusTable;
+  // A database under another name still says what it is in its first bytes.
+  std::string start;
+  std::uint64_t size = 0;
+  if (ReadFileStart(path, 16, start, size) && start == std::string("SQLite format 3\0", 16))
+    return TableFormat::IbusTable;
   return TableFormat::Libime;
 }
 

@@ -27,8 +27,9 @@ struct SourceRead {
   std::string error;  // names the file when not ok
 };
 
-// The format a file is in, by its name: "*.dict.yaml" Rime, "*.db"
-// ibus-table, anything else a libime table.
+// The format a file is in, by its name: "*.yaml" Rime, "*.db" ibus-table;
+// otherwise an SQLite file is an ibus-table database and anything else a
+// libime table.
 TableFormat FormatOfPath(const std::string& path);
 
 // Reads the table at path in the given format.
