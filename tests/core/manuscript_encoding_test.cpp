@@ -72,6 +72,7 @@ TEST(ManuscriptEncoding, CharactersGbkLacksAreCountedAndNoticed) {
   } cases[] = {
       {"中😀文😀", "中?文?", 2},
       {"\xEF\xBB\xBF" "a\xFF" "b", "a?b", 1},  // malformed after a BOM
+      {"\xEF\xBB\xBF" "\xE4\xB8" "a\x80\x80" "b", "?a?b", 2},  // a cut sequence, stray continuations
       {Encode("\xEF\xBB\xBF" "中\xF0\x9F\x98\x80", "UTF-16LE"), "中?", 1},
       {"\xFF\xFE" "a", "?", 1},  // half a UTF-16 unit
   };

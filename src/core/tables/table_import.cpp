@@ -13,43 +13,6 @@ enum TableIndex { kLevel1, kLevel2, kFullCode, kTwoChar, kThreeChar, kMultiChar 
 
 constexpr const char* kTableCaptions[6] = {"一级简码", "二级简码", "全码字", "二字词组", "三字词组", "多字词组"};
 
-// GBK cells of the Basic Multilingual Plane, looked up by code point; 0 for
-// a character GBK lacks.
-class GbkEncoder {
- public:
-  GbkEncoder() : cells_(0x10000, 0) {
-    for (int lead = 0x81; lead <= 0xFE; ++lead)
-      for (int trail = 0x40; trail <= 0xFE; ++trail) {
-        const char32_t u = gbk::CellToUnicode(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
-        if (u < 0x10000 && u != 0xFFFD && cells_[u] == 0) cells_[u] = static_cast<std::uint16_t>(lead << 8 | trail);
-      }
-  }
-  std::uint16_t Cell(char32_t u) const { return u < 0x10000 ? cells_[u] : 0; }
-
- private:
-  std::vector<std::uint16_t> cells_;
-};
-
-const GbkEncoder& Encoder() {
-  static const GbkEncoder encoder;
-  return encoder;
-}
-
-// Decodes one UTF-8 character at text[i]; false for malformed bytes.
-bool NextCodePoint(const std::string& text, size_t& i, char32_t& u) {
-  const auto b = static_cast<unsigned char>(text[i]);
-  size_t length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
-  if (length == 0 || i + length > text.size()) return false;
-  u = length == 1 ? b : b & (0x7F >> length);
-  for (size_t k = 1; k < length; ++k) {
-    const auto c = static_cast<unsigned char>(text[i + k]);
-    if ((c & 0xC0) != 0x80) return false;
-    u = u << 6 | (c & 0x3F);
-  }
-  i += length;
-  return true;
-}
-
 // The GBK form of a text and its number of characters, or the reason the
 // drill cannot have it.
 bool ToDrillText(const std::string& utf8, std::string& gbkText, size_t& characters, Exclusion& why) {
@@ -57,15 +20,17 @@ bool ToDrillText(const std::string& utf8, std::string& gbkText, size_t& characte
   characters = 0;
   for (size_t i = 0; i < utf8.size();) {
     char32_t u;
-    if (!NextCodePoint(utf8, i, u)) {
+    const size_t length = gbk::DecodeUtf8(utf8, i, u);
+    if (length == 0) {
       why = Exclusion::NotInGbk;
       return false;
     }
+    i += length;
     if (u < 0x80) {
       why = Exclusion::Unreadable;
       return false;
     }
-    const std::uint16_t cell = Encoder().Cell(u);
+    const std::uint16_t cell = gbk::CellOf(u);
     if (cell == 0) {
       why = Exclusion::NotInGbk;
       return false;

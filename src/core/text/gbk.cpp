@@ -48,6 +48,24 @@ const DoubleByteTable& Table() {
   return table;
 }
 
+// The reverse of the double-byte table for the Basic Multilingual Plane; the
+// first cell wins where two cells decode to one character.
+class UnicodeToCellTable {
+ public:
+  UnicodeToCellTable() : cells_(0x10000, 0) {
+    for (int lead = 0x81; lead <= 0xFE; ++lead)
+      for (int trail = 0x40; trail <= 0xFE; ++trail) {
+        const char32_t u = Table().Get(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
+        if (u >= 0x80 && u < 0x10000 && u != kReplacement && cells_[u] == 0)
+          cells_[u] = static_cast<std::uint16_t>(lead << 8 | trail);
+      }
+  }
+  std::uint16_t Get(char32_t u) const { return u < 0x10000 ? cells_[u] : 0; }
+
+ private:
+  std::vector<std::uint16_t> cells_;
+};
+
 void AppendUtf8(std::string& out, char32_t u) {
   if (u < 0x80) {
     out += static_cast<char>(u);
@@ -97,6 +115,42 @@ char32_t CellToUnicode(unsigned char single) {
 char32_t CellToUnicode(unsigned char lead, unsigned char trail) {
   if (!IsLeadByte(lead)) return kReplacement;
   return Table().Get(lead, trail);
+}
+
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& u) {
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+  const unsigned char b = at(0);
+  if (b < 0x80) {
+    u = b;
+    return 1;
+  }
+  std::size_t length;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (b >= 0xC2 && b <= 0xDF) {
+    length = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    length = 3;
+    if (b == 0xE0) low = 0xA0;
+    if (b == 0xED) high = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    length = 4;
+    if (b == 0xF0) low = 0x90;
+    if (b == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() - i < length || at(1) < low || at(1) > high) return 0;
+  u = b & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((at(k) & 0xC0) != 0x80) return 0;
+    u = u << 6 | (at(k) & 0x3F);
+  }
+  return length;
+}
+
+std::uint16_t CellOf(char32_t u) {
+  static const UnicodeToCellTable table;
+  return u < 0x80 ? 0 : table.Get(u);
 }
 
 std::string ToUtf8(std::string_view text) {

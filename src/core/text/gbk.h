@@ -3,6 +3,7 @@
 // material crosses between GBK bytes and Unicode.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,5 +37,14 @@ std::string FromUtf8(std::string_view utf8);
 // not used), or a lead and trail byte. U+FFFD when the pair has no mapping.
 char32_t CellToUnicode(unsigned char lead, unsigned char trail);
 char32_t CellToUnicode(unsigned char single);
+
+// Decodes the UTF-8 character at text[i] into u and gives its length in
+// bytes; 0 for a malformed sequence (overlong, surrogate, above U+10FFFF, cut
+// short).
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& u);
+
+// The other way: the double-byte GBK cell of a character at or above U+0080
+// as lead << 8 | trail, or 0 when GBK lacks it.
+std::uint16_t CellOf(char32_t u);
 
 }  // namespace kt::gbk

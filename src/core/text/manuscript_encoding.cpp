@@ -53,12 +53,47 @@ void RunIconv(iconv_t cd, std::string_view in, std::string& out, std::string_vie
   }
 }
 
-std::size_t Utf8Step(const char* p, std::size_t) {
-  const auto b = static_cast<unsigned char>(*p);
-  if (b >= 0xF0 && b <= 0xF4) return 4;
-  if (b >= 0xE0 && b <= 0xEF) return 3;
-  if (b >= 0xC2 && b <= 0xDF) return 2;
-  return 1;
+// The index of the first byte at or after i that is not ASCII, eight bytes
+// at a time where it can.
+std::size_t SkipAscii(const unsigned char* bytes, std::size_t i, std::size_t size) {
+  while (size - i >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    if (word & 0x8080808080808080ull) break;
+    i += 8;
+  }
+  while (i < size && bytes[i] < 0x80) ++i;
+  return i;
+}
+
+// UTF-8 to GBK through the GBK table: a character GBK lacks, or a malformed
+// sequence, is one '?'.
+std::string Utf8ToGbk(std::string_view text, std::size_t& replaced) {
+  std::string out;
+  out.reserve(text.size());
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t ascii = SkipAscii(bytes, i, text.size());
+    out.append(text.data() + i, ascii - i);
+    i = ascii;
+    if (i == text.size()) break;
+    char32_t u;
+    std::size_t length = gbk::DecodeUtf8(text, i, u);
+    const std::uint16_t cell = length ? gbk::CellOf(u) : 0;
+    if (cell == 0) {
+      out += '?';
+      ++replaced;
+      // A malformed sequence: its first byte and the continuation bytes after it.
+      if (length == 0)
+        for (length = 1; length < 4 && i + length < text.size() && (bytes[i + length] & 0xC0) == 0x80;) ++length;
+    } else {
+      out += static_cast<char>(cell >> 8);
+      out += static_cast<char>(cell & 0xFF);
+    }
+    i += length;
+  }
+  return out;
 }
 
 bool IsValidGbk(std::string_view text) {
@@ -109,55 +144,21 @@ DecodedManuscript Unchanged(ManuscriptEncoding encoding, std::string_view raw) {
 }  // namespace
 
 bool IsValidUtf8(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  while (p < end) {
-    // Runs of ASCII are the common case; take eight bytes at a time.
-    while (end - p >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      if (word & 0x8080808080808080ull) break;
-      p += 8;
-    }
-    if (p == end) break;
-    const unsigned char b = *p;
-    if (b < 0x80) {
-      ++p;
-      continue;
-    }
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (b >= 0xC2 && b <= 0xDF) {
-      length = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      length = 3;
-      if (b == 0xE0) low = 0xA0;
-      if (b == 0xED) high = 0x9F;  // no surrogates
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      length = 4;
-      if (b == 0xF0) low = 0x90;
-      if (b == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (static_cast<std::size_t>(end - p) < length) return false;
-    if (p[1] < low || p[1] > high) return false;
-    for (std::size_t k = 2; k < length; ++k)
-      if ((p[k] & 0xC0) != 0x80) return false;
-    p += length;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    i = SkipAscii(bytes, i, text.size());
+    if (i == text.size()) break;
+    char32_t u;
+    const std::size_t length = gbk::DecodeUtf8(text, i, u);
+    if (length == 0) return false;
+    i += length;
   }
   return true;
 }
 
 std::string ConvertToGbk(std::string_view text, const char* from, std::size_t& replaced) {
-  std::string out;
-  out.reserve(text.size());
-  IconvHandle toGbk("GBK", "UTF-8");
-  if (!toGbk.ok()) return std::string(text);
-  if (std::strcmp(from, "UTF-8") == 0) {
-    RunIconv(toGbk.cd, text, out, "?", replaced, Utf8Step);
-    return out;
-  }
+  if (std::strcmp(from, "UTF-8") == 0) return Utf8ToGbk(text, replaced);
   // Other encodings go by way of UTF-8, where every malformed sequence of
   // the source is one replacement character that GBK then lacks.
   IconvHandle toUtf8("UTF-8", from);
@@ -168,8 +169,7 @@ std::string ConvertToGbk(std::string_view text, const char* from, std::size_t& r
   std::size_t ignored = 0;
   RunIconv(toUtf8.cd, text, utf8, kReplacementUtf8, ignored,
            [utf16](const char*, std::size_t) -> std::size_t { return utf16 ? 2 : 1; });
-  RunIconv(toGbk.cd, utf8, out, "?", replaced, Utf8Step);
-  return out;
+  return Utf8ToGbk(utf8, replaced);
 }
 
 DecodedManuscript DecodeManuscript(std::string_view raw) {
