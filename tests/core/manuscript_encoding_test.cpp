@@ -117,7 +117,7 @@ TEST(ManuscriptEncoding, StrictUtf8Check) {
       {"\xD6\xD0\xCE\xC4", false},      // GBK 中文
       {"\x80", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;
+  for (const Case& c : cases) EXPECT_EQ(gbk::IsValidUtf8(c.bytes), c.valid) << c.bytes;
 }
 
 TEST(ManuscriptEncoding, TheStartOfAFileIsCutAtACharacter) {

@@ -30,8 +30,13 @@ bool EndsWithDoubleByte(std::string_view text);
 std::string ToUtf8(std::string_view gbk);
 
 // Encodes Unicode text (UTF-8) to GBK. A character with no GBK form becomes
-// '?', as the platform's conversion gives it; malformed UTF-8 likewise.
-std::string FromUtf8(std::string_view utf8);
+// '?', as the platform's conversion gives it; a malformed sequence likewise.
+// replaced, when given, counts them.
+std::string FromUtf8(std::string_view utf8, std::size_t* replaced = nullptr);
+
+// True when every byte of text is valid UTF-8 (no overlong forms, no
+// surrogates, nothing above U+10FFFF). Empty text is valid.
+bool IsValidUtf8(std::string_view text);
 
 // The Unicode character of one GBK cell: a byte below 0x80 alone (lead 0 is
 // not used), or a lead and trail byte. U+FFFD when the pair has no mapping.

@@ -53,49 +53,6 @@ void RunIconv(iconv_t cd, std::string_view in, std::string& out, std::string_vie
   }
 }
 
-// The index of the first byte at or after i that is not ASCII, eight bytes
-// at a time where it can.
-std::size_t SkipAscii(const unsigned char* bytes, std::size_t i, std::size_t size) {
-  while (size - i >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + i, 8);
-    if (word & 0x8080808080808080ull) break;
-    i += 8;
-  }
-  while (i < size && bytes[i] < 0x80) ++i;
-  return i;
-}
-
-// UTF-8 to GBK through the GBK table: a character GBK lacks, or a malformed
-// sequence, is one '?'.
-std::string Utf8ToGbk(std::string_view text, std::size_t& replaced) {
-  std::string out;
-  out.reserve(text.size());
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t ascii = SkipAscii(bytes, i, text.size());
-    out.append(text.data() + i, ascii - i);
-    i = ascii;
-    if (i == text.size()) break;
-    char32_t u;
-    std::size_t length = gbk::DecodeUtf8(text, i, u);
-    const std::uint16_t cell = length ? gbk::CellOf(u) : 0;
-    if (cell == 0) {
-      out += '?';
-      ++replaced;
-      // A malformed sequence: its first byte and the continuation bytes after it.
-      if (length == 0)
-        for (length = 1; length < 4 && i + length < text.size() && (bytes[i + length] & 0xC0) == 0x80;) ++length;
-    } else {
-      out += static_cast<char>(cell >> 8);
-      out += static_cast<char>(cell & 0xFF);
-    }
-    i += length;
-  }
-  return out;
-}
-
 bool IsValidGbk(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto b = static_cast<unsigned char>(text[i]);
@@ -143,22 +100,8 @@ DecodedManuscript Unchanged(ManuscriptEncoding encoding, std::string_view raw) {
 
 }  // namespace
 
-bool IsValidUtf8(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    i = SkipAscii(bytes, i, text.size());
-    if (i == text.size()) break;
-    char32_t u;
-    const std::size_t length = gbk::DecodeUtf8(text, i, u);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
-}
-
 std::string ConvertToGbk(std::string_view text, const char* from, std::size_t& replaced) {
-  if (std::strcmp(from, "UTF-8") == 0) return Utf8ToGbk(text, replaced);
+  if (std::strcmp(from, "UTF-8") == 0) return gbk::FromUtf8(text, &replaced);
   // Other encodings go by way of UTF-8, where every malformed sequence of
   // the source is one replacement character that GBK then lacks.
   IconvHandle toUtf8("UTF-8", from);
@@ -169,7 +112,7 @@ std::string ConvertToGbk(std::string_view text, const char* from, std::size_t& r
   std::size_t ignored = 0;
   RunIconv(toUtf8.cd, text, utf8, kReplacementUtf8, ignored,
            [utf16](const char*, std::size_t) -> std::size_t { return utf16 ? 2 : 1; });
-  return Utf8ToGbk(utf8, replaced);
+  return gbk::FromUtf8(utf8, &replaced);
 }
 
 DecodedManuscript DecodeManuscript(std::string_view raw) {
@@ -178,7 +121,7 @@ DecodedManuscript DecodeManuscript(std::string_view raw) {
   if (StartsWith(raw, "\xFE\xFF")) return Converted(ManuscriptEncoding::Utf16BE, raw.substr(2), "UTF-16BE");
   if (raw.substr(0, kNulWindow).find('\0') != std::string_view::npos)
     return Unchanged(ManuscriptEncoding::NotText, raw);
-  if (IsValidUtf8(raw)) {
+  if (gbk::IsValidUtf8(raw)) {
     // Plain ASCII reads the same in GBK.
     if (IsAscii(raw)) return Unchanged(ManuscriptEncoding::Gbk, raw);
     return Converted(ManuscriptEncoding::Utf8, raw, "UTF-8");
@@ -197,9 +140,9 @@ DecodedManuscript DecodeManuscriptStart(std::string_view start) {
     start.remove_suffix(1);
   // A UTF-8 sequence is at most four bytes: try cutting up to three.
   for (std::size_t cut = 1; cut <= 3 && cut < start.size(); ++cut) {
-    if (IsValidUtf8(start)) break;
+    if (gbk::IsValidUtf8(start)) break;
     const std::string_view shorter = start.substr(0, start.size() - cut);
-    if (static_cast<unsigned char>(start[start.size() - cut]) >= 0xC0 && IsValidUtf8(shorter)) {
+    if (static_cast<unsigned char>(start[start.size() - cut]) >= 0xC0 && gbk::IsValidUtf8(shorter)) {
       start = shorter;
       break;
     }

@@ -33,10 +33,6 @@ std::string DecodingNotice(const DecodedManuscript& decoded);
 // The name shown for an encoding ("UTF-8", "GBK", ...).
 const char* EncodingName(ManuscriptEncoding encoding);
 
-// True when every byte of text is valid UTF-8 (no overlong forms, no
-// surrogates, nothing above U+10FFFF). Empty text is valid.
-bool IsValidUtf8(std::string_view text);
-
 // Converts text from the iconv encoding `from` to GBK. Every character that
 // GBK lacks, and every malformed byte sequence, becomes one '?' and is
 // counted in replaced.
