@@ -332,5 +332,40 @@ TEST_F(DrillTest, IgnoringErrorsCountsWrongItemsAsValid) {
   EXPECT_EQ(d.CountItemChars(true), 0.0f);
 }
 
+TEST_F(DrillTest, StatusLineTeachesHowAnswersEndAndShowsTheRightCode) {
+  struct Step {
+    const char* typed;
+    std::string notice;
+  };
+  DrillPractice& d = Start(kOrvelIme);
+  d.state.items[2].entryIndex = 2;
+  const Step codeSteps[] = {
+      {"", kDrillCodeHelp},
+      {"a", kDrillCodeHelp},            // a pending code is no answer yet
+      {" ", "正确编码：ab 二字"},        // item 0 wrong
+      {"a", "正确编码：ab 二字"},        // stays while the next item is typed
+      {"\b\r", "正确编码：ab 二字"},
+      {"ab ", ""},                      // item 1 right
+      {"x ", "正确编码：c 单"},          // item 2 wrong
+      {"\b", "正确编码：c 单"},         // back to item 2: still the last answer's
+  };
+  for (const Step& step : codeSteps) {
+    Type(step.typed);
+    EXPECT_EQ(d.StatusNotice(), step.notice) << step.typed;
+  }
+  d.StopPractice();
+  d.RestartPractice();
+  EXPECT_EQ(d.StatusNotice(), kDrillCodeHelp);
+
+  DrillPractice& t = Start(kOtherIme);
+  EXPECT_EQ(t.StatusNotice(), kDrillTextHelp);
+  Type("四");
+  EXPECT_EQ(t.StatusNotice(), kDrillTextHelp);
+  Type("码");
+  EXPECT_EQ(t.StatusNotice(), "正确编码：ab 二字");
+  Type("二字");
+  EXPECT_EQ(t.StatusNotice(), "");
+}
+
 }  // namespace
 }  // namespace kt

@@ -19,6 +19,8 @@ void DrillPractice::NewSequence(std::mt19937_64& random) {
   state.warnMark = 0;
   state.typedCode.clear();
   state.typedText.clear();
+  state.answeredAny = false;
+  state.lastWrongEntry = -1;
 }
 
 float DrillPractice::CountItemChars(bool onlyCorrect) const {
@@ -35,6 +37,19 @@ std::string DrillPractice::PendingAnswer() const {
   if (state.imeChoice == kOrvelIme) return state.typedCode;
   // Text entry shows the pending text at character boundaries.
   return state.typedText.substr(0, state.typedText.size() & ~std::size_t{1});
+}
+
+std::string DrillPractice::StatusNotice() const {
+  if (!state.answeredAny) return state.imeChoice == kOrvelIme ? kDrillCodeHelp : kDrillTextHelp;
+  if (state.lastWrongEntry < 0) return {};
+  const CodeEntry& entry = entries_[static_cast<size_t>(state.lastWrongEntry)];
+  return kRightCodePrefix + entry.code + " " + gbk::ToUtf8(entry.text);
+}
+
+void DrillPractice::Evaluated(int k, bool correct) {
+  state.items[k].correct = correct;
+  state.answeredAny = true;
+  state.lastWrongEntry = correct ? -1 : static_cast<int>(state.items[k].entryIndex);
 }
 
 KeyDownFilter::Outcome DrillPractice::OnKeyDown(unsigned vk, unsigned flags) {
@@ -80,7 +95,7 @@ void DrillPractice::HandleCodeChar(unsigned char c) {
       painter_.UpdateItem(k);
     }
     if (c == 32 || state.typedCode.size() >= 4) {
-      state.items[k].correct = MatchesCode(Current(), state.typedCode);
+      Evaluated(k, MatchesCode(Current(), state.typedCode));
       state.typedCode.clear();
       Advance();
       state.warnMark = state.currentItem;
@@ -116,7 +131,7 @@ void DrillPractice::HandleTextChar(unsigned char c) {
     painter_.UpdateItem(k);
     // An entry without text is answered (wrongly) by its first character.
     if (typed.size() >= Current().text.size()) {
-      state.items[k].correct = MatchesText(Current(), typed);
+      Evaluated(k, MatchesText(Current(), typed));
       typed.clear();
       Advance();
     }
@@ -193,6 +208,8 @@ void DrillPractice::StopPractice() {
 void DrillPractice::RestartPractice() {
   stats.acceptingInput = true;
   state.currentItem = 0;
+  state.answeredAny = false;
+  state.lastWrongEntry = -1;
   state.typedCode.clear();
   state.typedText.clear();
   ResetClockAndSpeeds(stats);

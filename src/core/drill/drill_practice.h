@@ -45,7 +45,13 @@ struct DrillState {
   int warnMark = 0;
   bool loopPractice = true;
   int imeChoice = kOrvelIme;
+  bool answeredAny = false;  // an item has been evaluated since the sequence began
+  int lastWrongEntry = -1;   // the entry of the last evaluated item when it was wrong
 };
+
+inline constexpr const char* kDrillCodeHelp = "打完编码按空格结束回答，打满四个字母时自动结束，按回车清除已打的编码。";
+inline constexpr const char* kDrillTextHelp = "用输入法打出上面的文字，打够字数时自动结束回答。";
+inline constexpr const char* kRightCodePrefix = "正确编码：";
 
 class DrillPractice {
  public:
@@ -70,6 +76,10 @@ class DrillPractice {
   float CountItemChars(bool onlyCorrect) const;
   // What the current item's answer line shows while it is being answered.
   std::string PendingAnswer() const;
+  // The status bar's line (UTF-8): how an answer ends until the first one,
+  // then the right code and text after a wrong answer until the next item is
+  // answered; empty otherwise.
+  std::string StatusNotice() const;
 
   DrillState state;
   PracticeStats stats;
@@ -80,6 +90,7 @@ class DrillPractice {
   void HandleCodeChar(unsigned char c);
   void HandleTextChar(unsigned char c);
   bool EndOfSequence();
+  void Evaluated(int k, bool correct);
   void Advance();
   void MoveBack();
   void StartPractice();

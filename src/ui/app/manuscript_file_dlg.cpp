@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "article/view_font.h"
-#include "material/manuscript_file.h"
+#include "material/manuscript_preview.h"
 #include "text/gbk.h"
 
 CManuscriptFileDlg::CManuscriptFileDlg(QWidget* parent) : QFileDialog(parent) {
@@ -41,9 +41,10 @@ std::optional<QString> CManuscriptFileDlg::Choose(QWidget* parent) {
 
 void CManuscriptFileDlg::OnFileNameChange(const QString& path) {
   if (path == QLatin1String("*.txt")) return;
-  const kt::FilePreview read = kt::ReadFilePreview(path.toStdString(), kPreviewBytes);
+  // Shown as it will be loaded: in its own encoding, converted to GBK.
+  const kt::ManuscriptPreview read = kt::ReadManuscriptPreview(path.toStdString(), kPreviewBytes);
   if (!read.opened) return;
-  QString text = QString::fromStdString(kt::gbk::ToUtf8(read.bytes));
+  QString text = QString::fromStdString(kt::gbk::ToUtf8(read.gbk));
   if (read.truncated)
     text += QStringLiteral("\n……（以下从略：文稿共 %1 KiB，这里只显示开头）").arg(read.fileBytes / 1024);
   preview_->setPlainText(text);

@@ -479,8 +479,7 @@ bool CKtView::ChooseManuscript() {
   const std::string name = path->toStdString();
   FileRead read = ReadMaterialFile(name);
   if (read.status != FileRead::Ok) {
-    host_.ShowFileError(read.status == FileRead::NotOpened ? "无法打开文件“" + name + "”：" + read.reason
-                                                     : DescribeReadFailure(name, read));
+    host_.ShowFileError(DescribeReadFailure(name, read));
     return false;
   }
   LoadManuscriptText(read.bytes);
@@ -488,7 +487,7 @@ bool CKtView::ChooseManuscript() {
 }
 
 void CKtView::LoadManuscriptText(std::string_view bytes) {
-  doc_.NormaliseManuscript(bytes);
+  doc_.ReadManuscript(bytes);
   practice_.state.manuscript = doc_.manuscriptText;
   codingHint_->SetManuscript(practice_.state.manuscript);
 }

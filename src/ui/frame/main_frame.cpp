@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "app/import_table_dlg.h"
 #include "app/manuscript_file_dlg.h"
 #include "app/message_box.h"
 #include "article/kt_view.h"
@@ -83,6 +84,7 @@ CMainFrame::CMainFrame(const PracticeSettings& settings, QWidget* parent)
     messagePane_->setText(text.isEmpty() ? QStringLiteral("就绪") : text);
     messagePane_->setToolTip(details);
   });
+  connect(view_, &PracticeView::noticeChanged, this, qOverload<const QString&>(&CMainFrame::ShowNotice));
   UpdateCommandUI();
   view_->setFocus();
   qApp->installEventFilter(this);
@@ -128,6 +130,9 @@ void CMainFrame::BuildMenu() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
   file->addAction(Action(CommandId::ChooseManuscript));
   file->addAction(Action(CommandId::Save));
+  QAction* importTable = file->addAction(QStringLiteral("导入输入法码表…"), this, [this] { CImportTableDlg::Run(this); });
+  importTable->setObjectName(QStringLiteral("importTable"));
+  importTable->setStatusTip(QStringLiteral("从已安装的输入法码表生成练习用的六个码表"));
   file->addSeparator();
   file->addAction(Action(CommandId::Exit));
   QMenu* view = menuBar()->addMenu(QStringLiteral("查看(&V)"));
@@ -184,6 +189,8 @@ void CMainFrame::BuildStatusBar() {
   // The message pane: a command's prompt while it is highlighted, else "就绪".
   messagePane_ = new QLabel(QStringLiteral("就绪"), bar);
   messagePane_->setTextFormat(Qt::PlainText);
+  // A long notice is cut, never widens the window.
+  messagePane_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   bar->addWidget(messagePane_, 1);
   auto indicator = [bar](const char* text) {
     auto* label = new QLabel(bar);
@@ -339,3 +346,12 @@ void CMainFrame::UpdateAllViews() { view_->OnUpdate(); }
 void CMainFrame::TitleChanged(const std::string& title) {
   setWindowTitle(QString::fromStdString(FrameCaption(title)));
 }
+
+void CMainFrame::ShowNotice(const QString& text) {
+  if (!messagePane_) return;
+  messagePane_->setText(text.isEmpty() ? QStringLiteral("就绪") : text);
+}
+
+QString CMainFrame::Notice() const { return messagePane_ ? messagePane_->text() : QString(); }
+
+void CMainFrame::ShowNotice(const std::string& text) { ShowNotice(QString::fromStdString(text)); }

@@ -40,6 +40,11 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   // The action of a command id (menu item, toolbar button or accelerator).
   QAction* Action(int id) const;
 
+  // A one-line notice in the status bar's message pane; empty gives "就绪"
+  // back.
+  void ShowNotice(const QString& text);
+  QString Notice() const;
+
   // Asks the view for the enable and check state of every command.
   void UpdateCommandUI();
 
@@ -53,6 +58,7 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   std::optional<std::string> ChooseManuscriptFile() override;
   void UpdateAllViews() override;
   void TitleChanged(const std::string& title) override;
+  void ShowNotice(const std::string& text) override;
 
   QAction* MakeAction(int id, const QString& text, const QString& icon = QString());
   void BuildActions();

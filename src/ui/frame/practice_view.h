@@ -28,4 +28,6 @@ class PracticeView : public QAbstractScrollArea {
   // A line for the status bar's message pane, empty for its usual "就绪",
   // with more lines for its tooltip.
   void statusText(const QString& text, const QString& details);
+  // The one-line notice for the status bar; empty for none.
+  void noticeChanged(const QString& text);
 };
