@@ -19,6 +19,7 @@
 #include "frame/command_ids.h"
 #include "frame/lock_indicators.h"
 #include "material/title.h"
+#include "store/history_store.h"
 
 using namespace kt;
 
@@ -65,10 +66,17 @@ CMainFrame::CMainFrame(const PracticeSettings& settings, QWidget* parent)
   setWindowIcon(QIcon(QStringLiteral(":/toolbar/kt.png")));
   BuildPanels();
   panels_ = std::make_unique<FramePanels>(statsPanel_, remainPanel_);
-  if (settings.practiceKind == kArticlePractice)
-    view_ = new CKtView(*doc_, settings, *panels_, this);
-  else
-    view_ = new CProExerciseView(*doc_, settings, *panels_, this);
+  history_ = std::make_unique<HistoryStore>(HistoryStore::DefaultPath(),
+                                            [this](const QString& notice) { statusBar()->showMessage(notice); });
+  if (settings.practiceKind == kArticlePractice) {
+    auto* view = new CKtView(*doc_, settings, *panels_, this);
+    view->practice().SetRunObserver(history_.get());
+    view_ = view;
+  } else {
+    auto* view = new CProExerciseView(*doc_, settings, *panels_, this);
+    view->practice().SetRunObserver(history_.get());
+    view_ = view;
+  }
   setCentralWidget(view_);
   BuildActions();
   BuildMenu();
