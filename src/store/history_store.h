@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+#include "history/progress.h"
 #include "history/run_record.h"
 
 namespace kt {
@@ -38,6 +39,12 @@ class HistoryStore : public RunObserver {
   // The schema version of the open file.
   int SchemaVersion() const;
   int RunCount() const;
+
+  // All runs, oldest first; empty when the file cannot be used.
+  std::vector<RunSummary> Runs();
+  std::vector<float> SpeedSamples(long long runId);
+  // The characters (article) or entries (drill) missed most over all runs.
+  std::vector<MissSummary> MostMissed(int practiceKind, int limit);
 
  private:
   bool OpenFile();

@@ -18,6 +18,7 @@
 #include "frame/about_dlg.h"
 #include "frame/command_ids.h"
 #include "frame/lock_indicators.h"
+#include "history/record_window.h"
 #include "material/title.h"
 #include "store/history_store.h"
 
@@ -147,6 +148,11 @@ void CMainFrame::BuildMenu() {
   connect(statusToggle, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
   actions_[CommandId::ViewStatusBar] = statusToggle;
   view->addAction(statusToggle);
+  view->addSeparator();
+  QAction* records = view->addAction(QStringLiteral("练习记录(&R)..."));
+  records->setObjectName(QStringLiteral("showRecords"));
+  records->setStatusTip(QStringLiteral("查看以往练习的速度和正确率"));
+  connect(records, &QAction::triggered, this, [this] { CRecordWindow(*history_, this).exec(); });
   QMenu* settings = menuBar()->addMenu(QStringLiteral("设置"));
   settings->addAction(Action(CommandId::IgnoreErrors));
   settings->addAction(Action(CommandId::SetLimits));
