@@ -47,15 +47,16 @@ std::vector<MissSummary> HistoryStore::MostMissed(int practiceKind, int limit) {
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   QSqlQuery q(db);
   q.prepare(QStringLiteral(
-      "SELECT m.item, m.code, sum(m.asked), sum(m.missed) FROM misses m JOIN runs r ON r.id = m.run_id"
-      " WHERE r.kind = ? GROUP BY m.item, m.code HAVING sum(m.missed) > 0"
+      "SELECT m.item, m.code, sum(m.asked), sum(m.missed) FROM misses m"
+      " WHERE m.run_id IN (SELECT id FROM runs WHERE kind = ?) GROUP BY m.item, m.code HAVING sum(m.missed) > 0"
       " ORDER BY sum(m.missed) DESC, sum(m.asked) DESC, m.item LIMIT ?"));
   q.addBindValue(practiceKind);
   q.addBindValue(limit);
   if (!q.exec()) return items;
   QSqlQuery wrong(db);
   wrong.prepare(QStringLiteral(
-      "SELECT m.wrong_texts FROM misses m JOIN runs r ON r.id = m.run_id WHERE r.kind = ? AND m.item = ? AND m.code = ?"));
+      "SELECT m.wrong_texts FROM misses m JOIN runs r ON r.id = m.run_id"
+      " WHERE r.kind = ? AND m.item = ? AND m.code = ? AND m.missed > 0"));
   while (q.next()) {
     MissSummary s;
     s.item = q.value(0).toString().toStdString();
@@ -64,9 +65,9 @@ std::vector<MissSummary> HistoryStore::MostMissed(int practiceKind, int limit) {
     s.missed = q.value(3).toInt();
     // The wrong answers of every run, added up: "text\tcount" a line.
     std::map<QString, int> counts;
-    wrong.addBindValue(practiceKind);
-    wrong.addBindValue(q.value(0));
-    wrong.addBindValue(q.value(1));
+    wrong.bindValue(0, practiceKind);
+    wrong.bindValue(1, q.value(0));
+    wrong.bindValue(2, q.value(1));
     if (wrong.exec()) {
       while (wrong.next()) {
         for (const QString& line : wrong.value(0).toString().split('\n', Qt::SkipEmptyParts)) {

@@ -31,12 +31,13 @@ const char* const kVersion1[] = {
     "CREATE TABLE misses (run_id INTEGER NOT NULL REFERENCES runs(id) ON DELETE CASCADE, item TEXT NOT NULL,"
     " code TEXT NOT NULL, asked INTEGER NOT NULL, missed INTEGER NOT NULL, wrong_texts TEXT NOT NULL)",
 };
-// Version 2: the speed samples of a run, and the lookup of an item's misses
-// over all runs.
+// Version 2: the speed samples of a run, and the lookups of the record window
+// (an item's misses, a run's misses, the runs of a kind).
 const char* const kVersion2[] = {
     "ALTER TABLE runs ADD COLUMN speed_samples TEXT NOT NULL DEFAULT ''",
     "CREATE INDEX misses_by_item ON misses (item, code)",
     "CREATE INDEX misses_by_run ON misses (run_id)",
+    "CREATE INDEX runs_by_kind ON runs (kind, id)",
     "UPDATE schema_version SET version = 2",
 };
 

@@ -93,6 +93,38 @@ class HistoryStoreTest : public QObject {
     QCOMPARE(Scalar(Path(), "SELECT wrong_texts FROM misses LIMIT 1").toString(), QStringLiteral("ax\t1\nxy\t1"));
   }
 
+  void mostMissedAddsUpRunsOfOneKind() {
+    HistoryStore store(Path(), Notices());
+    auto tally = [](const char* utf8, int asked, int missed, std::vector<std::pair<std::string, int>> wrong) {
+      MissTally t;
+      t.item = gbk::FromUtf8(utf8);
+      t.asked = asked;
+      t.missed = missed;
+      for (auto& [text, count] : wrong) text = gbk::FromUtf8(text);
+      t.wrongTexts = std::move(wrong);
+      return t;
+    };
+    RunRecord a = SampleRun(10), b = SampleRun(10), drill = SampleRun(10);
+    a.practiceKind = b.practiceKind = kArticlePractice;
+    a.tallies = {tally("字", 5, 2, {{"子", 1}, {"自", 1}}), tally("中", 4, 1, {{"种", 1}}), tally("文", 3, 0, {})};
+    b.tallies = {tally("字", 2, 1, {{"自", 1}}), tally("中", 6, 1, {{"钟", 1}})};
+    QVERIFY(store.Record(a) && store.Record(b) && store.Record(drill));
+    const std::vector<MissSummary> missed = store.MostMissed(kArticlePractice, 10);
+    QCOMPARE(missed.size(), std::size_t{2});  // 文 was never missed
+    QCOMPARE(QString::fromStdString(missed[0].item), QStringLiteral("字"));
+    QCOMPARE(missed[0].asked, 7);
+    QCOMPARE(missed[0].missed, 3);
+    QCOMPARE(QString::fromStdString(missed[0].topWrongText), QStringLiteral("自"));
+    QCOMPARE(QString::fromStdString(missed[1].item), QStringLiteral("中"));
+    QCOMPARE(missed[1].asked, 10);
+    QCOMPARE(missed[1].missed, 2);
+    QVERIFY(!missed[1].topWrongText.empty());
+    const std::vector<MissSummary> drillMissed = store.MostMissed(kDrillPractice, 10);
+    QCOMPARE(drillMissed.size(), std::size_t{1});
+    QCOMPARE(drillMissed[0].code, std::string("ab"));
+    QCOMPARE(QString::fromStdString(drillMissed[0].topWrongText), QStringLiteral("ax"));
+  }
+
   void bringsAVersionOneFileUpToDate() {
     {
       // A file as the first version wrote it, with one run in it.

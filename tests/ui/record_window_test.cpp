@@ -46,9 +46,10 @@ QList<QPointF> Points(QChartView* view, const QString& name) {
   return {};
 }
 
-QStringList Row(QTableWidget* table, int row) {
+QStringList Row(QTableView* table, int row) {
   QStringList cells;
-  for (int c = 0; c < table->columnCount(); ++c) cells << (table->item(row, c) ? table->item(row, c)->text() : QString());
+  const QAbstractItemModel* m = table->model();
+  for (int c = 0; c < m->columnCount(); ++c) cells << m->index(row, c).data().toString();
   return cells;
 }
 
@@ -68,7 +69,7 @@ class RecordWindowTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    QCOMPARE(window.runList()->rowCount(), 2);
+    QCOMPARE(window.runList()->model()->rowCount(), 2);
     // Newest first, as shown.
     QCOMPARE(Row(window.runList(), 0), (QStringList{"2027-01-16 08:00:00", "文章练习", "test.txt", "2.0", "55.5", "95.0%"}));
     QCOMPARE(Row(window.runList(), 1), (QStringList{"2027-01-15 08:00:00", "文章练习", "test.txt", "2.0", "45.0", "90.0%"}));
@@ -80,11 +81,13 @@ class RecordWindowTest : public QObject {
     QVERIFY(Points(window.speedChart(kDrillPractice), "平均速度").isEmpty());
     // The newest run is chosen: its 10-second speeds.
     QCOMPARE(Points(window.runCurve(), "速度（个/分）"), (QList<QPointF>{{10, 72}, {20, 55.5}}));
-    window.runList()->setCurrentCell(1, 0);
+    window.runList()->setCurrentIndex(window.runList()->model()->index(1, 0));
     QCOMPARE(Points(window.runCurve(), "速度（个/分）"), (QList<QPointF>{{10, 60}, {20, 45}}));
 
     // The character missed in both runs, with the wrong text typed most.
     QCOMPARE(window.missedList(kArticlePractice)->rowCount(), 1);
+    // What the list shows: its first row is drawn, not only held.
+    QVERIFY(window.runList()->visualRect(window.runList()->model()->index(0, 0)).isValid());
     QCOMPARE(Row(window.missedList(kArticlePractice), 0), (QStringList{"键", "", "6", "8", "建"}));
     QCOMPARE(window.missedList(kDrillPractice)->rowCount(), 0);
 
@@ -108,7 +111,7 @@ class RecordWindowTest : public QObject {
     CRecordWindow window(store);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.runList()->rowCount(), 0);
+    QCOMPARE(window.runList()->model()->rowCount(), 0);
     auto* line = window.findChild<QLabel*>();
     QVERIFY(line->isVisible());
     QVERIFY(line->text().startsWith(QStringLiteral("还没有练习记录")));

@@ -69,14 +69,53 @@ QLineSeries* Series(const QString& name) {
   return s;
 }
 
-QTableWidget* NewTable(const QStringList& headers, QWidget* parent) {
-  auto* t = new QTableWidget(0, headers.size(), parent);
-  t->setHorizontalHeaderLabels(headers);
+// The run list, newest first, read from the runs as rows come into view: a
+// history of thousands of runs opens as fast as one of ten.
+class RunListModel : public QAbstractTableModel {
+ public:
+  RunListModel(const std::vector<RunSummary>& runs, QObject* parent) : QAbstractTableModel(parent), runs_(runs) {}
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : static_cast<int>(runs_.size());
+  }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 6; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    const RunSummary& r = runs_[runs_.size() - 1 - index.row()];
+    switch (index.column()) {
+      case 0: return QString::fromStdString(r.startLocal);
+      case 1: return QString::fromUtf8(kKindNames[r.practiceKind != 0]);
+      case 2: return QString::fromStdString(r.material);
+      case 3: return Number(r.elapsedSeconds / 60.0);
+      case 4: return Number(r.averageSpeed);
+      default: return Number(AccuracyPercent(r)) + QLatin1Char('%');
+    }
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    static const char* const kHeaders[6] = {"日期", "类型", "材料", "分钟", "速度", "正确率"};
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= 6) return {};
+    return QString::fromUtf8(kHeaders[section]);
+  }
+  void Reset() {
+    beginResetModel();
+    endResetModel();
+  }
+
+ private:
+  const std::vector<RunSummary>& runs_;
+};
+
+void SetUpTable(QTableView* t) {
   t->setEditTriggers(QAbstractItemView::NoEditTriggers);
   t->setSelectionBehavior(QAbstractItemView::SelectRows);
   t->setSelectionMode(QAbstractItemView::SingleSelection);
   t->verticalHeader()->hide();
   t->horizontalHeader()->setStretchLastSection(true);
+}
+
+QTableWidget* NewTable(const QStringList& headers, QWidget* parent) {
+  auto* t = new QTableWidget(0, headers.size(), parent);
+  t->setHorizontalHeaderLabels(headers);
+  SetUpTable(t);
   return t;
 }
 
@@ -89,9 +128,9 @@ CRecordWindow::CRecordWindow(HistoryStore& store, QWidget* parent) : QDialog(par
   layout->addWidget(emptyLine_);
 
   auto* splitter = new QSplitter(Qt::Vertical, this);
-  runList_ = NewTable({QStringLiteral("日期"), QStringLiteral("类型"), QStringLiteral("材料"), QStringLiteral("分钟"),
-                       QStringLiteral("速度"), QStringLiteral("正确率")},
-                      splitter);
+  runList_ = new QTableView(splitter);
+  runList_->setModel(new RunListModel(runs_, runList_));
+  SetUpTable(runList_);
   runList_->setAccessibleName(QStringLiteral("练习列表"));
   splitter->addWidget(runList_);
   runCurve_ = NewChart(QStringLiteral("本次练习的速度（每 10 秒）"), splitter);
@@ -123,7 +162,8 @@ CRecordWindow::CRecordWindow(HistoryStore& store, QWidget* parent) : QDialog(par
   layout->addLayout(buttons);
   connect(exportButton, &QPushButton::clicked, this, &CRecordWindow::OnExport);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
-  connect(runList_, &QTableWidget::currentCellChanged, this, [this](int row) { ShowRunCurve(row); });
+  connect(runList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { ShowRunCurve(current.row()); });
 
   Load();
   resize(900, 700);
@@ -132,15 +172,9 @@ CRecordWindow::CRecordWindow(HistoryStore& store, QWidget* parent) : QDialog(par
 void CRecordWindow::Load() {
   runs_ = store_.Runs();
   emptyLine_->setVisible(runs_.empty());
-  runList_->setRowCount(static_cast<int>(runs_.size()));
-  // The newest run at the top.
-  for (int i = 0; i < static_cast<int>(runs_.size()); ++i) {
-    const RunSummary& r = runs_[runs_.size() - 1 - i];
-    const QString cells[] = {QString::fromStdString(r.startLocal), QString::fromUtf8(kKindNames[r.practiceKind != 0]),
-                             QString::fromStdString(r.material), Number(r.elapsedSeconds / 60.0),
-                             Number(r.averageSpeed), Number(AccuracyPercent(r)) + QLatin1Char('%')};
-    for (int c = 0; c < 6; ++c) runList_->setItem(i, c, new QTableWidgetItem(cells[c]));
-  }
+  static_cast<RunListModel*>(runList_->model())->Reset();
+  // Widths from the first rows: they are as wide as any.
+  runList_->horizontalHeader()->setResizeContentsPrecision(50);
   runList_->resizeColumnsToContents();
 
   for (int kind = 0; kind < 2; ++kind) {
@@ -169,7 +203,7 @@ void CRecordWindow::Load() {
       for (int c = 0; c < 5; ++c) list->setItem(i, c, new QTableWidgetItem(cells[c]));
     }
   }
-  if (!runs_.empty()) runList_->setCurrentCell(0, 0);
+  if (!runs_.empty()) runList_->setCurrentIndex(runList_->model()->index(0, 0));
   else ShowRunCurve(-1);
 }
 

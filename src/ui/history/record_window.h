@@ -10,6 +10,7 @@
 
 class QChartView;
 class QLabel;
+class QTableView;
 class QTableWidget;
 class QTabWidget;
 
@@ -30,7 +31,7 @@ class CRecordWindow : public QDialog {
   QChartView* speedChart(int practiceKind) const { return speedCharts_[practiceKind]; }
   QChartView* accuracyChart(int practiceKind) const { return accuracyCharts_[practiceKind]; }
   QChartView* runCurve() const { return runCurve_; }
-  QTableWidget* runList() const { return runList_; }
+  QTableView* runList() const { return runList_; }
   QTableWidget* missedList(int practiceKind) const { return missedLists_[practiceKind]; }
 
  private:
@@ -41,7 +42,7 @@ class CRecordWindow : public QDialog {
   kt::HistoryStore& store_;
   std::vector<kt::RunSummary> runs_;
   QLabel* emptyLine_ = nullptr;
-  QTableWidget* runList_ = nullptr;
+  QTableView* runList_ = nullptr;
   QTabWidget* kinds_ = nullptr;
   QChartView* speedCharts_[2] = {};
   QChartView* accuracyCharts_[2] = {};
