@@ -502,6 +502,8 @@ TEST_F(ArticleRunRecordTest, RecordedWhenTheScoreFileCannotBeWritten) {
   EXPECT_EQ(host_.fileErrors.size(), 1u);
   ASSERT_EQ(recorded_.runs.size(), 1u);
   EXPECT_FLOAT_EQ(recorded_.runs[0].typedChars, 1.0f);
+  EXPECT_EQ(recorded_.runs[0].limits.limitKind, kCountLimit);
+  EXPECT_FLOAT_EQ(recorded_.runs[0].limits.countLimit, 1.0f);
   EXPECT_EQ(p.stats.acceptingInput, false);
 }
 

@@ -100,16 +100,12 @@ void ArticlePractice::WriteScore(std::time_t stopTime) {
 
 void ArticlePractice::AnnounceRun(std::time_t stopTime) {
   if (!observer_ || (TypedChars(stats) <= 0 && !recorder_.AnyChecked())) return;
-  RunRecord run = recorder_.Figures(stats, TypedChars(stats), ValidChars(stats), ScoredChars(stats), ErrorChars(stats));
-  run.startUtc = stats.startTime;
-  run.endUtc = stopTime;
-  run.startLocal = host_.LocalTime(stats.startTime);
-  run.endLocal = host_.LocalTime(stopTime);
+  RunRecord run = recorder_.Finish(stats, host_, stopTime, limits, TypedChars(stats), ValidChars(stats),
+                                   ScoredChars(stats), ErrorChars(stats));
   run.practiceKind = kArticlePractice;
   run.entryMode = state.entryMode;
   run.material = manuscriptPath_;
   run.materialHash = MaterialHash(state.manuscript);
-  run.limits = limits;
   observer_->RunFinished(run);
 }
 

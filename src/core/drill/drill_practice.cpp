@@ -206,18 +206,14 @@ void DrillPractice::AnnounceRun(std::time_t stopTime) {
   const float typed = CountItemChars(false);
   if (!observer_ || (typed <= 0 && !recorder_.AnyChecked())) return;
   const float scored = CountItemChars(true);
-  RunRecord run = recorder_.Figures(stats, typed, stats.ignoreErrors ? typed : scored, scored, typed - scored);
-  run.startUtc = stats.startTime;
-  run.endUtc = stopTime;
-  run.startLocal = host_.LocalTime(stats.startTime);
-  run.endLocal = host_.LocalTime(stopTime);
+  RunRecord run =
+      recorder_.Finish(stats, host_, stopTime, limits, typed, stats.ignoreErrors ? typed : scored, scored, typed - scored);
   run.practiceKind = kDrillPractice;
   run.entryMode = state.imeChoice;
   run.material = tables_;
   std::uint64_t hash = MaterialHash({});
   for (const CodeEntry& e : entries_) hash = MaterialHash(e.text, MaterialHash(e.code + '\t', hash));
   run.materialHash = hash;
-  run.limits = limits;
   observer_->RunFinished(run);
 }
 

@@ -75,6 +75,18 @@ RunRecord RunRecorder::Figures(const PracticeStats& stats, float typed, float va
   return r;
 }
 
+RunRecord RunRecorder::Finish(const PracticeStats& stats, PracticeHost& host, std::time_t stopTime,
+                              const PracticeLimits& limits, float typed, float valid, float scored,
+                              float errors) const {
+  RunRecord r = Figures(stats, typed, valid, scored, errors);
+  r.startUtc = stats.startTime;
+  r.endUtc = stopTime;
+  r.startLocal = host.LocalTime(stats.startTime);
+  r.endLocal = host.LocalTime(stopTime);
+  r.limits = limits;
+  return r;
+}
+
 std::uint64_t MaterialHash(std::string_view bytes, std::uint64_t seed) {
   std::uint64_t h = seed;
   for (unsigned char b : bytes) {

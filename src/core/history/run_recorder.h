@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "history/run_record.h"
+#include "practice/practice_host.h"
 #include "practice/practice_stats.h"
 
 namespace kt {
@@ -30,9 +31,11 @@ class RunRecorder {
   // After each tick: every tenth second adds the speed over the last 10.
   void Tick(int elapsedSeconds, float validChars);
 
-  // The run's figures common to both practices; the caller adds kind,
-  // material, times and limits.
+  // The run's figures common to both practices, with its times in UTC and
+  // local time; the caller adds kind, entry mode and material.
   RunRecord Figures(const PracticeStats& stats, float typed, float valid, float scored, float errors) const;
+  RunRecord Finish(const PracticeStats& stats, PracticeHost& host, std::time_t stopTime, const PracticeLimits& limits,
+                   float typed, float valid, float scored, float errors) const;
 
  private:
   struct Tally {
