@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drill/drill_sequence.h"
+#include "history/run_recorder.h"
 #include "practice/key_down_filter.h"
 #include "practice/panel_sink.h"
 #include "practice/practice_figures.h"
@@ -71,6 +72,8 @@ class DrillPractice {
   void ToggleLoopPractice() { state.loopPractice = !state.loopPractice; }
   bool CanStop() const { return stats.running; }
   bool CanRestart() const { return !stats.acceptingInput; }
+  // Told of each finished run; none by default.
+  void SetRunObserver(RunObserver* observer) { observer_ = observer; }
 
   // Characters of the answered items' texts, all or only the right ones.
   float CountItemChars(bool onlyCorrect) const;
@@ -96,12 +99,21 @@ class DrillPractice {
   void StartPractice();
   void StopByLimit();
   void RefreshCounts();
+  // The current item was answered with typed.
+  void Answered(const std::string& typed, bool right);
+  void AnnounceRun(std::time_t stopTime);
   const CodeEntry& Current() const { return entries_[state.items[state.currentItem].entryIndex]; }
 
   const CodeEntryArray& entries_;
   PracticeHost& host_;
   PanelSink& panels_;
   DrillPainter& painter_;
+  std::string tables_;
+  RunObserver* observer_ = nullptr;
+  RunRecorder recorder_;
 };
+
+// The names of the tables the settings choose, comma-separated.
+std::string DrillTablesText(const PracticeSettings& settings);
 
 }  // namespace kt

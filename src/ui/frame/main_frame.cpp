@@ -19,7 +19,9 @@
 #include "frame/about_dlg.h"
 #include "frame/command_ids.h"
 #include "frame/lock_indicators.h"
+#include "history/record_window.h"
 #include "material/title.h"
+#include "store/history_store.h"
 
 using namespace kt;
 
@@ -66,10 +68,17 @@ CMainFrame::CMainFrame(const PracticeSettings& settings, QWidget* parent)
   setWindowIcon(QIcon(QStringLiteral(":/toolbar/kt.png")));
   BuildPanels();
   panels_ = std::make_unique<FramePanels>(statsPanel_, remainPanel_);
-  if (settings.practiceKind == kArticlePractice)
-    view_ = new CKtView(*doc_, settings, *panels_, this);
-  else
-    view_ = new CProExerciseView(*doc_, settings, *panels_, this);
+  history_ = std::make_unique<HistoryStore>(HistoryStore::DefaultPath(),
+                                            [this](const QString& notice) { statusBar()->showMessage(notice); });
+  if (settings.practiceKind == kArticlePractice) {
+    auto* view = new CKtView(*doc_, settings, *panels_, this);
+    view->practice().SetRunObserver(history_.get());
+    view_ = view;
+  } else {
+    auto* view = new CProExerciseView(*doc_, settings, *panels_, this);
+    view->practice().SetRunObserver(history_.get());
+    view_ = view;
+  }
   setCentralWidget(view_);
   BuildActions();
   BuildMenu();
@@ -149,6 +158,11 @@ void CMainFrame::BuildMenu() {
   connect(statusToggle, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
   actions_[CommandId::ViewStatusBar] = statusToggle;
   view->addAction(statusToggle);
+  view->addSeparator();
+  QAction* records = view->addAction(QStringLiteral("练习记录(&R)..."));
+  records->setObjectName(QStringLiteral("showRecords"));
+  records->setStatusTip(QStringLiteral("查看以往练习的速度和正确率"));
+  connect(records, &QAction::triggered, this, [this] { CRecordWindow(*history_, this).exec(); });
   QMenu* settings = menuBar()->addMenu(QStringLiteral("设置"));
   settings->addAction(Action(CommandId::IgnoreErrors));
   settings->addAction(Action(CommandId::SetLimits));

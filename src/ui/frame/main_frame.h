@@ -11,6 +11,9 @@
 #include "material/kt_doc.h"
 #include "setup/practice_settings.h"
 
+namespace kt {
+class HistoryStore;
+}
 class PracticeView;
 class QAction;
 class QDockWidget;
@@ -73,6 +76,8 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   std::unique_ptr<kt::CKtDoc> doc_;
   std::unique_ptr<FramePanels> panels_;
   PracticeView* view_ = nullptr;
+  // Every finished run goes into the history; its troubles show in the status bar.
+  std::unique_ptr<kt::HistoryStore> history_;
   CFigurePanel* statsPanel_ = nullptr;
   CFigurePanel* remainPanel_ = nullptr;
   QDockWidget* statsDock_ = nullptr;
