@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "article/article_practice.h"
+#include "recorded_runs.h"
 #include "temp_folder.h"
 #include "text/gbk.h"
 
@@ -475,6 +476,134 @@ TEST_F(ArticlePracticeTest, FreeModeClearsTheFigures) {
   EXPECT_EQ(panels_.Stats(StatsId::Typed), "0.0个");
   // Free mode leaves the run's flags alone.
   EXPECT_TRUE(p.stats.stoppedByLimit);
+}
+
+}  // namespace
+}  // namespace kt
+
+namespace kt {
+namespace {
+
+// A finished run as its observer is told of it.
+class ArticleRunRecordTest : public ArticlePracticeTest {
+ protected:
+  ArticlePractice& StartRecorded(const std::string& manuscriptUtf8, int limitKind = kNoLimit, float count = 0) {
+    ArticlePractice& p = Start(manuscriptUtf8, limitKind, 0, count);
+    p.SetRunObserver(&recorded_);
+    return p;
+  }
+  RecordedRuns recorded_;
+};
+
+struct MissCase {
+  const char* name;
+  const char* manuscript;
+  const char* typed;  // \b is a Backspace
+  const char* item;
+  int asked, missed;
+  const char* wrongText;  // the most frequent; "" when none
+  float typedChars;
+};
+
+TEST_F(ArticleRunRecordTest, CountsAskedAndMissedCharactersOncePerPosition) {
+  const MissCase cases[] = {
+      {"double-byte miss", "中文", "中又", "文", 1, 1, "又", 2},
+      {"double-byte right", "中文", "中又", "中", 1, 0, "", 2},
+      {"single-byte miss", "ab", "ax", "b", 1, 1, "x", 1},
+      {"letter for a Chinese character", "中文", "中a", "文", 1, 1, "ａ", 2},
+      {"Chinese character for a letter", "abc", "a中", "b", 1, 1, "X", 1},
+      {"miss taken back stays one miss", "中文字", "中又\b文", "文", 1, 1, "又", 2},
+      {"missed twice at one place is one miss", "中文字", "中又\b久\b文", "文", 1, 1, "又", 2},
+      {"single-byte miss taken back", "abc", "ax\bb", "b", 1, 1, "x", 1},
+      {"right, taken back, then wrong", "abc", "ab\bx", "b", 1, 1, "x", 1},
+      {"each pass asks again", "ab", "axabab", "b", 3, 1, "x", 3},
+      {"misses in two passes", "ab", "axay", "b", 2, 2, "x", 2},
+  };
+  for (const MissCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorded_.runs.clear();
+    ArticlePractice& p = StartRecorded(c.manuscript);
+    Type(c.typed);
+    p.StopPractice();
+    ASSERT_EQ(recorded_.runs.size(), 1u);
+    const RunRecord& run = recorded_.runs[0];
+    EXPECT_FLOAT_EQ(run.typedChars, c.typedChars);
+    const MissTally* t = RecordedRuns::Find(run, c.item);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->asked, c.asked);
+    EXPECT_EQ(t->missed, c.missed);
+    if (*c.wrongText) {
+      ASSERT_FALSE(t->wrongTexts.empty());
+      EXPECT_EQ(t->wrongTexts[0].first, gbk::FromUtf8(c.wrongText));
+    } else {
+      EXPECT_TRUE(t->wrongTexts.empty());
+    }
+  }
+}
+
+TEST_F(ArticleRunRecordTest, RecordHoldsTheRunsFiguresAndTenSecondSpeeds) {
+  settingsMode_ = kManuscriptMode;
+  ArticlePractice& p = StartRecorded(std::string(200, 'a'));
+  const std::time_t start = host_.now;
+  // 10 characters in the first 10 seconds, 5 in the next 10, then 5 seconds.
+  for (int e = 1; e <= 25; ++e) {
+    if (e <= 10) Type("aa");
+    else if (e <= 20) Type("a");
+    Tick();
+  }
+  Type("ab");
+  p.ViewKeyDown('A', 0x1E);
+  p.ViewKeyDown('B', 0x30);
+  p.StopPractice();
+  ASSERT_EQ(recorded_.runs.size(), 1u);
+  const RunRecord& run = recorded_.runs[0];
+  EXPECT_EQ(run.practiceKind, kArticlePractice);
+  EXPECT_EQ(run.entryMode, kManuscriptMode);
+  EXPECT_EQ(run.startUtc, start);
+  EXPECT_EQ(run.endUtc, start + 25);
+  EXPECT_EQ(run.elapsedSeconds, 25);
+  EXPECT_FLOAT_EQ(run.typedChars, 16.0f);
+  EXPECT_FLOAT_EQ(run.errorChars, 0.5f);
+  EXPECT_FLOAT_EQ(run.scoredChars, 15.5f);
+  EXPECT_DOUBLE_EQ(run.averageSpeed, 15.5 * 60 / 25);
+  EXPECT_EQ(run.speedSamples, (std::vector<float>{60, 30}));
+  EXPECT_EQ(run.keystrokes, 2);
+  EXPECT_DOUBLE_EQ(run.keysPerChar, 2 / 16.0);
+  EXPECT_EQ(run.materialHash, MaterialHash(std::string(200, 'a')));
+  EXPECT_NE(run.materialHash, MaterialHash(std::string(199, 'a')));
+  // The most missed character comes first.
+  ASSERT_EQ(run.tallies.size(), 1u);
+  EXPECT_EQ(run.tallies[0].item, "a");
+  EXPECT_EQ(run.tallies[0].asked, 32);
+  EXPECT_EQ(run.tallies[0].missed, 1);
+}
+
+TEST_F(ArticleRunRecordTest, NoRecordWithoutACountedCharacterOrARefusedStop) {
+  ArticlePractice& p = StartRecorded("abc");
+  p.InputBoxKeyDown('A', 0x1E, 0);  // started, nothing counted
+  p.StopPractice();
+  EXPECT_EQ(host_.reports.size(), 1u);
+  EXPECT_TRUE(recorded_.runs.empty());
+
+  p.RestartPractice();
+  Type("ab");
+  host_.answers = {false};
+  p.StopPractice();
+  EXPECT_TRUE(recorded_.runs.empty());
+  p.StopPractice();
+  EXPECT_EQ(recorded_.runs.size(), 1u);
+}
+
+TEST_F(ArticleRunRecordTest, RecordedWhenTheScoreFileCannotBeWritten) {
+  ArticlePractice& p = StartRecorded("abc", kCountLimit, 1);
+  fs::create_directory("score.sco");
+  Type("ab");
+  EXPECT_EQ(host_.fileErrors.size(), 1u);
+  ASSERT_EQ(recorded_.runs.size(), 1u);
+  EXPECT_FLOAT_EQ(recorded_.runs[0].typedChars, 1.0f);
+  EXPECT_EQ(recorded_.runs[0].limits.limitKind, kCountLimit);
+  EXPECT_FLOAT_EQ(recorded_.runs[0].limits.countLimit, 1.0f);
+  EXPECT_EQ(p.stats.acceptingInput, false);
 }
 
 }  // namespace

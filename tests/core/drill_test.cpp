@@ -9,6 +9,7 @@
 
 #include "drill/drill_layout.h"
 #include "drill/drill_practice.h"
+#include "recorded_runs.h"
 #include "text/gbk.h"
 
 namespace kt {
@@ -419,6 +420,92 @@ TEST_F(DrillTest, IgnoringErrorsCountsWrongItemsAsValid) {
   Type("x ");
   EXPECT_EQ(Panel(StatsId::Valid), "2.0");
   EXPECT_EQ(d.CountItemChars(true), 0.0f);
+}
+
+TEST_F(DrillTest, StatusLineTeachesHowAnswersEndAndShowsTheRightCode) {
+  struct Step {
+    const char* typed;
+    std::string notice;
+  };
+  DrillPractice& d = Start(kOrvelIme);
+  d.state.items[2].entryIndex = 2;
+  const Step codeSteps[] = {
+      {"", kDrillCodeHelp},
+      {"a", kDrillCodeHelp},            // a pending code is no answer yet
+      {" ", "正确编码：ab 二字"},        // item 0 wrong
+      {"a", "正确编码：ab 二字"},        // stays while the next item is typed
+      {"\b\r", "正确编码：ab 二字"},
+      {"ab ", ""},                      // item 1 right
+      {"x ", "正确编码：c 单"},          // item 2 wrong
+      {"\b", "正确编码：c 单"},         // back to item 2: still the last answer's
+  };
+  for (const Step& step : codeSteps) {
+    Type(step.typed);
+    EXPECT_EQ(d.StatusNotice(), step.notice) << step.typed;
+  }
+  d.StopPractice();
+  d.RestartPractice();
+  EXPECT_EQ(d.StatusNotice(), kDrillCodeHelp);
+
+  DrillPractice& t = Start(kOtherIme);
+  EXPECT_EQ(t.StatusNotice(), kDrillTextHelp);
+  Type("四");
+  EXPECT_EQ(t.StatusNotice(), kDrillTextHelp);
+  Type("码");
+  EXPECT_EQ(t.StatusNotice(), "正确编码：ab 二字");
+  Type("二字");
+  EXPECT_EQ(t.StatusNotice(), "");
+}
+
+TEST_F(DrillTest, FinishedRunRecordsEachItemsMissesOnce) {
+  DrillPractice& d = Start(kOrvelIme);
+  RecordedRuns recorded;
+  d.SetRunObserver(&recorded);
+  d.state.items[1].entryIndex = 1;
+  // Item 0 answered wrong, gone back to and answered right: one miss.
+  Type("ax \bab abcd");
+  Type("xy ");  // item 2 wrong
+  for (int i = 0; i < 10; ++i) {
+    ++host_.now;
+    d.OnTimer();
+  }
+  d.StopPractice();
+  ASSERT_EQ(recorded.runs.size(), 1u);
+  const RunRecord& run = recorded.runs[0];
+  EXPECT_EQ(run.practiceKind, kDrillPractice);
+  EXPECT_EQ(run.entryMode, kOrvelIme);
+  EXPECT_EQ(run.endUtc - run.startUtc, 10);
+  EXPECT_FLOAT_EQ(run.typedChars, 6.0f);
+  EXPECT_FLOAT_EQ(run.scoredChars, 4.0f);
+  EXPECT_FLOAT_EQ(run.errorChars, 2.0f);
+  EXPECT_EQ(run.speedSamples, (std::vector<float>{24}));
+  const MissTally* two = RecordedRuns::Find(run, "二字");
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(two->code, "ab");
+  EXPECT_EQ(two->asked, 2);
+  EXPECT_EQ(two->missed, 2);
+  EXPECT_EQ(two->wrongTexts, (std::vector<std::pair<std::string, int>>{{"ax", 1}, {"xy", 1}}));
+  const MissTally* four = RecordedRuns::Find(run, "四码");
+  ASSERT_NE(four, nullptr);
+  EXPECT_EQ(four->missed, 0);
+  EXPECT_EQ(run.tallies[0].item, gbk::FromUtf8("二字"));  // most missed first
+}
+
+TEST_F(DrillTest, TablesAreNamedInLoadOrder) {
+  PracticeSettings s;
+  EXPECT_EQ(DrillTablesText(s), "");
+  s.multiChar = s.level1 = s.fullCode = true;
+  EXPECT_EQ(DrillTablesText(s), "1jm.uuu,Qmz.uuu,4zc.uuu");
+}
+
+TEST_F(DrillTest, StopBeforeTheFirstAnswerIsNotRecorded) {
+  DrillPractice& d = Start(kOtherIme);
+  RecordedRuns recorded;
+  d.SetRunObserver(&recorded);
+  Type("二");  // half an item
+  d.StopPractice();
+  EXPECT_EQ(host_.reports.size(), 1u);
+  EXPECT_TRUE(recorded.runs.empty());
 }
 
 }  // namespace

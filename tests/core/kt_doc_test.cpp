@@ -33,6 +33,8 @@ struct FakeDocHost : DocumentHost {
   std::optional<std::string> ChooseManuscriptFile() override { return Answer(); }
   void UpdateAllViews() override { ++updates; }
   void TitleChanged(const std::string& t) override { title = t; }
+  std::vector<std::string> notices;
+  void ShowNotice(const std::string& text) override { notices.push_back(text); }
 };
 
 class DocTest : public InTempFolder {

@@ -19,20 +19,7 @@ class DrillViewTest : public QObject {
 
   std::unique_ptr<WorkingFolder> folder_;
 
-  std::unique_ptr<CMainFrame> Open(int ime) {
-    PracticeSettings s;
-    s.practiceKind = kDrillPractice;
-    s.imeChoice = ime;
-    s.level1 = true;
-    s.limitKind = kNoLimit;
-    auto frame = std::make_unique<CMainFrame>(s);
-    if (!frame->OnFileNew()) return nullptr;
-    frame->resize(800, 600);
-    frame->show();
-    if (!QTest::qWaitForWindowExposed(frame.get())) return nullptr;
-    View(*frame)->setFocus();
-    return frame;
-  }
+  std::unique_ptr<CMainFrame> Open(int ime) { return OpenDrillFrame(ime, QSize(800, 600)); }
   static CProExerciseView* View(CMainFrame& f) { return qobject_cast<CProExerciseView*>(f.view()); }
 
  private slots:

@@ -111,6 +111,7 @@ class ParamDialogTest : public QObject {
         std::optional<std::string> ChooseManuscriptFile() override { return {}; }
         void UpdateAllViews() override {}
         void TitleChanged(const std::string&) override {}
+        void ShowNotice(const std::string&) override {}
       } host;
       kt::CKtDoc doc(s, host);
       QVERIFY(doc.OnNewDocument());

@@ -5,9 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QtTest>
 
+#include "frame/main_frame.h"
+#include "frame/practice_view.h"
 #include "text/gbk.h"
 
 WorkingFolder::WorkingFolder() : previous_(QDir::currentPath()) {
@@ -93,4 +98,26 @@ void CommitText(QWidget* w, const QString& text) {
   QInputMethodEvent commit;
   commit.setCommitString(text);
   QApplication::sendEvent(w, &commit);
+}
+
+std::unique_ptr<CMainFrame> OpenDrillFrame(int imeChoice, QSize size) {
+  kt::PracticeSettings s;
+  s.practiceKind = kt::kDrillPractice;
+  s.imeChoice = imeChoice;
+  s.level1 = true;
+  s.limitKind = kt::kNoLimit;
+  auto frame = std::make_unique<CMainFrame>(s);
+  if (!frame->OnFileNew()) return nullptr;
+  frame->resize(size);
+  frame->show();
+  if (!QTest::qWaitForWindowExposed(frame.get())) return nullptr;
+  frame->view()->setFocus();
+  return frame;
+}
+
+QLabel* MessagePane(CMainFrame& frame) {
+  // The lock lights have accessible names; the message pane has none.
+  for (QLabel* label : frame.statusBar()->findChildren<QLabel*>())
+    if (label->accessibleName().isEmpty()) return label;
+  return nullptr;
 }

@@ -3,12 +3,16 @@
 // it, input-method commits, and answers to the modal windows they open.
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
+class CMainFrame;
+class QLabel;
 class QWidget;
 
 // A temporary folder that is the current directory while it lives, as the
@@ -25,6 +29,13 @@ class WorkingFolder {
   QTemporaryDir dir_;
   QString previous_;
 };
+
+// A drill over the level-1 table of the working folder, shown at size and
+// with the focus on its view; null when it could not be opened.
+std::unique_ptr<CMainFrame> OpenDrillFrame(int imeChoice, QSize size);
+
+// The status bar's message pane ("就绪" or a notice).
+QLabel* MessagePane(CMainFrame& frame);
 
 // Sends text committed by an input method to w, after a pre-edit as an
 // input method shows one while composing.

@@ -2,12 +2,14 @@
 
 #include "practice/practice_clock.h"
 #include "practice/score_report.h"
+#include "text/gbk.h"
 
 namespace kt {
 
 ArticlePractice::ArticlePractice(const PracticeSettings& settings, std::vector<std::uint32_t>& charColours,
                                  PracticeHost& host, PanelSink& panels, ArticlePainter& painter)
-    : charColours_(charColours), host_(host), panels_(panels), painter_(painter) {
+    : charColours_(charColours), host_(host), panels_(panels), painter_(painter),
+      manuscriptPath_(settings.manuscriptPath) {
   state.entryMode = settings.entryMode;
   limits = {settings.timeLimitMinutes, settings.countLimit, settings.limitKind};
 }
@@ -20,14 +22,37 @@ void ArticlePractice::StartPractice() {
   stats.stoppedByLimit = false;
   stats.startTime = host_.Now();
   host_.SetTickTimer();
+  recorder_.Begin();
+  recorder_.NewPass();
+  tallied_ = state.enteredText.size();
+}
+
+void ArticlePractice::BeginNewPass() {
+  recorder_.NewPass();
+  tallied_ = 0;
+  painter_.RepaintFromTop();
+}
+
+void ArticlePractice::TallyTyped() {
+  const TypedText& typed = state.enteredText;
+  if (typed.HasPendingLead()) return;
+  const std::size_t p = tallied_;
+  tallied_ = typed.size();
+  if (typed.size() <= p || !stats.running) return;
+  const std::string& m = state.manuscript;
+  const std::size_t width = p < m.size() && gbk::IsLeadByte(static_cast<unsigned char>(m[p])) ? 2 : 1;
+  const bool right = !(p < charColours_.size() && charColours_[p] == kWrongColour);
+  recorder_.Checked(p, std::string_view(m).substr(p, width), {}, std::string_view(typed.bytes()).substr(p), right);
 }
 
 void ArticlePractice::RefreshCounts() {
+  TallyTyped();
   if (kt::RefreshCounts(TypedChars(stats), ValidChars(stats), limits, panels_)) StopByLimit();
 }
 
 void ArticlePractice::OnTimer() {
   AdvanceClock(stats, limits, ValidChars(stats), panels_);
+  recorder_.Tick(stats.elapsedSeconds, ValidChars(stats));
   if (TimeLimitReached(stats, limits)) StopByLimit();
   ShowKeysPerSecond(stats, panels_);
 }
@@ -53,6 +78,7 @@ void ArticlePractice::StopPractice() {
   host_.ShowReport(ScoreReportText(limits, TypedChars(stats), ScoredChars(stats), stats.maxSpeed, stats.elapsedSeconds),
                    kReportCaption);
   WriteScore(stopTime);
+  AnnounceRun(stopTime);
   state.enteredText.Clear();
   stats.acceptingInput = false;
   painter_.TypedTextCleared();
@@ -80,6 +106,17 @@ void ArticlePractice::WriteScore(std::time_t stopTime) {
       case PracticeHost::FailedWriteChoice::Discard: return;
     }
   }
+}
+
+void ArticlePractice::AnnounceRun(std::time_t stopTime) {
+  if (!observer_ || (TypedChars(stats) <= 0 && !recorder_.AnyChecked())) return;
+  RunRecord run = recorder_.Finish(stats, host_, stopTime, limits, TypedChars(stats), ValidChars(stats),
+                                   ScoredChars(stats), ErrorChars(stats));
+  run.practiceKind = kArticlePractice;
+  run.entryMode = state.entryMode;
+  run.material = manuscriptPath_;
+  run.materialHash = MaterialHash(state.manuscript);
+  observer_->RunFinished(run);
 }
 
 void ArticlePractice::RestartPractice() {

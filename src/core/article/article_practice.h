@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "article/article_engine.h"
+#include "history/run_recorder.h"
 #include "practice/key_down_filter.h"
 #include "practice/panel_sink.h"
 #include "practice/practice_figures.h"
@@ -57,6 +58,8 @@ class ArticlePractice : private ArticleEngineHost {
 
   bool CanStop() const { return stats.running; }
   bool CanRestart() const { return stats.stoppedByLimit; }
+  // Told of each finished run; none by default.
+  void SetRunObserver(RunObserver* observer) { observer_ = observer; }
 
   ArticleTypingState state;
   PracticeStats stats;
@@ -70,15 +73,22 @@ class ArticlePractice : private ArticleEngineHost {
   void RefreshCounts() override;
   void IncrementalRepaint() override { painter_.IncrementalRepaint(); }
   void BackspaceRepaint() override { painter_.BackspaceRepaint(); }
-  void BeginNewPass() override { painter_.RepaintFromTop(); }
+  void BeginNewPass() override;
   void StopByLimit() override;
 
   void WriteScore(std::time_t stopTime);
+  // Tallies the character the last keystroke completed, if any.
+  void TallyTyped();
+  void AnnounceRun(std::time_t stopTime);
 
   std::vector<std::uint32_t>& charColours_;
   PracticeHost& host_;
   PanelSink& panels_;
   ArticlePainter& painter_;
+  std::string manuscriptPath_;
+  RunObserver* observer_ = nullptr;
+  RunRecorder recorder_;
+  std::size_t tallied_ = 0;  // typed bytes already tallied in this pass
 };
 
 }  // namespace kt

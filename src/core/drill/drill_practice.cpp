@@ -8,7 +8,7 @@ namespace kt {
 
 DrillPractice::DrillPractice(const PracticeSettings& settings, const CodeEntryArray& entries, PracticeHost& host,
                              PanelSink& panels, DrillPainter& painter)
-    : entries_(entries), host_(host), panels_(panels), painter_(painter) {
+    : entries_(entries), host_(host), panels_(panels), painter_(painter), tables_(DrillTablesText(settings)) {
   state.imeChoice = settings.imeChoice;
   limits = {settings.timeLimitMinutes, settings.countLimit, settings.limitKind};
 }
@@ -19,6 +19,8 @@ void DrillPractice::NewSequence(std::mt19937_64& random) {
   state.warnMark = 0;
   state.typedCode.clear();
   state.typedText.clear();
+  state.answeredAny = false;
+  state.lastWrongEntry = -1;
 }
 
 float DrillPractice::CountItemChars(bool onlyCorrect) const {
@@ -35,6 +37,19 @@ std::string DrillPractice::PendingAnswer() const {
   if (state.imeChoice == kOrvelIme) return state.typedCode;
   // Text entry shows the pending text at character boundaries.
   return state.typedText.substr(0, state.typedText.size() & ~std::size_t{1});
+}
+
+std::string DrillPractice::StatusNotice() const {
+  if (!state.answeredAny) return state.imeChoice == kOrvelIme ? kDrillCodeHelp : kDrillTextHelp;
+  if (state.lastWrongEntry < 0) return {};
+  const CodeEntry& entry = entries_[static_cast<size_t>(state.lastWrongEntry)];
+  return kRightCodePrefix + entry.code + " " + gbk::ToUtf8(entry.text);
+}
+
+void DrillPractice::Evaluated(int k, bool correct) {
+  state.items[k].correct = correct;
+  state.answeredAny = true;
+  state.lastWrongEntry = correct ? -1 : static_cast<int>(state.items[k].entryIndex);
 }
 
 KeyDownFilter::Outcome DrillPractice::OnKeyDown(unsigned vk, unsigned flags) {
@@ -62,6 +77,7 @@ bool DrillPractice::EndOfSequence() {
   if (state.currentItem < kDrillItemCount) return false;
   if (state.loopPractice) {
     state.currentItem = 0;
+    recorder_.NewPass();
     if (state.imeChoice == kOrvelIme) state.warnMark = 0;
     painter_.RepaintFromTop();
   } else {
@@ -80,7 +96,8 @@ void DrillPractice::HandleCodeChar(unsigned char c) {
       painter_.UpdateItem(k);
     }
     if (c == 32 || state.typedCode.size() >= 4) {
-      state.items[k].correct = MatchesCode(Current(), state.typedCode);
+      Evaluated(k, MatchesCode(Current(), state.typedCode));
+      Answered(state.typedCode, state.items[k].correct);
       state.typedCode.clear();
       Advance();
       state.warnMark = state.currentItem;
@@ -116,7 +133,8 @@ void DrillPractice::HandleTextChar(unsigned char c) {
     painter_.UpdateItem(k);
     // An entry without text is answered (wrongly) by its first character.
     if (typed.size() >= Current().text.size()) {
-      state.items[k].correct = MatchesText(Current(), typed);
+      Evaluated(k, MatchesText(Current(), typed));
+      Answered(typed, state.items[k].correct);
       typed.clear();
       Advance();
     }
@@ -151,7 +169,13 @@ void DrillPractice::MoveBack() {
 void DrillPractice::StartPractice() {
   if (stats.running) return;
   stats.running = true;
+  stats.startTime = host_.Now();
   host_.SetTickTimer();
+  recorder_.Begin();
+}
+
+void DrillPractice::Answered(const std::string& typed, bool right) {
+  recorder_.Checked(state.currentItem, Current().text, Current().code, typed, right);
 }
 
 void DrillPractice::RefreshCounts() {
@@ -163,6 +187,7 @@ void DrillPractice::RefreshCounts() {
 void DrillPractice::OnTimer() {
   const float valid = stats.ignoreErrors ? CountItemChars(false) : CountItemChars(true);
   AdvanceClock(stats, limits, valid, panels_);
+  recorder_.Tick(stats.elapsedSeconds, valid);
   if (TimeLimitReached(stats, limits)) StopByLimit();
   ShowKeysPerSecond(stats, panels_);
 }
@@ -175,6 +200,7 @@ void DrillPractice::StopByLimit() {
 
 void DrillPractice::StopPractice() {
   host_.KillTickTimer();
+  const std::time_t stopTime = host_.Now();
   const std::int64_t askedAt = host_.SteadyMilliseconds();
   if (stats.running && !host_.AskYesNo(kStopQuestion, kStopCaption)) {
     host_.SetTickTimer();
@@ -184,15 +210,46 @@ void DrillPractice::StopPractice() {
   host_.ShowReport(ScoreReportText(limits, CountItemChars(false), CountItemChars(true), stats.maxSpeed,
                                    stats.elapsedSeconds),
                    kReportCaption);
+  AnnounceRun(stopTime);
   state.currentItem = 0;
   stats.acceptingInput = false;
   stats.running = false;
   painter_.RepaintFromTop();
 }
 
+void DrillPractice::AnnounceRun(std::time_t stopTime) {
+  const float typed = CountItemChars(false);
+  if (!observer_ || (typed <= 0 && !recorder_.AnyChecked())) return;
+  const float scored = CountItemChars(true);
+  RunRecord run =
+      recorder_.Finish(stats, host_, stopTime, limits, typed, stats.ignoreErrors ? typed : scored, scored, typed - scored);
+  run.practiceKind = kDrillPractice;
+  run.entryMode = state.imeChoice;
+  run.material = tables_;
+  std::uint64_t hash = MaterialHash({});
+  for (const CodeEntry& e : entries_) hash = MaterialHash(e.text, MaterialHash(e.code + '\t', hash));
+  run.materialHash = hash;
+  observer_->RunFinished(run);
+}
+
+std::string DrillTablesText(const PracticeSettings& settings) {
+  // In the tables' load order.
+  const bool chosen[6] = {settings.level1,   settings.level2,    settings.fullCode,
+                          settings.twoChar, settings.threeChar, settings.multiChar};
+  std::string text;
+  for (int i = 0; i < 6; ++i) {
+    if (!chosen[i]) continue;
+    if (!text.empty()) text += ',';
+    text += kCodeTableFiles[i].name;
+  }
+  return text;
+}
+
 void DrillPractice::RestartPractice() {
   stats.acceptingInput = true;
   state.currentItem = 0;
+  state.answeredAny = false;
+  state.lastWrongEntry = -1;
   state.typedCode.clear();
   state.typedText.clear();
   ResetClockAndSpeeds(stats);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drill/drill_sequence.h"
+#include "history/run_recorder.h"
 #include "practice/key_down_filter.h"
 #include "practice/panel_sink.h"
 #include "practice/practice_figures.h"
@@ -45,7 +46,13 @@ struct DrillState {
   int warnMark = 0;
   bool loopPractice = true;
   int imeChoice = kOrvelIme;
+  bool answeredAny = false;  // an item has been evaluated since the sequence began
+  int lastWrongEntry = -1;   // the entry of the last evaluated item when it was wrong
 };
+
+inline constexpr const char* kDrillCodeHelp = "打完编码按空格结束回答，打满四个字母时自动结束，按回车清除已打的编码。";
+inline constexpr const char* kDrillTextHelp = "用输入法打出上面的文字，打够字数时自动结束回答。";
+inline constexpr const char* kRightCodePrefix = "正确编码：";
 
 class DrillPractice {
  public:
@@ -65,11 +72,17 @@ class DrillPractice {
   void ToggleLoopPractice() { state.loopPractice = !state.loopPractice; }
   bool CanStop() const { return stats.running; }
   bool CanRestart() const { return !stats.acceptingInput; }
+  // Told of each finished run; none by default.
+  void SetRunObserver(RunObserver* observer) { observer_ = observer; }
 
   // Characters of the answered items' texts, all or only the right ones.
   float CountItemChars(bool onlyCorrect) const;
   // What the current item's answer line shows while it is being answered.
   std::string PendingAnswer() const;
+  // The status bar's line (UTF-8): how an answer ends until the first one,
+  // then the right code and text after a wrong answer until the next item is
+  // answered; empty otherwise.
+  std::string StatusNotice() const;
 
   DrillState state;
   PracticeStats stats;
@@ -80,17 +93,27 @@ class DrillPractice {
   void HandleCodeChar(unsigned char c);
   void HandleTextChar(unsigned char c);
   bool EndOfSequence();
+  void Evaluated(int k, bool correct);
   void Advance();
   void MoveBack();
   void StartPractice();
   void StopByLimit();
   void RefreshCounts();
+  // The current item was answered with typed.
+  void Answered(const std::string& typed, bool right);
+  void AnnounceRun(std::time_t stopTime);
   const CodeEntry& Current() const { return entries_[state.items[state.currentItem].entryIndex]; }
 
   const CodeEntryArray& entries_;
   PracticeHost& host_;
   PanelSink& panels_;
   DrillPainter& painter_;
+  std::string tables_;
+  RunObserver* observer_ = nullptr;
+  RunRecorder recorder_;
 };
+
+// The names of the tables the settings choose, comma-separated.
+std::string DrillTablesText(const PracticeSettings& settings);
 
 }  // namespace kt

@@ -4,6 +4,7 @@
 #include "material/manuscript.h"
 #include "material/manuscript_file.h"
 #include "material/title.h"
+#include "text/manuscript_encoding.h"
 
 namespace kt {
 
@@ -16,6 +17,12 @@ void CKtDoc::NormaliseManuscript(std::string_view raw) {
   charColours.assign(manuscriptText.size() + 1, kRightColour);
 }
 
+void CKtDoc::ReadManuscript(std::string_view raw) {
+  const DecodedManuscript decoded = DecodeManuscript(raw);
+  NormaliseManuscript(decoded.gbk);
+  host_.ShowNotice(DecodingNotice(decoded));
+}
+
 CKtDoc::LoadResult CKtDoc::LoadManuscriptFile(const std::string& path) {
   FileRead read = ReadMaterialFile(path);
   if (read.status == FileRead::NotOpened) return LoadResult::NotOpened;
@@ -24,7 +31,7 @@ CKtDoc::LoadResult CKtDoc::LoadManuscriptFile(const std::string& path) {
     return LoadResult::Failed;
   }
   readSize = static_cast<std::int32_t>(read.bytes.size() + 1);
-  NormaliseManuscript(read.bytes);
+  ReadManuscript(read.bytes);
   return LoadResult::Loaded;
 }
 

@@ -26,6 +26,9 @@ class DocumentHost {
   virtual void UpdateAllViews() = 0;
   // The title changed: the frame shows it.
   virtual void TitleChanged(const std::string& title) = 0;
+  // A one-line notice about the material just loaded (UTF-8); empty takes
+  // the last one away.
+  virtual void ShowNotice(const std::string& text) = 0;
 };
 
 class CKtDoc {
@@ -44,6 +47,11 @@ class CKtDoc {
   // Replaces manuscriptText with the normalised form of raw and sizes
   // charColours for it: one slot per byte plus one.
   void NormaliseManuscript(std::string_view raw);
+
+  // Takes the whole content of a manuscript file in any common encoding:
+  // converts it to GBK, normalises it and tells the host what the
+  // conversion had to replace.
+  void ReadManuscript(std::string_view raw);
 
   // Reads the manuscript file at path. Returns false, with the material
   // unchanged, when the file cannot be opened (quietly) or read (with a

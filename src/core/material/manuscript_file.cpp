@@ -48,27 +48,34 @@ FileRead ReadMaterialFile(const std::string& path) {
   return result;
 }
 
-FilePreview ReadFilePreview(const std::string& path, std::size_t maxBytes) {
-  FilePreview preview;
+bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes,
+                   std::uint64_t& fileBytes) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return preview;
+  if (fd < 0) return false;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    return preview;
+    return false;
   }
-  preview.fileBytes = static_cast<std::uint64_t>(info.st_size);
-  // One byte more than shown tells whether the text goes on.
-  std::string buffer(maxBytes + 1, '\0');
+  fileBytes = static_cast<std::uint64_t>(info.st_size);
+  bytes.assign(maxBytes, '\0');
   size_t done = 0;
-  while (done < buffer.size()) {
-    ssize_t n = ::read(fd, buffer.data() + done, buffer.size() - done);
+  while (done < bytes.size()) {
+    ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
   ::close(fd);
-  buffer.resize(done);
+  bytes.resize(done);
+  return true;
+}
+
+FilePreview ReadFilePreview(const std::string& path, std::size_t maxBytes) {
+  FilePreview preview;
+  // One byte more than shown tells whether the text goes on.
+  std::string buffer;
+  if (!ReadFileStart(path, maxBytes + 1, buffer, preview.fileBytes)) return preview;
   preview.opened = true;
   if (auto nul = buffer.find('\0'); nul != std::string::npos) {
     buffer.resize(nul);
@@ -88,6 +95,7 @@ FilePreview ReadFilePreview(const std::string& path, std::size_t maxBytes) {
 }
 
 std::string DescribeReadFailure(const std::string& path, const FileRead& read) {
+  if (read.status == FileRead::NotOpened) return "无法打开文件“" + path + "”：" + read.reason;
   if (read.status == FileRead::TooLarge)
     return "文件“" + path + "”太大（超过 64 MiB），没有读入。";
   return "读取文件“" + path + "”时出错：" + read.reason;

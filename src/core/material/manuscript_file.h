@@ -31,7 +31,12 @@ struct FilePreview {
 };
 FilePreview ReadFilePreview(const std::string& path, std::size_t maxBytes);
 
-// The message shown for a TooLarge or ReadFailed outcome, naming the file.
+// The first maxBytes bytes of a regular file, as they are; fileBytes is its
+// whole length. False for a folder or a file that cannot be read.
+bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes,
+                   std::uint64_t& fileBytes);
+
+// The message shown for an outcome other than Ok, naming the file.
 std::string DescribeReadFailure(const std::string& path, const FileRead& read);
 
 }  // namespace kt

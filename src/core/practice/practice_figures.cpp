@@ -26,6 +26,13 @@ std::string FormatOneDecimal(double value) {
   return std::string(buffer, ptr);
 }
 
+std::string FormatTwoDecimals(double value) {
+  char buffer[64];
+  auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+  if (ec != std::errc()) return "0.00";
+  return std::string(buffer, ptr);
+}
+
 std::string FormatInteger(long long value) {
   char buffer[24];
   auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);

@@ -22,6 +22,7 @@ float ErrorChars(const PracticeStats& s);
 
 // "%.1f" and "%d", whatever the process locale.
 std::string FormatOneDecimal(double value);
+std::string FormatTwoDecimals(double value);
 std::string FormatInteger(long long value);
 
 // Shows the typed and valid counts and the remaining count. Returns true

@@ -2,8 +2,7 @@
 
 #include <iconv.h>
 
-#include <cerrno>
-#include <memory>
+#include <cstring>
 #include <vector>
 
 namespace kt::gbk {
@@ -48,6 +47,24 @@ const DoubleByteTable& Table() {
   return table;
 }
 
+// The reverse of the double-byte table for the Basic Multilingual Plane; the
+// first cell wins where two cells decode to one character.
+class UnicodeToCellTable {
+ public:
+  UnicodeToCellTable() : cells_(0x10000, 0) {
+    for (int lead = 0x81; lead <= 0xFE; ++lead)
+      for (int trail = 0x40; trail <= 0xFE; ++trail) {
+        const char32_t u = Table().Get(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
+        if (u >= 0x80 && u < 0x10000 && u != kReplacement && cells_[u] == 0)
+          cells_[u] = static_cast<std::uint16_t>(lead << 8 | trail);
+      }
+  }
+  std::uint16_t Get(char32_t u) const { return u < 0x10000 ? cells_[u] : 0; }
+
+ private:
+  std::vector<std::uint16_t> cells_;
+};
+
 void AppendUtf8(std::string& out, char32_t u) {
   if (u < 0x80) {
     out += static_cast<char>(u);
@@ -66,17 +83,18 @@ void AppendUtf8(std::string& out, char32_t u) {
   }
 }
 
-// Length of the UTF-8 sequence that starts with b (1 for a stray byte).
-size_t Utf8SequenceLength(unsigned char b) {
-  if (b >= 0xF0 && b <= 0xF7) return 4;
-  if (b >= 0xE0) return b <= 0xEF ? 3 : 1;
-  if (b >= 0xC0) return 2;
-  return 1;
+// The index of the first byte at or after i that is not ASCII, eight bytes
+// at a time where it can.
+std::size_t SkipAscii(const unsigned char* bytes, std::size_t i, std::size_t size) {
+  while (size - i >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    if (word & 0x8080808080808080ull) break;
+    i += 8;
+  }
+  while (i < size && bytes[i] < 0x80) ++i;
+  return i;
 }
-
-struct IconvCloser {
-  void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
-};
 
 }  // namespace
 
@@ -99,6 +117,42 @@ char32_t CellToUnicode(unsigned char lead, unsigned char trail) {
   return Table().Get(lead, trail);
 }
 
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& u) {
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+  const unsigned char b = at(0);
+  if (b < 0x80) {
+    u = b;
+    return 1;
+  }
+  std::size_t length;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (b >= 0xC2 && b <= 0xDF) {
+    length = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    length = 3;
+    if (b == 0xE0) low = 0xA0;
+    if (b == 0xED) high = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    length = 4;
+    if (b == 0xF0) low = 0x90;
+    if (b == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() - i < length || at(1) < low || at(1) > high) return 0;
+  u = b & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((at(k) & 0xC0) != 0x80) return 0;
+    u = u << 6 | (at(k) & 0x3F);
+  }
+  return length;
+}
+
+std::uint16_t CellOf(char32_t u) {
+  static const UnicodeToCellTable table;
+  return u < 0x80 ? 0 : table.Get(u);
+}
+
 std::string ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size() * 3 / 2);
@@ -119,32 +173,44 @@ std::string ToUtf8(std::string_view text) {
   return out;
 }
 
-std::string FromUtf8(std::string_view utf8) {
-  std::string out;
-  if (utf8.empty()) return out;
-  std::unique_ptr<void, IconvCloser> cd(iconv_open("GBK", "UTF-8"));
-  if (cd.get() == reinterpret_cast<void*>(-1)) {
-    cd.release();
-    return std::string(utf8.size(), '?');
+bool IsValidUtf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    i = SkipAscii(bytes, i, text.size());
+    if (i == text.size()) break;
+    char32_t u;
+    const std::size_t length = DecodeUtf8(text, i, u);
+    if (length == 0) return false;
+    i += length;
   }
-  std::vector<char> buffer(utf8.size() * 2 + 4);
-  std::string input(utf8);
-  char* inPtr = input.data();
-  size_t inLeft = input.size();
-  while (inLeft > 0) {
-    char* outPtr = buffer.data();
-    size_t outLeft = buffer.size();
-    size_t rc = iconv(static_cast<iconv_t>(cd.get()), &inPtr, &inLeft, &outPtr, &outLeft);
-    out.append(buffer.data(), outPtr);
-    if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
-      // No GBK form, or malformed input: one '?' for the whole sequence.
-      size_t skip = Utf8SequenceLength(static_cast<unsigned char>(*inPtr));
-      if (skip > inLeft) skip = inLeft;
-      inPtr += skip;
-      inLeft -= skip;
+  return true;
+}
+
+std::string FromUtf8(std::string_view utf8, std::size_t* replaced) {
+  std::string out;
+  out.reserve(utf8.size());
+  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const std::size_t ascii = SkipAscii(bytes, i, utf8.size());
+    out.append(utf8.data() + i, ascii - i);
+    i = ascii;
+    if (i == utf8.size()) break;
+    char32_t u;
+    std::size_t length = DecodeUtf8(utf8, i, u);
+    const std::uint16_t cell = length ? CellOf(u) : 0;
+    if (cell == 0) {
       out += '?';
-      iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
+      if (replaced) ++*replaced;
+      // A malformed sequence: its first byte and the continuation bytes after it.
+      if (length == 0)
+        for (length = 1; length < 4 && i + length < utf8.size() && (bytes[i + length] & 0xC0) == 0x80;) ++length;
+    } else {
+      out += static_cast<char>(cell >> 8);
+      out += static_cast<char>(cell & 0xFF);
     }
+    i += length;
   }
   return out;
 }

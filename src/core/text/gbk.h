@@ -3,6 +3,7 @@
 // material crosses between GBK bytes and Unicode.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,12 +30,26 @@ bool EndsWithDoubleByte(std::string_view text);
 std::string ToUtf8(std::string_view gbk);
 
 // Encodes Unicode text (UTF-8) to GBK. A character with no GBK form becomes
-// '?', as the platform's conversion gives it; malformed UTF-8 likewise.
-std::string FromUtf8(std::string_view utf8);
+// '?', as the platform's conversion gives it; a malformed sequence likewise.
+// replaced, when given, counts them.
+std::string FromUtf8(std::string_view utf8, std::size_t* replaced = nullptr);
+
+// True when every byte of text is valid UTF-8 (no overlong forms, no
+// surrogates, nothing above U+10FFFF). Empty text is valid.
+bool IsValidUtf8(std::string_view text);
 
 // The Unicode character of one GBK cell: a byte below 0x80 alone (lead 0 is
 // not used), or a lead and trail byte. U+FFFD when the pair has no mapping.
 char32_t CellToUnicode(unsigned char lead, unsigned char trail);
 char32_t CellToUnicode(unsigned char single);
+
+// Decodes the UTF-8 character at text[i] into u and gives its length in
+// bytes; 0 for a malformed sequence (overlong, surrogate, above U+10FFFF, cut
+// short).
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& u);
+
+// The other way: the double-byte GBK cell of a character at or above U+0080
+// as lead << 8 | trail, or 0 when GBK lacks it.
+std::uint16_t CellOf(char32_t u);
 
 }  // namespace kt::gbk

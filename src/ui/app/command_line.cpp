@@ -34,7 +34,16 @@ struct Parser {
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(QCommandLineOption(kWorkDir, QStringLiteral("Practise in folder DIR."), QStringLiteral("DIR")));
-    // The place for further commands' options (--import-table SOURCE, --into DIR).
+    // The table import runs before this parser sees the command line; its
+    // options are listed here for --help.
+    parser.addOption(QCommandLineOption(QStringLiteral("import-table"),
+                                        QStringLiteral("Build the six drill tables from the input-method table "
+                                                       "SOURCE (a file, or a name the dialog lists) and end."),
+                                        QStringLiteral("SOURCE")));
+    parser.addOption(QCommandLineOption(QStringLiteral("into"),
+                                        QStringLiteral("With --import-table: write the tables into DIR "
+                                                       "(default: the current folder)."),
+                                        QStringLiteral("DIR")));
 
     // Qt's own options: QApplication reads them itself.
     for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",

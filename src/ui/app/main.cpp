@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/import_table_command.h"
 #include "app/kt_app.h"
 #include "app/start_up.h"
 #include "app/translations.h"
@@ -10,6 +11,8 @@
 #include "common/app_identity.h"
 
 int main(int argc, char* argv[]) {
+  // The table import needs no window; it runs before anything else.
+  if (auto rc = RunImportTableCommandFromArgs(argc, argv)) return *rc;
   // The command line is read before any window exists, so --help and
   // --version work without a display.
   QStringList arguments;
@@ -28,8 +31,6 @@ int main(int argc, char* argv[]) {
     case kt::ui::CommandLine::Run:
       break;
   }
-  // Commands that need no window (the table import) run here.
-
   const kt::SessionEnvironment session = kt::ui::ReadSession(command.platformChosen);
   if (!kt::HasDisplay(session)) {
     std::fprintf(stderr,

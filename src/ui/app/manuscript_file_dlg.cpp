@@ -7,7 +7,7 @@
 
 #include "article/view_font.h"
 #include "common/file_names.h"
-#include "material/manuscript_file.h"
+#include "material/manuscript_preview.h"
 #include "text/gbk.h"
 
 CManuscriptFileDlg::CManuscriptFileDlg(QWidget* parent) : QFileDialog(parent) {
@@ -42,9 +42,10 @@ std::optional<QString> CManuscriptFileDlg::Choose(QWidget* parent) {
 
 void CManuscriptFileDlg::OnFileNameChange(const QString& path) {
   if (path == QLatin1String("*.txt")) return;
-  const kt::FilePreview read = kt::ReadFilePreview(kt::ui::FileSystemPath(path), kPreviewBytes);
+  // Shown as it will be loaded: in its own encoding, converted to GBK.
+  const kt::ManuscriptPreview read = kt::ReadManuscriptPreview(kt::ui::FileSystemPath(path), kPreviewBytes);
   if (!read.opened) return;
-  QString text = QString::fromStdString(kt::gbk::ToUtf8(read.bytes));
+  QString text = QString::fromStdString(kt::gbk::ToUtf8(read.gbk));
   if (read.truncated)
     text += QStringLiteral("\n……（以下从略：文稿共 %1 KiB，这里只显示开头）").arg(read.fileBytes / 1024);
   preview_->setPlainText(text);

@@ -10,6 +10,7 @@
 
 #include "app/limit_dlg.h"
 #include "app/message_box.h"
+#include "article/coding_hint.h"
 #include "article/keystroke_edit.h"
 #include "article/typing_input.h"
 #include "article/view_font.h"
@@ -36,6 +37,8 @@ QRect ToQRect(const Rect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.righ
 CKtView::CKtView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, QWidget* parent)
     : PracticeView(parent), doc_(doc), host_(this, [this] { OnTimer(); }), practice_(settings, doc.charColours, host_, panels, *this) {
   setAccessibleName(QStringLiteral("文章练习"));
+  codingHint_ = new CodingHint(this);
+  connect(codingHint_, &CodingHint::keyingReady, this, &CKtView::ShowCodingHint);
   limitDlg_ = new CLimitDlg(practice_.limits, this);
   setAttribute(Qt::WA_InputMethodEnabled);
   setFocusPolicy(Qt::StrongFocus);
@@ -64,6 +67,7 @@ void CKtView::OnInitialUpdate() { OnUpdate(); }
 
 void CKtView::OnUpdate() {
   practice_.state.manuscript = doc_.manuscriptText;
+  codingHint_->SetManuscript(practice_.state.manuscript);
   if (practice_.state.entryMode != kFreeMode) RebuildRows();
   UpdateComparisonScrollSizes();
   viewport()->update();
@@ -264,6 +268,9 @@ void CKtView::BackspaceRepaint() {
 }
 
 void CKtView::RepaintFromTop() {
+  // While a run goes on this is a new pass; otherwise the restart.
+  if (practice_.stats.running) passCompleted_ = true;
+  keysAtByte_.clear();
   paintedLength_ = 0;
   UpdatePagerCounts();
   VScroll(kTop);
@@ -272,6 +279,14 @@ void CKtView::RepaintFromTop() {
 }
 
 void CKtView::TypedTextCleared() {
+  // The stop, after its report: how many keys a character took against the
+  // fewest the tables allow.
+  afterRunLine_ = codingHint_->AfterRunLine(practice_.stats.keystrokes, TypedChars(practice_.stats), paintedLength_,
+                                            passCompleted_);
+  costliestEntries_ = codingHint_->CostliestEntries(keysAtByte_, 20);
+  keysAtByte_.clear();
+  keysSinceLastCharacter_ = 0;
+  ShowCodingHint();
   paintedLength_ = 0;
   if (inputBox_->isEnabled()) inputBox_->setEnabled(false);
   UpdatePagerCounts();
@@ -279,6 +294,10 @@ void CKtView::TypedTextCleared() {
 }
 
 void CKtView::Restarted() {
+  passCompleted_ = false;
+  afterRunLine_.clear();
+  costliestEntries_.clear();
+  ShowCodingHint();
   if (!inputBox_->isEnabled() && inputBox_->isVisible()) {
     inputBox_->setEnabled(true);
     inputBox_->clear();
@@ -344,7 +363,7 @@ void CKtView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CKtView::OnKeyDown(const ui::KeyDown& key) {
-  practice_.ViewKeyDown(key.vk, key.flags);
+  if (practice_.ViewKeyDown(key.vk, key.flags) == KeyDownFilter::Outcome::Counted) ++keysSinceLastCharacter_;
 }
 
 bool CKtView::InputBoxKeyDown(const ui::KeyDown& key, std::size_t textBytes) {
@@ -372,7 +391,10 @@ QVariant CKtView::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void CKtView::OnChar(unsigned char c) {
+  const std::size_t before = TypedLength();
   practice_.OnChar(c);
+  NoteKeysOfTypedText(before, TypedLength());
+  ShowCodingHint();
   emit commandStatesChanged();
 }
 
@@ -395,6 +417,7 @@ CommandState CKtView::QueryCommand(int id) const {
     case CommandId::ManuscriptMode: return {true, practice_.CanSwitchTo(kManuscriptMode), false};
     case CommandId::ComparisonMode: return {true, practice_.CanSwitchTo(kComparisonMode), false};
     case CommandId::FreeMode: return {true, practice_.CanSwitchTo(kFreeMode), false};
+    case CommandId::CodingHint: return {true, true, hintOn_};
     default: return {};
   }
 }
@@ -409,8 +432,10 @@ void CKtView::RunCommand(int id) {
     case CommandId::ManuscriptMode: UseManuscriptMode(); break;
     case CommandId::ComparisonMode: UseComparisonMode(); break;
     case CommandId::FreeMode: UseFreeMode(); break;
+    case CommandId::CodingHint: hintOn_ = !hintOn_; break;
     default: return;
   }
+  ShowCodingHint();
   emit commandStatesChanged();
 }
 
@@ -455,8 +480,7 @@ bool CKtView::ChooseManuscript() {
   const std::string name = ui::FileSystemPath(*path);
   FileRead read = ReadMaterialFile(name);
   if (read.status != FileRead::Ok) {
-    host_.ShowFileError(read.status == FileRead::NotOpened ? "无法打开文件“" + name + "”：" + read.reason
-                                                     : DescribeReadFailure(name, read));
+    host_.ShowFileError(DescribeReadFailure(name, read));
     return false;
   }
   LoadManuscriptText(read.bytes);
@@ -464,6 +488,33 @@ bool CKtView::ChooseManuscript() {
 }
 
 void CKtView::LoadManuscriptText(std::string_view bytes) {
-  doc_.NormaliseManuscript(bytes);
+  doc_.ReadManuscript(bytes);
   practice_.state.manuscript = doc_.manuscriptText;
+  codingHint_->SetManuscript(practice_.state.manuscript);
+}
+
+// ---- the coding coach ----
+
+void CKtView::NoteKeysOfTypedText(std::size_t before, std::size_t after) {
+  // The keys pressed since the last character belong to the character(s)
+  // now typed; the keys of characters taken back go to what replaces them.
+  if (after > before) {
+    keysAtByte_.resize(after, 0);
+    keysAtByte_[before] = static_cast<std::uint16_t>(std::min(keysSinceLastCharacter_, 0xFFFF));
+    keysSinceLastCharacter_ = 0;
+  } else if (after < before && after < keysAtByte_.size()) {
+    for (std::size_t i = after; i < keysAtByte_.size(); ++i) keysSinceLastCharacter_ += keysAtByte_[i];
+    keysAtByte_.resize(after);
+  }
+}
+
+void CKtView::ShowCodingHint() {
+  QString text;
+  if (!practice_.stats.acceptingInput)
+    text = afterRunLine_;
+  else if (hintOn_ && practice_.state.entryMode != kFreeMode)
+    text = codingHint_->HintAt(TypedLength());
+  if (text == shownStatus_) return;
+  shownStatus_ = text;
+  emit statusText(text, text == afterRunLine_ ? costliestEntries_.join(QLatin1Char('\n')) : QString());
 }

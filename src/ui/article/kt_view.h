@@ -7,6 +7,8 @@
 
 #include <QRegion>
 #include <QString>
+#include <QStringList>
+#include <vector>
 #include <QTimer>
 #include <functional>
 #include <optional>
@@ -25,6 +27,7 @@ class PanelSink;
 }  // namespace kt
 
 class CKeystrokeEdit;
+class CodingHint;
 class CLimitDlg;
 class QScrollBar;
 
@@ -64,6 +67,9 @@ class CKtView : public PracticeView,
   bool tickTimerActive() const { return host_.tickActive(); }
   CKeystrokeEdit* inputBox() const { return inputBox_; }
   QScrollBar* rowScrollBar() const { return rowScrollBar_; }
+  CodingHint* codingHint() const { return codingHint_; }
+  // Where the last run spent the most keys above the fewest, one line each.
+  const QStringList& costliestEntries() const { return costliestEntries_; }
 
   // Where the cell of typed byte i stands in the window in the current mode;
   // for i equal to the typed length, the point after the last character.
@@ -102,6 +108,8 @@ class CKtView : public PracticeView,
   std::size_t TypedLength() const;
   void UpdateTypedSpan(std::size_t from, std::size_t to);
   void PaintTypedSpanNow();
+  void ShowCodingHint();
+  void NoteKeysOfTypedText(std::size_t before, std::size_t after);
   void UpdateHalves(bool upper, bool lower);
   void OnRowScrollAction(int action);
 
@@ -118,4 +126,12 @@ class CKtView : public PracticeView,
   CKeystrokeEdit* inputBox_ = nullptr;
   QString preedit_;
   QRegion typedSpanDue_;  // cells changed by the key being handled
+  CodingHint* codingHint_ = nullptr;
+  bool hintOn_ = false;          // "编码提示": the best entry at the caret in the status bar
+  bool passCompleted_ = false;   // the run went past the manuscript's end
+  QString afterRunLine_;         // keys per character after the last stop
+  QStringList costliestEntries_;  // where the last run spent the most keys above the fewest
+  std::vector<std::uint16_t> keysAtByte_;  // key-downs per typed character of this pass
+  int keysSinceLastCharacter_ = 0;
+  QString shownStatus_;
 };

@@ -43,6 +43,14 @@ void CProExerciseView::OnInitialUpdate() {
   practice_.NewSequence(random_);
   LayOut();
   RepaintFromTop();
+  UpdateNotice();
+}
+
+void CProExerciseView::UpdateNotice() {
+  const QString notice = QString::fromStdString(practice_.StatusNotice());
+  if (notice == notice_) return;
+  notice_ = notice;
+  emit noticeChanged(notice_);
 }
 
 void CProExerciseView::OnUpdate() { viewport()->update(); }
@@ -166,6 +174,7 @@ QVariant CProExerciseView::inputMethodQuery(Qt::InputMethodQuery query) const {
 
 void CProExerciseView::OnChar(unsigned char c) {
   practice_.OnChar(c);
+  UpdateNotice();
   emit commandStatesChanged();
 }
 
@@ -197,6 +206,7 @@ void CProExerciseView::RunCommand(int id) {
     case CommandId::SetLimits: SetLimits(); break;
     default: return;
   }
+  UpdateNotice();
   emit commandStatesChanged();
 }
 

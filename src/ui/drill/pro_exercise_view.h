@@ -62,6 +62,8 @@ class CProExerciseView : public PracticeView,
   void ShowImeWarning() override;
 
   void SetScrollSizes();
+  // Tells the frame the drill's status line when it changed.
+  void UpdateNotice();
   void SetLimits();
 
   kt::CKtDoc& doc_;
@@ -72,4 +74,5 @@ class CProExerciseView : public PracticeView,
   kt::DrillPage page_;
   std::mt19937_64 random_;
   QString preedit_;
+  QString notice_;
 };

@@ -14,6 +14,7 @@ enum : int {
   ManuscriptMode = 32795,
   ComparisonMode = 32796,
   FreeMode = 32797,
+  CodingHint = 32800,
   FileNew = 57600,
   ChooseManuscript = 57601,
   FileSave = 57603,

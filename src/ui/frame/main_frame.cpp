@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "app/import_table_dlg.h"
 #include "app/manuscript_file_dlg.h"
 #include "app/message_box.h"
 #include "article/kt_view.h"
@@ -19,7 +20,9 @@
 #include "frame/about_dlg.h"
 #include "frame/command_ids.h"
 #include "frame/lock_indicators.h"
+#include "history/record_window.h"
 #include "material/title.h"
+#include "store/history_store.h"
 
 using namespace kt;
 
@@ -57,7 +60,7 @@ std::optional<std::string> OpenTextFileDialog() {
 constexpr int kViewCommands[] = {CommandId::ChooseManuscript, CommandId::Stop,          CommandId::IgnoreErrors,
                                  CommandId::SetLimits,        CommandId::Restart,       CommandId::LoopPractice,
                                  CommandId::ManuscriptMode,   CommandId::ComparisonMode, CommandId::FreeMode,
-                                 CommandId::Save};
+                                 CommandId::Save,             CommandId::CodingHint};
 
 }  // namespace
 
@@ -66,10 +69,17 @@ CMainFrame::CMainFrame(const PracticeSettings& settings, QWidget* parent)
   setWindowIcon(QIcon(QStringLiteral(":/toolbar/kt.png")));
   BuildPanels();
   panels_ = std::make_unique<FramePanels>(statsPanel_, remainPanel_);
-  if (settings.practiceKind == kArticlePractice)
-    view_ = new CKtView(*doc_, settings, *panels_, this);
-  else
-    view_ = new CProExerciseView(*doc_, settings, *panels_, this);
+  history_ = std::make_unique<HistoryStore>(HistoryStore::DefaultPath(),
+                                            [this](const QString& notice) { statusBar()->showMessage(notice); });
+  if (settings.practiceKind == kArticlePractice) {
+    auto* view = new CKtView(*doc_, settings, *panels_, this);
+    view->practice().SetRunObserver(history_.get());
+    view_ = view;
+  } else {
+    auto* view = new CProExerciseView(*doc_, settings, *panels_, this);
+    view->practice().SetRunObserver(history_.get());
+    view_ = view;
+  }
   setCentralWidget(view_);
   BuildActions();
   BuildMenu();
@@ -80,6 +90,11 @@ CMainFrame::CMainFrame(const PracticeSettings& settings, QWidget* parent)
   addDockWidget(Qt::RightDockWidgetArea, statsDock_);
   ResetStatsPanel(*panels_);
   connect(view_, &PracticeView::commandStatesChanged, this, &CMainFrame::UpdateCommandUI);
+  connect(view_, &PracticeView::statusText, this, [this](const QString& text, const QString& details) {
+    messagePane_->setText(text.isEmpty() ? QStringLiteral("就绪") : text);
+    messagePane_->setToolTip(details);
+  });
+  connect(view_, &PracticeView::noticeChanged, this, qOverload<const QString&>(&CMainFrame::ShowNotice));
   UpdateCommandUI();
   view_->setFocus();
   qApp->installEventFilter(this);
@@ -118,12 +133,16 @@ void CMainFrame::BuildActions() {
   MakeAction(CommandId::ManuscriptMode, QStringLiteral("文稿方式"), QStringLiteral("manuscript_mode"));
   MakeAction(CommandId::ComparisonMode, QStringLiteral("对照方式"), QStringLiteral("comparison_mode"));
   MakeAction(CommandId::FreeMode, QStringLiteral("自由方式"), QStringLiteral("free_mode"));
+  MakeAction(CommandId::CodingHint, QStringLiteral("编码提示"))->setCheckable(true);
 }
 
 void CMainFrame::BuildMenu() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
   file->addAction(Action(CommandId::ChooseManuscript));
   file->addAction(Action(CommandId::Save));
+  QAction* importTable = file->addAction(QStringLiteral("导入输入法码表…"), this, [this] { CImportTableDlg::Run(this); });
+  importTable->setObjectName(QStringLiteral("importTable"));
+  importTable->setStatusTip(QStringLiteral("从已安装的输入法码表生成练习用的六个码表"));
   file->addSeparator();
   file->addAction(Action(CommandId::Exit));
   QMenu* view = menuBar()->addMenu(QStringLiteral("查看(&V)"));
@@ -140,6 +159,11 @@ void CMainFrame::BuildMenu() {
   connect(statusToggle, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
   actions_[CommandId::ViewStatusBar] = statusToggle;
   view->addAction(statusToggle);
+  view->addSeparator();
+  QAction* records = view->addAction(QStringLiteral("练习记录(&R)..."));
+  records->setObjectName(QStringLiteral("showRecords"));
+  records->setStatusTip(QStringLiteral("查看以往练习的速度和正确率"));
+  connect(records, &QAction::triggered, this, [this] { CRecordWindow(*history_, this).exec(); });
   QMenu* settings = menuBar()->addMenu(QStringLiteral("设置"));
   settings->addAction(Action(CommandId::IgnoreErrors));
   settings->addAction(Action(CommandId::SetLimits));
@@ -150,6 +174,8 @@ void CMainFrame::BuildMenu() {
   settings->addSeparator();
   for (int id : {CommandId::ManuscriptMode, CommandId::ComparisonMode, CommandId::FreeMode})
     settings->addAction(Action(id));
+  settings->addSeparator();
+  settings->addAction(Action(CommandId::CodingHint));
   QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
   help->addAction(Action(CommandId::About));
 }
@@ -176,8 +202,11 @@ void CMainFrame::BuildToolBar() {
 void CMainFrame::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   // The message pane: a command's prompt while it is highlighted, else "就绪".
-  auto* ready = new QLabel(QStringLiteral("就绪"), bar);
-  bar->addWidget(ready, 1);
+  messagePane_ = new QLabel(QStringLiteral("就绪"), bar);
+  messagePane_->setTextFormat(Qt::PlainText);
+  // A long notice is cut, never widens the window.
+  messagePane_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  bar->addWidget(messagePane_, 1);
   auto indicator = [bar](const char* text) {
     auto* label = new QLabel(bar);
     label->setFrameShape(QFrame::Panel);
@@ -332,3 +361,12 @@ void CMainFrame::UpdateAllViews() { view_->OnUpdate(); }
 void CMainFrame::TitleChanged(const std::string& title) {
   setWindowTitle(QString::fromStdString(FrameCaption(title)));
 }
+
+void CMainFrame::ShowNotice(const QString& text) {
+  if (!messagePane_) return;
+  messagePane_->setText(text.isEmpty() ? QStringLiteral("就绪") : text);
+}
+
+QString CMainFrame::Notice() const { return messagePane_ ? messagePane_->text() : QString(); }
+
+void CMainFrame::ShowNotice(const std::string& text) { ShowNotice(QString::fromStdString(text)); }

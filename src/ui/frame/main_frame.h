@@ -11,6 +11,9 @@
 #include "material/kt_doc.h"
 #include "setup/practice_settings.h"
 
+namespace kt {
+class HistoryStore;
+}
 class PracticeView;
 class QAction;
 class QDockWidget;
@@ -35,8 +38,15 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   QDockWidget* statsDock() const { return statsDock_; }
   QDockWidget* remainDock() const { return remainDock_; }
   QToolBar* toolBar() const { return toolBar_; }
+  // The status bar's message pane.
+  QLabel* messagePane() const { return messagePane_; }
   // The action of a command id (menu item, toolbar button or accelerator).
   QAction* Action(int id) const;
+
+  // A one-line notice in the status bar's message pane; empty gives "就绪"
+  // back.
+  void ShowNotice(const QString& text);
+  QString Notice() const;
 
   // Asks the view for the enable and check state of every command.
   void UpdateCommandUI();
@@ -51,6 +61,7 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   std::optional<std::string> ChooseManuscriptFile() override;
   void UpdateAllViews() override;
   void TitleChanged(const std::string& title) override;
+  void ShowNotice(const std::string& text) override;
 
   QAction* MakeAction(int id, const QString& text, const QString& icon = QString());
   void BuildActions();
@@ -65,11 +76,14 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   std::unique_ptr<kt::CKtDoc> doc_;
   std::unique_ptr<FramePanels> panels_;
   PracticeView* view_ = nullptr;
+  // Every finished run goes into the history; its troubles show in the status bar.
+  std::unique_ptr<kt::HistoryStore> history_;
   CFigurePanel* statsPanel_ = nullptr;
   CFigurePanel* remainPanel_ = nullptr;
   QDockWidget* statsDock_ = nullptr;
   QDockWidget* remainDock_ = nullptr;
   QToolBar* toolBar_ = nullptr;
+  QLabel* messagePane_ = nullptr;
   QLabel* capsLabel_ = nullptr;
   QLabel* numLabel_ = nullptr;
   QLabel* scrollLabel_ = nullptr;

@@ -25,4 +25,9 @@ class PracticeView : public QAbstractScrollArea {
  signals:
   // Something that the command states read has changed.
   void commandStatesChanged();
+  // A line for the status bar's message pane, empty for its usual "就绪",
+  // with more lines for its tooltip.
+  void statusText(const QString& text, const QString& details);
+  // The one-line notice for the status bar; empty for none.
+  void noticeChanged(const QString& text);
 };

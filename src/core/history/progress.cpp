@@ -1,0 +1,93 @@
+#include "history/progress.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "practice/practice_figures.h"
+
+namespace kt {
+
+double AccuracyPercent(const RunSummary& run) {
+  return run.typedChars > 0 ? 100.0 * run.validChars / run.typedChars : 0.0;
+}
+
+std::vector<ProgressPoint> ProgressOf(const std::vector<RunSummary>& runs, int practiceKind) {
+  std::vector<const RunSummary*> chosen;
+  for (const RunSummary& r : runs)
+    if (r.practiceKind == practiceKind) chosen.push_back(&r);
+  std::vector<ProgressPoint> points;
+  if (chosen.size() <= kRunsDrawnOneByOne) {
+    for (const RunSummary* r : chosen)
+      points.push_back({r->startLocal, r->averageSpeed, r->topSpeed, AccuracyPercent(*r)});
+    return points;
+  }
+  struct Day {
+    double speedTimesSeconds = 0, seconds = 0, top = 0, valid = 0, typed = 0, speedSum = 0;
+    int runs = 0;
+  } day;
+  std::string current;
+  auto flush = [&] {
+    if (current.empty()) return;
+    // A day of runs without time (stopped in their first second) still shows.
+    const double average = day.seconds > 0 ? day.speedTimesSeconds / day.seconds : day.speedSum / day.runs;
+    points.push_back({current, average, day.top, day.typed > 0 ? 100.0 * day.valid / day.typed : 0.0});
+  };
+  for (const RunSummary* r : chosen) {
+    const std::string date = r->startLocal.substr(0, 10);
+    if (date != current) {
+      flush();
+      current = date;
+      day = {};
+    }
+    day.speedTimesSeconds += r->averageSpeed * r->elapsedSeconds;
+    day.seconds += r->elapsedSeconds;
+    day.speedSum += r->averageSpeed;
+    day.top = std::max<double>(day.top, r->topSpeed);
+    day.valid += r->validChars;
+    day.typed += r->typedChars;
+    ++day.runs;
+  }
+  flush();
+  return points;
+}
+
+namespace {
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+}  // namespace
+
+std::string RunsCsv(const std::vector<RunSummary>& runs) {
+  std::string csv = "\xEF\xBB\xBF" "日期,类型,材料,分钟,平均速度,最高速度,正确率\r\n";
+  for (const RunSummary& r : runs) {
+    csv += CsvField(r.startLocal) + ',' + (r.practiceKind == 0 ? "文章练习" : "简码、词组练习") + ',' + CsvField(r.material) +
+           ',' + FormatOneDecimal(r.elapsedSeconds / 60.0) + ',' + FormatOneDecimal(r.averageSpeed) + ',' +
+           FormatOneDecimal(r.topSpeed) + ',' + FormatOneDecimal(AccuracyPercent(r)) + "\r\n";
+  }
+  return csv;
+}
+
+std::vector<float> ParseSpeedSamples(const std::string& text) {
+  std::vector<float> samples;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    float v = 0;
+    auto [next, ec] = std::from_chars(p, end, v);
+    if (ec != std::errc()) break;  // a damaged list gives what came before
+    samples.push_back(v);
+    p = next;
+    if (p < end && *p == ',') ++p;
+  }
+  return samples;
+}
+
+}  // namespace kt

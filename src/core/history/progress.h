@@ -1,0 +1,57 @@
+#pragma once
+// What the record window shows: the list of runs, the progress over runs
+// (by day when there are many), and the list as CSV.
+
+#include <string>
+#include <vector>
+
+namespace kt {
+
+struct RunSummary {
+  long long id = 0;
+  std::string startLocal;  // "YYYY-MM-DD HH:MM:SS"
+  int practiceKind = 0;
+  std::string material;  // UTF-8
+  int elapsedSeconds = 0;
+  float typedChars = 0;
+  float validChars = 0;
+  double averageSpeed = 0;
+  float topSpeed = 0;
+};
+
+// A character or entry over all runs of a kind.
+struct MissSummary {
+  std::string item;  // UTF-8
+  std::string code;
+  int asked = 0;
+  int missed = 0;
+  std::string topWrongText;  // UTF-8, the wrong answer given most often
+};
+
+// Valid characters of the typed ones, in percent; 0 for nothing typed.
+double AccuracyPercent(const RunSummary& run);
+
+struct ProgressPoint {
+  std::string label;  // the run's start, or the day
+  double averageSpeed = 0;
+  double topSpeed = 0;
+  double accuracy = 0;  // percent
+};
+
+// Runs of more than this many are drawn by day.
+inline constexpr std::size_t kRunsDrawnOneByOne = 60;
+
+// The progress of one practice kind, oldest first: one point a run, or with
+// many runs one a day (average speed weighted by time, the day's top speed,
+// the day's valid of typed characters). runs are oldest first.
+std::vector<ProgressPoint> ProgressOf(const std::vector<RunSummary>& runs, int practiceKind);
+
+// The list as CSV (RFC 4180, UTF-8 with a byte-order mark so that
+// spreadsheets take it as UTF-8), numbers with a decimal point whatever the
+// locale.
+std::string RunsCsv(const std::vector<RunSummary>& runs);
+
+// Speed samples as the history keeps them: "60.0,30.5".
+std::vector<float> ParseSpeedSamples(const std::string& text);
+
+}  // namespace kt

@@ -1,0 +1,99 @@
+#include "history/run_recorder.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "practice/score_report.h"
+
+namespace kt {
+
+void RunRecorder::Begin() {
+  tallies_.clear();
+  positions_.clear();
+  samples_.clear();
+  lastSampleValid_ = 0;
+}
+
+void RunRecorder::Checked(std::size_t position, std::string_view item, std::string_view code, std::string_view typed,
+                          bool right) {
+  if (position >= positions_.size()) positions_.resize(std::max(position + 1, positions_.size() * 2), 0);
+  std::uint8_t& flags = positions_[position];
+  std::string key(item);
+  key += '\0';
+  key += code;
+  Tally& tally = tallies_[key];
+  if (tally.asked == 0) tally.code = std::string(code);
+  if (!(flags & kAsked)) {
+    flags |= kAsked;
+    ++tally.asked;
+  }
+  if (!right && !(flags & kMissed)) {
+    flags |= kMissed;
+    ++tally.missed;
+    ++tally.wrongTexts[std::string(typed)];
+  }
+}
+
+void RunRecorder::Tick(int elapsedSeconds, float validChars) {
+  if (elapsedSeconds <= 0 || elapsedSeconds % 10 != 0) return;
+  // The drill's counts start again with each pass over its items.
+  samples_.push_back(std::max(0.0f, (validChars - lastSampleValid_) * 6));
+  lastSampleValid_ = validChars;
+}
+
+RunRecord RunRecorder::Figures(const PracticeStats& stats, float typed, float valid, float scored,
+                               float errors) const {
+  RunRecord r;
+  r.elapsedSeconds = stats.elapsedSeconds;
+  r.typedChars = typed;
+  r.validChars = valid;
+  r.scoredChars = scored;
+  r.errorChars = errors;
+  r.averageSpeed = AverageSpeed(scored, stats.elapsedSeconds);
+  r.topSpeed = stats.maxSpeed;
+  r.keystrokes = stats.keystrokes;
+  r.keysPerChar = typed > 0 ? stats.keystrokes / static_cast<double>(typed) : 0.0;
+  r.speedSamples = samples_;
+  r.tallies.reserve(tallies_.size());
+  for (const auto& [key, t] : tallies_) {
+    MissTally m;
+    m.item = key.substr(0, key.find('\0'));
+    m.code = t.code;
+    m.asked = t.asked;
+    m.missed = t.missed;
+    m.wrongTexts.assign(t.wrongTexts.begin(), t.wrongTexts.end());
+    std::sort(m.wrongTexts.begin(), m.wrongTexts.end(),
+              [](const auto& a, const auto& b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
+    if (m.wrongTexts.size() > kKeptWrongTexts) m.wrongTexts.resize(kKeptWrongTexts);
+    r.tallies.push_back(std::move(m));
+  }
+  std::sort(r.tallies.begin(), r.tallies.end(), [](const MissTally& a, const MissTally& b) {
+    if (a.missed != b.missed) return a.missed > b.missed;
+    if (a.asked != b.asked) return a.asked > b.asked;
+    return std::tie(a.item, a.code) < std::tie(b.item, b.code);
+  });
+  return r;
+}
+
+RunRecord RunRecorder::Finish(const PracticeStats& stats, PracticeHost& host, std::time_t stopTime,
+                              const PracticeLimits& limits, float typed, float valid, float scored,
+                              float errors) const {
+  RunRecord r = Figures(stats, typed, valid, scored, errors);
+  r.startUtc = stats.startTime;
+  r.endUtc = stopTime;
+  r.startLocal = host.LocalTime(stats.startTime);
+  r.endLocal = host.LocalTime(stopTime);
+  r.limits = limits;
+  return r;
+}
+
+std::uint64_t MaterialHash(std::string_view bytes, std::uint64_t seed) {
+  std::uint64_t h = seed;
+  for (unsigned char b : bytes) {
+    h ^= b;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+}  // namespace kt

@@ -1,0 +1,59 @@
+#pragma once
+// Collects, while a run goes on, what its record keeps beyond the panels'
+// figures: the 10-second speed samples and the per-character misses.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "history/run_record.h"
+#include "practice/practice_host.h"
+#include "practice/practice_stats.h"
+
+namespace kt {
+
+class RunRecorder {
+ public:
+  // A new run: forgets everything.
+  void Begin();
+  // A new pass over the same material: every position is asked anew.
+  void NewPass() { positions_.clear(); }
+
+  // The answer at a position of the pass was checked. A position is asked
+  // once a pass and missed at most once a pass, so that a wrong answer taken
+  // back and typed again stays one miss.
+  void Checked(std::size_t position, std::string_view item, std::string_view code, std::string_view typed,
+               bool right);
+  bool AnyChecked() const { return !tallies_.empty(); }
+
+  // After each tick: every tenth second adds the speed over the last 10.
+  void Tick(int elapsedSeconds, float validChars);
+
+  // The run's figures common to both practices, with its times in UTC and
+  // local time; the caller adds kind, entry mode and material.
+  RunRecord Figures(const PracticeStats& stats, float typed, float valid, float scored, float errors) const;
+  RunRecord Finish(const PracticeStats& stats, PracticeHost& host, std::time_t stopTime, const PracticeLimits& limits,
+                   float typed, float valid, float scored, float errors) const;
+
+ private:
+  struct Tally {
+    std::string code;
+    int asked = 0;
+    int missed = 0;
+    std::unordered_map<std::string, int> wrongTexts;
+  };
+  enum : std::uint8_t { kAsked = 1, kMissed = 2 };
+
+  std::unordered_map<std::string, Tally> tallies_;  // keyed by item and code
+  std::vector<std::uint8_t> positions_;
+  std::vector<float> samples_;
+  float lastSampleValid_ = 0;
+};
+
+// FNV-1a over bytes: a cheap fingerprint that tells whether two runs used the
+// same material.
+std::uint64_t MaterialHash(std::string_view bytes, std::uint64_t seed = 14695981039346656037ull);
+
+}  // namespace kt

@@ -1,0 +1,26 @@
+#pragma once
+// One import of a table into a folder: read the source, build the six
+// tables, ask before replacing tables that are there, write them.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tables/source_table.h"
+#include "tables/table_import.h"
+
+namespace kt {
+
+struct ImportOutcome {
+  enum Status { Imported, Cancelled, Failed };
+  Status status = Failed;
+  std::string message;  // the report when imported, else what went wrong (UTF-8)
+  ImportedTables tables;
+};
+
+// confirmReplace is asked, with the names of the tables that exist, before
+// any is replaced; false keeps them and cancels the import.
+ImportOutcome ImportTable(const std::string& source, TableFormat format, const std::string& folder,
+                          const std::function<bool(const std::vector<std::string>&)>& confirmReplace);
+
+}  // namespace kt

@@ -1,0 +1,41 @@
+#pragma once
+// A table of an input method as its framework stores it: (code, text) pairs
+// in Unicode, read from one of three formats.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace kt {
+
+enum class TableFormat { Rime, Libime, IbusTable };
+
+struct SourceEntry {
+  std::string code;
+  std::string text;  // UTF-8
+};
+
+struct SourceTable {
+  std::string name;       // from the table's own header; empty when it has none
+  std::size_t codeLength = 0;  // the longest code the method takes; 0 when not said
+  std::vector<SourceEntry> entries;  // in the table's order
+  std::size_t otherEntries = 0;      // entries that are not code-and-text (pinyin, prompts)
+};
+
+struct SourceRead {
+  bool ok = false;
+  std::string error;  // names the file when not ok
+};
+
+// The format a file is in, by its name: "*.yaml" Rime, "*.db" ibus-table;
+// otherwise an SQLite file is an ibus-table database and anything else a
+// libime table.
+TableFormat FormatOfPath(const std::string& path);
+
+// Reads the table at path in the given format.
+SourceRead ReadSourceTable(const std::string& path, TableFormat format, SourceTable& table);
+
+// The name shown for a format.
+const char* FormatName(TableFormat format);
+
+}  // namespace kt

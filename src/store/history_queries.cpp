@@ -1,0 +1,87 @@
+// What the record window reads from the history.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <map>
+
+#include "store/history_store.h"
+
+namespace kt {
+
+std::vector<RunSummary> HistoryStore::Runs() {
+  std::vector<RunSummary> runs;
+  if (!Open()) return runs;
+  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  q.setForwardOnly(true);
+  if (!q.exec(QStringLiteral("SELECT id, start_local, kind, material, elapsed, typed, valid, average_speed,"
+                             " top_speed FROM runs ORDER BY start_utc, id")))
+    return runs;
+  while (q.next()) {
+    RunSummary r;
+    r.id = q.value(0).toLongLong();
+    r.startLocal = q.value(1).toString().toStdString();
+    r.practiceKind = q.value(2).toInt();
+    r.material = q.value(3).toString().toStdString();
+    r.elapsedSeconds = q.value(4).toInt();
+    r.typedChars = q.value(5).toFloat();
+    r.validChars = q.value(6).toFloat();
+    r.averageSpeed = q.value(7).toDouble();
+    r.topSpeed = q.value(8).toFloat();
+    runs.push_back(std::move(r));
+  }
+  return runs;
+}
+
+std::vector<float> HistoryStore::SpeedSamples(long long runId) {
+  if (!Open()) return {};
+  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  q.prepare(QStringLiteral("SELECT speed_samples FROM runs WHERE id = ?"));
+  q.addBindValue(runId);
+  if (!q.exec() || !q.next()) return {};
+  return ParseSpeedSamples(q.value(0).toString().toStdString());
+}
+
+std::vector<MissSummary> HistoryStore::MostMissed(int practiceKind, int limit) {
+  std::vector<MissSummary> items;
+  if (!Open()) return items;
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  QSqlQuery q(db);
+  q.prepare(QStringLiteral(
+      "SELECT m.item, m.code, sum(m.asked), sum(m.missed) FROM misses m"
+      " WHERE m.run_id IN (SELECT id FROM runs WHERE kind = ?) GROUP BY m.item, m.code HAVING sum(m.missed) > 0"
+      " ORDER BY sum(m.missed) DESC, sum(m.asked) DESC, m.item LIMIT ?"));
+  q.addBindValue(practiceKind);
+  q.addBindValue(limit);
+  if (!q.exec()) return items;
+  QSqlQuery wrong(db);
+  wrong.prepare(QStringLiteral(
+      "SELECT m.wrong_texts FROM misses m JOIN runs r ON r.id = m.run_id"
+      " WHERE r.kind = ? AND m.item = ? AND m.code = ? AND m.missed > 0"));
+  while (q.next()) {
+    MissSummary s;
+    s.item = q.value(0).toString().toStdString();
+    s.code = q.value(1).toString().toStdString();
+    s.asked = q.value(2).toInt();
+    s.missed = q.value(3).toInt();
+    // The wrong answers of every run, added up: "text\tcount" a line.
+    std::map<QString, int> counts;
+    wrong.bindValue(0, practiceKind);
+    wrong.bindValue(1, q.value(0));
+    wrong.bindValue(2, q.value(1));
+    if (wrong.exec()) {
+      while (wrong.next()) {
+        for (const QString& line : wrong.value(0).toString().split('\n', Qt::SkipEmptyParts)) {
+          const qsizetype tab = line.lastIndexOf('\t');
+          if (tab > 0) counts[line.left(tab)] += line.mid(tab + 1).toInt();
+        }
+      }
+    }
+    int best = 0;
+    for (const auto& [text, count] : counts)
+      if (count > best) best = count, s.topWrongText = text.toStdString();
+    items.push_back(std::move(s));
+  }
+  return items;
+}
+
+}  // namespace kt

@@ -1,0 +1,63 @@
+#pragma once
+// The history database: every finished run in one SQLite file in the user's
+// data folder. It is never the reason a run is lost: a file that cannot be
+// opened or written is reported once and the practice goes on without it; a
+// damaged file is moved aside and a new one started.
+
+#include <QString>
+#include <functional>
+
+#include "history/progress.h"
+#include "history/run_record.h"
+
+namespace kt {
+
+class HistoryStore : public RunObserver {
+ public:
+  // The newest schema; older files are brought up to it when opened.
+  static constexpr int kSchemaVersion = 2;
+
+  // notice receives each message for the user (the status bar shows it).
+  HistoryStore(QString path, std::function<void(const QString&)> notice);
+  ~HistoryStore() override;
+  HistoryStore(const HistoryStore&) = delete;
+  HistoryStore& operator=(const HistoryStore&) = delete;
+
+  // The database in the application's data folder.
+  static QString DefaultPath();
+
+  // Opens the file, creating or upgrading it. False when it cannot be used;
+  // the notice has then been given.
+  bool Open();
+  bool IsOpen() const { return open_; }
+  const QString& Path() const { return path_; }
+
+  // Records the run in one transaction; opens the file first if needed.
+  void RunFinished(const RunRecord& run) override;
+  bool Record(const RunRecord& run);
+
+  // The schema version of the open file.
+  int SchemaVersion() const;
+  int RunCount() const;
+
+  // All runs, oldest first; empty when the file cannot be used.
+  std::vector<RunSummary> Runs();
+  std::vector<float> SpeedSamples(long long runId);
+  // The characters (article) or entries (drill) missed most over all runs.
+  std::vector<MissSummary> MostMissed(int practiceKind, int limit);
+
+ private:
+  bool OpenFile();
+  bool IsDamaged();
+  bool Migrate();
+  void MoveAside();
+  void Fail(const QString& what, const QString& error);
+
+  QString path_;
+  QString connection_;
+  std::function<void(const QString&)> notice_;
+  bool open_ = false;
+  bool failed_ = false;  // a notice was given: the next failures stay quiet
+};
+
+}  // namespace kt

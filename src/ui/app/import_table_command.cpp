@@ -1,0 +1,50 @@
+#include "app/import_table_command.h"
+
+#include "common/file_names.h"
+
+#include <cstring>
+#include <string>
+
+#include "tables/import_job.h"
+
+int RunImportTableCommand(const QString& source, const QString& intoDir, std::FILE* in, std::FILE* out,
+                          std::FILE* err) {
+  const std::string path = kt::ui::FileSystemPath(source);
+  const std::string folder = intoDir.isEmpty() ? std::string(".") : kt::ui::FileSystemPath(intoDir);
+  auto confirm = [&](const std::vector<std::string>& existing) {
+    std::string names;
+    for (const std::string& name : existing) names += " " + name;
+    std::fprintf(out, "“%s”中已有码表：%s\n替换它们吗？[y/N] ", folder.c_str(), names.c_str());
+    std::fflush(out);
+    char answer[16] = {};
+    if (!std::fgets(answer, sizeof answer, in)) return false;
+    return answer[0] == 'y' || answer[0] == 'Y';
+  };
+  const kt::ImportOutcome outcome = kt::ImportTable(path, kt::FormatOfPath(path), folder, confirm);
+  if (outcome.status != kt::ImportOutcome::Imported) {
+    std::fprintf(err, "kt: %s\n", outcome.message.c_str());
+    return 1;
+  }
+  std::fputs(outcome.message.c_str(), out);
+  return 0;
+}
+
+std::optional<int> RunImportTableCommandFromArgs(int argc, char** argv) {
+  QString source, into;
+  bool asked = false;
+  for (int i = 1; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--import-table") == 0) {
+      asked = true;
+      if (hasValue) source = QString::fromLocal8Bit(argv[++i]);
+    } else if (std::strcmp(argv[i], "--into") == 0 && hasValue) {
+      into = QString::fromLocal8Bit(argv[++i]);
+    }
+  }
+  if (!asked) return std::nullopt;
+  if (source.isEmpty()) {
+    std::fputs("usage: kt --import-table SOURCE [--into DIR]\n", stderr);
+    return 2;
+  }
+  return RunImportTableCommand(source, into);
+}

@@ -1,0 +1,70 @@
+#include "article/coding_hint.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "practice/practice_figures.h"
+#include "text/gbk.h"
+
+struct CodingHint::Result {
+  kt::KeyingTable table;
+  std::string text;
+  kt::BestKeying best;
+  Result(kt::CodeEntryArray entries, std::string manuscript)
+      : table(entries), text(std::move(manuscript)), best(table, text) {}
+};
+
+CodingHint::CodingHint(QObject* parent) : QObject(parent) {
+  connect(&watcher_, &QFutureWatcher<std::shared_ptr<const Result>>::finished, this, [this] {
+    result_ = watcher_.result();
+    emit keyingReady();
+  });
+}
+
+CodingHint::~CodingHint() { WaitForKeying(); }
+
+void CodingHint::SetManuscript(const std::string& manuscript) {
+  result_.reset();
+  // The tables are read in the background too: nothing here waits on a file.
+  watcher_.setFuture(QtConcurrent::run([manuscript]() -> std::shared_ptr<const Result> {
+    return std::make_shared<const Result>(kt::ReadAvailableCodeTables(), manuscript);
+  }));
+}
+
+void CodingHint::WaitForKeying() {
+  watcher_.waitForFinished();
+  if (watcher_.isFinished() && watcher_.future().resultCount() > 0) result_ = watcher_.result();
+}
+
+QString CodingHint::HintAt(std::size_t pos) const {
+  if (!result_) return QStringLiteral("编码提示：正在计算……");
+  if (result_->table.size() == 0) return QStringLiteral("编码提示：工作文件夹里没有码表");
+  const kt::KeyingStep* step = result_->best.StepAt(pos);
+  if (!step) return QStringLiteral("编码提示：本遍已打完");
+  return QString::fromStdString(kt::KeyingHint(result_->table, result_->text, *step, pos));
+}
+
+QString CodingHint::AfterRunLine(int keystrokes, double typedChars, std::size_t typedBytes, bool passCompleted) const {
+  if (!result_ || result_->table.size() == 0 || typedChars <= 0) return {};
+  double best = result_->best.KeysPerCharacter();
+  if (!passCompleted) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < typedBytes && i < result_->text.size(); ++chars)
+      i += static_cast<unsigned char>(result_->text[i]) >= 0x80 ? 2 : 1;
+    if (chars == 0) return {};
+    best = static_cast<double>(result_->best.KeysBetween(0, typedBytes)) / static_cast<double>(chars);
+  }
+  return QStringLiteral("本次每字按键 %1，按码表最少每字 %2 键")
+      .arg(QString::fromStdString(kt::FormatTwoDecimals(keystrokes / typedChars)))
+      .arg(QString::fromStdString(kt::FormatTwoDecimals(best)));
+}
+
+QStringList CodingHint::CostliestEntries(const std::vector<std::uint16_t>& keysAtByte, std::size_t limit) const {
+  QStringList lines;
+  if (!result_ || result_->table.size() == 0) return lines;
+  for (const kt::Overspend& o : kt::CostliestSteps(result_->table, result_->best, result_->text, keysAtByte, limit)) {
+    QString line = QString::fromStdString(kt::gbk::ToUtf8(o.text));
+    if (!o.code.empty()) line += QLatin1Char(' ') + QString::fromStdString(o.code);
+    lines << QStringLiteral("%1：%2 键，最少 %3 键").arg(line).arg(o.keysSpent).arg(o.keysBest);
+  }
+  return lines;
+}

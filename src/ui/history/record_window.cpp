@@ -1,0 +1,239 @@
+#include "history/record_window.h"
+
+#include <algorithm>
+
+#include <QChartView>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include "practice/practice_figures.h"
+#include "store/history_store.h"
+
+using namespace kt;
+
+namespace {
+
+constexpr const char* kKindNames[2] = {"文章练习", "简码、词组练习"};
+constexpr int kMostMissedShown = 30;
+
+QString Number(double v) { return QString::fromStdString(FormatOneDecimal(v)); }
+
+QChartView* NewChart(const QString& title, QWidget* parent) {
+  auto* chart = new QChart;
+  chart->setTitle(title);
+  chart->legend()->setAlignment(Qt::AlignBottom);
+  auto* view = new QChartView(chart, parent);
+  view->setRenderHint(QPainter::Antialiasing);
+  view->setMinimumHeight(180);
+  return view;
+}
+
+// Puts the series on the chart with value axes from 0 that fit them.
+void Plot(QChartView* view, const std::vector<QLineSeries*>& series, const QString& xTitle) {
+  QChart* chart = view->chart();
+  double maxX = 1, maxY = 1;
+  for (QLineSeries* s : series) {
+    chart->addSeries(s);
+    for (const QPointF& p : s->points()) maxX = std::max(maxX, p.x()), maxY = std::max(maxY, p.y());
+  }
+  auto* x = new QValueAxis;
+  x->setRange(0, maxX);
+  x->setLabelFormat(QStringLiteral("%d"));
+  x->setTitleText(xTitle);
+  auto* y = new QValueAxis;
+  y->setRange(0, maxY * 1.1);
+  y->setLabelFormat(QStringLiteral("%d"));
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  for (QLineSeries* s : series) {
+    s->attachAxis(x);
+    s->attachAxis(y);
+  }
+}
+
+QLineSeries* Series(const QString& name) {
+  auto* s = new QLineSeries;
+  s->setName(name);
+  return s;
+}
+
+// The run list, newest first, read from the runs as rows come into view: a
+// history of thousands of runs opens as fast as one of ten.
+class RunListModel : public QAbstractTableModel {
+ public:
+  RunListModel(const std::vector<RunSummary>& runs, QObject* parent) : QAbstractTableModel(parent), runs_(runs) {}
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : static_cast<int>(runs_.size());
+  }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 6; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    const RunSummary& r = runs_[runs_.size() - 1 - index.row()];
+    switch (index.column()) {
+      case 0: return QString::fromStdString(r.startLocal);
+      case 1: return QString::fromUtf8(kKindNames[r.practiceKind != 0]);
+      case 2: return QString::fromStdString(r.material);
+      case 3: return Number(r.elapsedSeconds / 60.0);
+      case 4: return Number(r.averageSpeed);
+      default: return Number(AccuracyPercent(r)) + QLatin1Char('%');
+    }
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    static const char* const kHeaders[6] = {"日期", "类型", "材料", "分钟", "速度", "正确率"};
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= 6) return {};
+    return QString::fromUtf8(kHeaders[section]);
+  }
+  void Reset() {
+    beginResetModel();
+    endResetModel();
+  }
+
+ private:
+  const std::vector<RunSummary>& runs_;
+};
+
+void SetUpTable(QTableView* t) {
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  t->setSelectionBehavior(QAbstractItemView::SelectRows);
+  t->setSelectionMode(QAbstractItemView::SingleSelection);
+  t->verticalHeader()->hide();
+  t->horizontalHeader()->setStretchLastSection(true);
+}
+
+QTableWidget* NewTable(const QStringList& headers, QWidget* parent) {
+  auto* t = new QTableWidget(0, headers.size(), parent);
+  t->setHorizontalHeaderLabels(headers);
+  SetUpTable(t);
+  return t;
+}
+
+}  // namespace
+
+CRecordWindow::CRecordWindow(HistoryStore& store, QWidget* parent) : QDialog(parent), store_(store) {
+  setWindowTitle(QStringLiteral("练习记录"));
+  auto* layout = new QVBoxLayout(this);
+  emptyLine_ = new QLabel(QStringLiteral("还没有练习记录：练习一次并停止，看到成绩报告后，这次练习就记在这里。"), this);
+  layout->addWidget(emptyLine_);
+
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  runList_ = new QTableView(splitter);
+  runList_->setModel(new RunListModel(runs_, runList_));
+  SetUpTable(runList_);
+  runList_->setAccessibleName(QStringLiteral("练习列表"));
+  splitter->addWidget(runList_);
+  runCurve_ = NewChart(QStringLiteral("本次练习的速度（每 10 秒）"), splitter);
+  splitter->addWidget(runCurve_);
+  kinds_ = new QTabWidget(splitter);
+  for (int kind = 0; kind < 2; ++kind) {
+    auto* page = new QWidget(kinds_);
+    auto* row = new QHBoxLayout(page);
+    speedCharts_[kind] = NewChart(QStringLiteral("速度（个/分）"), page);
+    accuracyCharts_[kind] = NewChart(QStringLiteral("正确率（%）"), page);
+    missedLists_[kind] = NewTable({QStringLiteral("字词"), QStringLiteral("编码"), QStringLiteral("错误次数"),
+                                   QStringLiteral("练习次数"), QStringLiteral("最常打成")},
+                                  page);
+    missedLists_[kind]->setAccessibleName(QStringLiteral("易错字词"));
+    row->addWidget(speedCharts_[kind], 2);
+    row->addWidget(accuracyCharts_[kind], 2);
+    row->addWidget(missedLists_[kind], 1);
+    kinds_->addTab(page, QString::fromUtf8(kKindNames[kind]));
+  }
+  splitter->addWidget(kinds_);
+  layout->addWidget(splitter, 1);
+
+  auto* buttons = new QHBoxLayout;
+  auto* exportButton = new QPushButton(QStringLiteral("导出 CSV(&E)..."), this);
+  auto* close = new QPushButton(QStringLiteral("关闭"), this);
+  buttons->addStretch(1);
+  buttons->addWidget(exportButton);
+  buttons->addWidget(close);
+  layout->addLayout(buttons);
+  connect(exportButton, &QPushButton::clicked, this, &CRecordWindow::OnExport);
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  connect(runList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { ShowRunCurve(current.row()); });
+
+  Load();
+  resize(900, 700);
+}
+
+void CRecordWindow::Load() {
+  runs_ = store_.Runs();
+  emptyLine_->setVisible(runs_.empty());
+  static_cast<RunListModel*>(runList_->model())->Reset();
+  // Widths from the first rows: they are as wide as any.
+  runList_->horizontalHeader()->setResizeContentsPrecision(50);
+  runList_->resizeColumnsToContents();
+
+  for (int kind = 0; kind < 2; ++kind) {
+    const std::vector<ProgressPoint> points = ProgressOf(runs_, kind);
+    QLineSeries* average = Series(QStringLiteral("平均速度"));
+    QLineSeries* top = Series(QStringLiteral("最高速度"));
+    QLineSeries* accuracy = Series(QStringLiteral("正确率"));
+    for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+      average->append(i + 1, points[i].averageSpeed);
+      top->append(i + 1, points[i].topSpeed);
+      accuracy->append(i + 1, points[i].accuracy);
+    }
+    const auto ofKind = std::count_if(runs_.begin(), runs_.end(), [kind](const RunSummary& r) { return r.practiceKind == kind; });
+    const QString xTitle = static_cast<std::size_t>(ofKind) > kRunsDrawnOneByOne ? QStringLiteral("天") : QStringLiteral("次");
+    Plot(speedCharts_[kind], {average, top}, xTitle);
+    Plot(accuracyCharts_[kind], {accuracy}, xTitle);
+
+    const std::vector<MissSummary> missed = store_.MostMissed(kind, kMostMissedShown);
+    QTableWidget* list = missedLists_[kind];
+    list->setRowCount(static_cast<int>(missed.size()));
+    for (int i = 0; i < static_cast<int>(missed.size()); ++i) {
+      const MissSummary& m = missed[i];
+      const QString cells[] = {QString::fromStdString(m.item), QString::fromStdString(m.code),
+                               QString::number(m.missed), QString::number(m.asked),
+                               QString::fromStdString(m.topWrongText)};
+      for (int c = 0; c < 5; ++c) list->setItem(i, c, new QTableWidgetItem(cells[c]));
+    }
+  }
+  if (!runs_.empty()) runList_->setCurrentIndex(runList_->model()->index(0, 0));
+  else ShowRunCurve(-1);
+}
+
+void CRecordWindow::ShowRunCurve(int row) {
+  QChart* chart = runCurve_->chart();
+  chart->removeAllSeries();
+  for (QAbstractAxis* axis : chart->axes()) {
+    chart->removeAxis(axis);
+    delete axis;
+  }
+  QLineSeries* curve = Series(QStringLiteral("速度（个/分）"));
+  if (row >= 0 && row < static_cast<int>(runs_.size())) {
+    const std::vector<float> samples = store_.SpeedSamples(runs_[runs_.size() - 1 - row].id);
+    for (int i = 0; i < static_cast<int>(samples.size()); ++i) curve->append(10.0 * (i + 1), samples[i]);
+  }
+  Plot(runCurve_, {curve}, QStringLiteral("秒"));
+}
+
+bool CRecordWindow::ExportCsv(const QString& path) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  const std::string csv = RunsCsv(runs_);
+  file.write(csv.data(), static_cast<qint64>(csv.size()));
+  return file.commit();
+}
+
+void CRecordWindow::OnExport() {
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出练习记录"), QStringLiteral("练习记录.csv"),
+                                                    QStringLiteral("CSV 文件 (*.csv)"));
+  if (path.isEmpty()) return;
+  if (!ExportCsv(path))
+    QMessageBox::warning(this, QStringLiteral("导出练习记录"), QStringLiteral("无法写入文件 %1").arg(path));
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The record window: the list of finished runs, the progress charts of
+// article and drill practice, one run's speed curve, the most-missed
+// characters and entries, and the export of the list as CSV.
+
+#include <QDialog>
+#include <vector>
+
+#include "history/progress.h"
+
+class QChartView;
+class QLabel;
+class QTableView;
+class QTableWidget;
+class QTabWidget;
+
+namespace kt {
+class HistoryStore;
+}
+
+class CRecordWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  CRecordWindow(kt::HistoryStore& store, QWidget* parent = nullptr);
+
+  // Writes the run list to path; false when the file cannot be written.
+  bool ExportCsv(const QString& path);
+
+  // Progress charts by practice kind, and the chosen run's curve.
+  QChartView* speedChart(int practiceKind) const { return speedCharts_[practiceKind]; }
+  QChartView* accuracyChart(int practiceKind) const { return accuracyCharts_[practiceKind]; }
+  QChartView* runCurve() const { return runCurve_; }
+  QTableView* runList() const { return runList_; }
+  QTableWidget* missedList(int practiceKind) const { return missedLists_[practiceKind]; }
+
+ private:
+  void Load();
+  void ShowRunCurve(int row);
+  void OnExport();
+
+  kt::HistoryStore& store_;
+  std::vector<kt::RunSummary> runs_;
+  QLabel* emptyLine_ = nullptr;
+  QTableView* runList_ = nullptr;
+  QTabWidget* kinds_ = nullptr;
+  QChartView* speedCharts_[2] = {};
+  QChartView* accuracyCharts_[2] = {};
+  QTableWidget* missedLists_[2] = {};
+  QChartView* runCurve_ = nullptr;
+};

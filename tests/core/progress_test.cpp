@@ -1,0 +1,72 @@
+// The record window's figures: progress by run or by day, the CSV list and
+// the stored speed samples.
+#include <gtest/gtest.h>
+
+#include "history/progress.h"
+
+namespace kt {
+namespace {
+
+RunSummary Summary(const std::string& start, int kind, int seconds, float typed, float valid, double average, float top) {
+  RunSummary r;
+  r.startLocal = start;
+  r.practiceKind = kind;
+  r.elapsedSeconds = seconds;
+  r.typedChars = typed;
+  r.validChars = valid;
+  r.averageSpeed = average;
+  r.topSpeed = top;
+  return r;
+}
+
+TEST(Progress, OnePointARunOfTheKindAsked) {
+  const std::vector<RunSummary> runs = {Summary("2026-01-01 08:00:00", 0, 60, 50, 40, 40, 55),
+                                        Summary("2026-01-01 09:00:00", 1, 60, 10, 10, 10, 12),
+                                        Summary("2026-01-02 08:00:00", 0, 120, 100, 100, 50, 70)};
+  const std::vector<ProgressPoint> article = ProgressOf(runs, 0);
+  ASSERT_EQ(article.size(), 2u);
+  EXPECT_EQ(article[0].label, "2026-01-01 08:00:00");
+  EXPECT_DOUBLE_EQ(article[0].averageSpeed, 40);
+  EXPECT_DOUBLE_EQ(article[0].topSpeed, 55);
+  EXPECT_DOUBLE_EQ(article[0].accuracy, 80);
+  EXPECT_DOUBLE_EQ(article[1].accuracy, 100);
+  EXPECT_EQ(ProgressOf(runs, 1).size(), 1u);
+  EXPECT_TRUE(ProgressOf({}, 0).empty());
+}
+
+TEST(Progress, ManyRunsAreDrawnByDay) {
+  std::vector<RunSummary> runs;
+  // Day one: 40 runs of 60 s at 30/min and 20 of 180 s at 50/min; day two: 1.
+  for (int i = 0; i < 40; ++i) runs.push_back(Summary("2026-03-01 08:00:00", 0, 60, 10, 9, 30, 40));
+  for (int i = 0; i < 20; ++i) runs.push_back(Summary("2026-03-01 20:00:00", 0, 180, 10, 10, 50, 90));
+  runs.push_back(Summary("2026-03-02 07:00:00", 0, 0, 2, 1, 0, 0));
+  const std::vector<ProgressPoint> days = ProgressOf(runs, 0);
+  ASSERT_EQ(days.size(), 2u);
+  EXPECT_EQ(days[0].label, "2026-03-01");
+  // Weighted by time: (30*2400 + 50*3600) / 6000.
+  EXPECT_DOUBLE_EQ(days[0].averageSpeed, 42);
+  EXPECT_DOUBLE_EQ(days[0].topSpeed, 90);
+  EXPECT_DOUBLE_EQ(days[0].accuracy, 100.0 * 560 / 600);
+  EXPECT_EQ(days[1].label, "2026-03-02");
+  EXPECT_DOUBLE_EQ(days[1].accuracy, 50);
+}
+
+TEST(Progress, CsvIsUtf8WithPointsAndQuotedFields) {
+  RunSummary r = Summary("2026-01-01 08:00:00", 1, 90, 4, 3, 2.5, 12);
+  r.material = "1jm.uuu,2zc.uuu";
+  RunSummary a = Summary("2026-01-02 08:00:00", 0, 30, 0, 0, 0, 0);
+  a.material = "文稿 \"一\".txt";
+  EXPECT_EQ(RunsCsv({r, a}),
+            "\xEF\xBB\xBF日期,类型,材料,分钟,平均速度,最高速度,正确率\r\n"
+            "2026-01-01 08:00:00,简码、词组练习,\"1jm.uuu,2zc.uuu\",1.5,2.5,12.0,75.0\r\n"
+            "2026-01-02 08:00:00,文章练习,\"文稿 \"\"一\"\".txt\",0.5,0.0,0.0,0.0\r\n");
+}
+
+TEST(Progress, SpeedSamplesReadBackAndStopAtDamage) {
+  EXPECT_EQ(ParseSpeedSamples("60.0,30.5,0.0"), (std::vector<float>{60, 30.5f, 0}));
+  EXPECT_TRUE(ParseSpeedSamples("").empty());
+  EXPECT_EQ(ParseSpeedSamples("12.5,x,3"), (std::vector<float>{12.5f}));
+}
+
+}  // namespace
+}  // namespace kt

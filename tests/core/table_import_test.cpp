@@ -1,0 +1,361 @@
+// Code tables of the input-method frameworks become the drill's six tables:
+// the three source readers, the classification, the writer, and the round
+// trip through the drill's own table reader.
+#include <gtest/gtest.h>
+#include <libime/table/tablebaseddictionary.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "material/code_tables.h"
+#include "material/manuscript_file.h"
+#include "tables/import_job.h"
+#include "tables/rime_dict.h"
+#include "tables/table_discovery.h"
+#include "tables/table_text.h"
+#include "tables/table_writer.h"
+#include "temp_folder.h"
+#include "text/gbk.h"
+
+namespace kt {
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;  // (code, UTF-8 text)
+using PairSet = std::set<std::pair<std::string, std::string>>;
+
+Pairs EntriesOf(const SourceTable& t) {
+  Pairs p;
+  for (const SourceEntry& e : t.entries) p.emplace_back(e.code, e.text);
+  return p;
+}
+
+// A table read back with the drill's reader, texts in UTF-8.
+Pairs ReadBack(const std::string& folder, int t) {
+  const FileRead read = ReadMaterialFile(folder + "/" + kCodeTableFiles[t].name);
+  EXPECT_EQ(read.status, FileRead::Ok) << kCodeTableFiles[t].name;
+  CodeEntryArray entries;
+  ParseCodeTable(read.bytes, kCodeTableFiles[t].kind, entries);
+  Pairs p;
+  for (const CodeEntry& e : entries) p.emplace_back(e.code, gbk::ToUtf8(e.text));
+  return p;
+}
+
+Pairs Utf8Of(const CodeEntryArray& entries) {
+  Pairs p;
+  for (const CodeEntry& e : entries) p.emplace_back(e.code, gbk::ToUtf8(e.text));
+  return p;
+}
+
+TEST(RimeDict, HeaderNameColumnsAndComments) {
+  SourceTable t;
+  ParseRimeDict(
+      "# Rime dictionary\n---\nname: \"wubi_test\"\nversion: \"1\"\ncolumns:\n  - code\n  - text\n  - weight\n"
+      "...\n\n#工\tcomment\na\t工\t99\nb\t了\r\nxyz\n\tno code\nc\t\n",
+      t);
+  EXPECT_EQ(t.name, "wubi_test");
+  EXPECT_EQ(EntriesOf(t), (Pairs{{"a", "工"}, {"b", "了"}, {"", "no code"}}));  // a code without text is no entry
+
+  SourceTable plain;  // no columns: text, code, weight
+  ParseRimeDict("---\nname: x\n...\n工\ta\t1\t aa\n工作\taawt\n只有字\n", plain);
+  EXPECT_EQ(EntriesOf(plain), (Pairs{{"a", "工"}, {"aawt", "工作"}, {"", "只有字"}}));
+
+  SourceTable headless;
+  ParseRimeDict("工\ta\n", headless);
+  EXPECT_EQ(EntriesOf(headless), (Pairs{{"a", "工"}}));
+
+  SourceTable unfinished;  // a header that never ends has no entries
+  ParseRimeDict("---\nname: x\n工\ta\n", unfinished);
+  EXPECT_TRUE(unfinished.entries.empty());
+}
+
+TEST(TableText, HeaderRulesAndMarkedEntries) {
+  SourceTable t;
+  ParseTableText(
+      "KeyCode=abcdefghijklmnopqrstuvwxy\nLength=4\nPinyin=@\nPrompt=&\nConstructPhrase=^\n[Rule]\ne2=p11+p12+p21+p22\n"
+      "[Data]\na 工\r\naa 式\n@gong 工\n&a 工\n^aaaa 工\nbbbb 了了\nnospace\n",
+      t);
+  EXPECT_EQ(t.codeLength, 4u);
+  EXPECT_EQ(t.otherEntries, 3u);
+  EXPECT_EQ(EntriesOf(t), (Pairs{{"a", "工"}, {"aa", "式"}, {"bbbb", "了了"}}));
+}
+
+TEST(Classify, EntriesGoToTheirTablesOrAreCountedOut) {
+  SourceTable source;
+  source.codeLength = 4;
+  source.otherEntries = 2;
+  source.entries = {
+      {"a", "工"},     {"aa", "式"},    {"aaaa", "工"},  {"aaa", "工"},     // 工: short code, full code; aaa is another code
+      {"ab", "工"},    {"b", "了"},     {"bnh", "了"},   {"aaaf", "式"},    // 式's full code beats aa
+      {"wq", "你好"},  {"abc", "中国人"}, {"abcd", "中华人民共和国"},
+      {"xyzw", "甲"},  {"xyzw", "乙"},                                     // one code, two characters
+      {"", "无"},      {"a b", "空"},   {"abcde", "长"}, {"ab", "ก"},       // no code, bad code, too long, not GBK
+      {"ab", "a字"},   {"ab", "😀"},    {"cd", "丂"},                       // half-width, not GBK, second byte 0x40
+      {"a", "工"},     {"wq", "你好"},                                      // exact duplicates
+      {"bz", ""},
+  };
+  const ImportedTables out = ClassifyEntries(source);
+  EXPECT_EQ(Utf8Of(out.tables[0]), (Pairs{{"a", "工"}, {"b", "了"}}));
+  EXPECT_EQ(Utf8Of(out.tables[1]), (Pairs{{"aa", "式"}, {"ab", "工"}}));
+  EXPECT_EQ(Utf8Of(out.tables[2]), (Pairs{{"aaaa", "工"}, {"aaaf", "式"}, {"bnh", "了"}, {"xyzw", "甲"}, {"xyzw", "乙"}}));
+  EXPECT_EQ(Utf8Of(out.tables[3]), (Pairs{{"wq", "你好"}}));
+  EXPECT_EQ(Utf8Of(out.tables[4]), (Pairs{{"abc", "中国人"}}));
+  EXPECT_EQ(Utf8Of(out.tables[5]), (Pairs{{"abcd", "中华人民共和国"}}));
+  auto count = [&](Exclusion r) { return out.excluded[static_cast<size_t>(r)]; };
+  EXPECT_EQ(count(Exclusion::NoCode), 1u);
+  EXPECT_EQ(count(Exclusion::BadCode), 1u);
+  EXPECT_EQ(count(Exclusion::LongCode), 1u);
+  EXPECT_EQ(count(Exclusion::NotInGbk), 2u);
+  EXPECT_EQ(count(Exclusion::Unreadable), 3u);  // a字, 丂 (81 40) and the empty text
+  EXPECT_EQ(count(Exclusion::OtherCode), 1u);   // 工 aaa
+  EXPECT_EQ(count(Exclusion::Duplicate), 2u);
+  EXPECT_EQ(count(Exclusion::NotCodeEntry), 2u);
+  EXPECT_EQ(out.ExcludedTotal(), 13u);
+  const std::string report = ImportReport(out);
+  EXPECT_NE(report.find("1jm.uuu（一级简码）：2 条"), std::string::npos) << report;
+  EXPECT_NE(report.find("Qmz.uuu（全码字）：5 条"), std::string::npos) << report;
+  EXPECT_NE(report.find("未收入：13 条"), std::string::npos) << report;
+  EXPECT_NE(report.find("重复的词条：2 条"), std::string::npos) << report;
+}
+
+TEST(Classify, FullCodeIsTheLongestWithinTheTablesCodeLength) {
+  SourceTable source;
+  source.codeLength = 3;
+  source.entries = {{"abc", "字"}, {"abcd", "字"}, {"ab", "字"}};
+  const ImportedTables out = ClassifyEntries(source);
+  EXPECT_EQ(Utf8Of(out.tables[2]), (Pairs{{"abc", "字"}}));
+  EXPECT_EQ(Utf8Of(out.tables[1]), (Pairs{{"ab", "字"}}));
+  EXPECT_EQ(out.excluded[static_cast<size_t>(Exclusion::OtherCode)], 1u);
+}
+
+TEST(Classify, WrittenLayoutsReadBackUnchanged) {
+  const CodeEntryArray entries = {{"a", "\xB9\xA4"}, {"zz", "\xCA\xBD\xB9\xA4"}, {"!~", "\xB9\xA4"}};
+  for (const CodeTableFile& file : kCodeTableFiles) {
+    CodeEntryArray sample;
+    for (const CodeEntry& e : entries)
+      if (file.kind == CodeTableKind::FreeLength || e.code.size() == (file.kind == CodeTableKind::SingleLetter ? 1u : 2u))
+        sample.push_back(e);
+    const std::string bytes = FormatCodeTable(file.kind, sample);
+    EXPECT_NE(bytes.find("\r\n"), std::string::npos);
+    CodeEntryArray back;
+    ParseCodeTable(bytes, file.kind, back);
+    ASSERT_EQ(back.size(), sample.size()) << file.name;
+    for (size_t i = 0; i < back.size(); ++i) {
+      EXPECT_EQ(back[i].code, sample[i].code) << file.name;
+      EXPECT_EQ(back[i].text, sample[i].text) << file.name;
+    }
+  }
+  EXPECT_EQ(FormatCodeTable(CodeTableKind::SingleLetter, {{"a", "\xB9\xA4"}}), "a   \xB9\xA4\r\n");
+  EXPECT_EQ(FormatCodeTable(CodeTableKind::DoubleLetter, {{"ab", "\xB9\xA4"}}), "ab  \xB9\xA4\r\n");
+  EXPECT_EQ(FormatCodeTable(CodeTableKind::FreeLength, {{"abcd", "\xB9\xA4"}}), "abcd\xB9\xA4\r\n");
+}
+
+// ---- the three formats, made up here, through the whole import ----
+
+const Pairs kFixture = {
+    {"a", "工"}, {"aa", "式"}, {"aaaa", "工"}, {"aaad", "工期"}, {"b", "了"}, {"bnh", "了"},
+    {"aaae", "黄花菜"}, {"aaal", "花花世界"}, {"wq", "你好"}, {"aabc", "式样"},
+};
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string MakeRime(const std::string& path) {
+  std::string data = "# made up\n---\nname: made_up\nversion: \"1\"\nsort: by_weight\n...\n";
+  for (const auto& [code, text] : kFixture) data += text + "\t" + code + "\t100\n";
+  WriteFile(path, data);
+  return path;
+}
+
+std::string TableTextOf(const Pairs& pairs) {
+  std::string data = "KeyCode=abcdefghijklmnopqrstuvwxy\nLength=4\nPinyin=@\n[Data]\n";
+  for (const auto& [code, text] : pairs) data += code + " " + text + "\n";
+  return data;
+}
+
+std::string MakeLibimeBinary(const std::string& path) {
+  libime::TableBasedDictionary dict;
+  std::istringstream in(TableTextOf(kFixture));
+  dict.load(in, libime::TableFormat::Text);
+  dict.save(path.c_str(), libime::TableFormat::Binary);
+  return path;
+}
+
+std::string MakeIbusDb(const std::string& path) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  std::string sql =
+      "CREATE TABLE ime (attr TEXT, val TEXT);"
+      "INSERT INTO ime VALUES ('name','Made-Up'),('name.zh_cn','编的码表'),('max_key_length','4');"
+      "CREATE TABLE phrases (id INTEGER PRIMARY KEY, tabkeys TEXT, phrase TEXT, freq INTEGER, user_freq INTEGER);";
+  int id = 1;
+  for (const auto& [code, text] : kFixture)
+    sql += "INSERT INTO phrases VALUES (" + std::to_string(id++) + ",'" + code + "','" + text + "',1,0);";
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  return path;
+}
+
+class ImportTest : public InTempFolder {};
+
+TEST_F(ImportTest, EachFormatRoundTripsThroughTheDrillReader) {
+  const Pairs expected[6] = {
+      {{"a", "工"}, {"b", "了"}},
+      {{"aa", "式"}},
+      {{"aaaa", "工"}, {"aa", "式"}, {"bnh", "了"}},
+      {{"aabc", "式样"}, {"aaad", "工期"}, {"wq", "你好"}},
+      {{"aaae", "黄花菜"}},
+      {{"aaal", "花花世界"}},
+  };
+  struct Case {
+    std::string path;
+    TableFormat format;
+    std::string name;
+  } cases[] = {
+      {MakeRime("made_up.dict.yaml"), TableFormat::Rime, "made_up"},
+      {MakeLibimeBinary("made_up.main.dict"), TableFormat::Libime, ""},
+      {(WriteFile("made_up.txt", TableTextOf(kFixture)), "made_up.txt"), TableFormat::Libime, ""},
+      {MakeIbusDb("made_up.db"), TableFormat::IbusTable, "编的码表"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    SourceTable table;
+    ASSERT_TRUE(ReadSourceTable(c.path, c.format, table).ok);
+    EXPECT_EQ(table.name, c.name);
+    PairSet read;
+    for (const SourceEntry& e : table.entries) read.emplace(e.code, e.text);
+    EXPECT_EQ(read, PairSet(kFixture.begin(), kFixture.end()));
+
+    std::filesystem::create_directory("out");
+    const ImportOutcome outcome = ImportTable(c.path, c.format, "out", [](auto&) { return true; });
+    ASSERT_EQ(outcome.status, ImportOutcome::Imported) << outcome.message;
+    for (int t = 0; t < 6; ++t) {
+      Pairs back = ReadBack("out", t), want = expected[t];
+      std::sort(want.begin(), want.end(), [](auto& x, auto& y) { return x.first < y.first; });
+      EXPECT_EQ(back, want) << kCodeTableFiles[t].name;
+    }
+    std::filesystem::remove_all("out");
+  }
+}
+
+TEST_F(ImportTest, ExistingTablesAreReplacedOnlyAfterConfirmation) {
+  MakeRime("made_up.dict.yaml");
+  WriteFile("2jm.uuu", "old");
+  WriteFile("Qmz.uuu", "old");
+  std::vector<std::string> asked;
+  ImportOutcome outcome = ImportTable("made_up.dict.yaml", TableFormat::Rime, ".", [&](const auto& names) {
+    asked = names;
+    return false;
+  });
+  EXPECT_EQ(outcome.status, ImportOutcome::Cancelled);
+  EXPECT_EQ(asked, (std::vector<std::string>{"2jm.uuu", "Qmz.uuu"}));
+  EXPECT_EQ(ReadMaterialFile("Qmz.uuu").bytes, "old");
+  EXPECT_EQ(ExistingCodeTables("."), asked);
+
+  outcome = ImportTable("made_up.dict.yaml", TableFormat::Rime, ".", [](const auto&) { return true; });
+  EXPECT_EQ(outcome.status, ImportOutcome::Imported);
+  EXPECT_EQ(ExistingCodeTables(".").size(), 6u);
+  EXPECT_EQ(ReadMaterialFile("1jm.uuu").bytes, "a   \xB9\xA4\r\nb   \xC1\xCB\r\n");
+  // Only the six tables are left: no temporary file stays behind.
+  size_t files = 0;
+  for (auto& e : std::filesystem::directory_iterator(".")) files += e.path().filename().string().find(".uuu.") == std::string::npos;
+  EXPECT_EQ(files, std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()));
+}
+
+TEST_F(ImportTest, TheFormatComesFromTheNameOrTheDatabaseHeader) {
+  MakeIbusDb("wubi.table");
+  WriteFile("plain.table", "KeyCode=ab\n[Data]\na 工\n");
+  struct Case {
+    const char* path;
+    TableFormat format;
+  } cases[] = {
+      {"x.dict.yaml", TableFormat::Rime}, {"x.db", TableFormat::IbusTable}, {"x.main.dict", TableFormat::Libime},
+      {"wubi.table", TableFormat::IbusTable}, {"plain.table", TableFormat::Libime}, {"missing", TableFormat::Libime},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatOfPath(c.path), c.format) << c.path;
+}
+
+TEST_F(ImportTest, FailuresNameTheFileAndWriteNothing) {
+  MakeRime("made_up.dict.yaml");
+  WriteFile("not_a_table.db", "plain text, not SQLite");
+  WriteFile("not_a_table.main.dict", "plain text");
+  struct Case {
+    std::string source;
+    TableFormat format;
+    std::string folder;
+    std::string named;
+  } cases[] = {
+      {"missing.dict.yaml", TableFormat::Rime, ".", "missing.dict.yaml"},
+      {"not_a_table.db", TableFormat::IbusTable, ".", "not_a_table.db"},
+      {"not_a_table.main.dict", TableFormat::Libime, ".", "not_a_table.main.dict"},
+      {"made_up.dict.yaml", TableFormat::Rime, "no/such/folder", "no/such/folder/1jm.uuu"},
+  };
+  for (const Case& c : cases) {
+    const ImportOutcome outcome = ImportTable(c.source, c.format, c.folder, [](const auto&) { return true; });
+    EXPECT_EQ(outcome.status, ImportOutcome::Failed) << c.source;
+    EXPECT_NE(outcome.message.find(c.named), std::string::npos) << outcome.message;
+    EXPECT_TRUE(ExistingCodeTables(".").empty()) << c.source;
+  }
+}
+
+TEST_F(ImportTest, TablesAreFoundInTheFrameworksFolders) {
+  const std::string root = std::filesystem::current_path().string();
+  for (const char* dir : {"home/.local/share/fcitx5/table", "home/.config/ibus/rime", "sys/libime", "sys/ibus-table/tables",
+                          "sys/rime-data", "data/fcitx5/rime"})
+    std::filesystem::create_directories(dir);
+  for (const char* file : {"home/.local/share/fcitx5/table/my.main.dict", "home/.local/share/fcitx5/table/my.user.dict",
+                           "home/.config/ibus/rime/mine.dict.yaml", "home/.config/ibus/rime/mine.schema.yaml",
+                           "sys/libime/wbx.main.dict", "sys/libime/sc.dict", "sys/ibus-table/tables/wubi.db",
+                           "sys/rime-data/wubi86.dict.yaml", "data/fcitx5/rime/custom.dict.yaml"})
+    WriteFile(file, "");
+  const std::map<std::string, std::string> vars = {
+      {"HOME", root + "/home"}, {"XDG_DATA_DIRS", root + "/sys:relative/ignored"}, {"XDG_DATA_HOME", root + "/data"}};
+  auto env = [&](const char* name) {
+    auto it = vars.find(name);
+    return it == vars.end() ? std::string() : it->second;
+  };
+  std::vector<std::string> found;
+  for (const FoundTable& t : FindTables(FrameworkTableFolders(env))) found.push_back(t.path.substr(root.size() + 1));
+  EXPECT_EQ(found, (std::vector<std::string>{"data/fcitx5/rime/custom.dict.yaml", "home/.config/ibus/rime/mine.dict.yaml",
+                                             "sys/libime/wbx.main.dict", "sys/ibus-table/tables/wubi.db",
+                                             "sys/rime-data/wubi86.dict.yaml"}));
+}
+
+// ---- the tables installed on this machine, when there are any ----
+
+TEST_F(ImportTest, InstalledTablesRoundTrip) {
+  auto env = [](const char* name) {
+    const char* v = std::getenv(name);
+    return std::string(v ? v : "");
+  };
+  std::vector<FoundTable> tables;
+  for (const FoundTable& t : FindTables(FrameworkTableFolders(env)))
+    if (t.path.rfind("/usr/", 0) == 0) tables.push_back(t);
+  if (tables.empty())
+    GTEST_SKIP() << "no input-method tables installed (libime-data, ibus-table-*, rime-data-*)";
+  for (const FoundTable& t : tables) {
+    SCOPED_TRACE(t.path);
+    SourceTable source;
+    ASSERT_TRUE(ReadSourceTable(t.path, t.format, source).ok);
+    std::set<std::pair<std::string, std::string>> sourcePairs;
+    for (const SourceEntry& e : source.entries) sourcePairs.emplace(e.code, e.text);
+    std::filesystem::create_directory("out");
+    const ImportOutcome outcome = ImportTable(t.path, t.format, "out", [](const auto&) { return true; });
+    ASSERT_EQ(outcome.status, ImportOutcome::Imported) << outcome.message;
+    size_t written = 0;
+    for (int k = 0; k < 6; ++k) {
+      const Pairs back = ReadBack("out", k);
+      EXPECT_EQ(back, Utf8Of(outcome.tables.tables[k])) << kCodeTableFiles[k].name;
+      for (const auto& pair : back) EXPECT_TRUE(sourcePairs.count(pair)) << pair.first << " " << pair.second;
+      written += back.size();
+    }
+    std::cout << "[          ] " << t.path << ": " << source.entries.size() << " entries, " << written
+              << " written, " << outcome.tables.ExcludedTotal() << " left out\n";
+    std::filesystem::remove_all("out");
+  }
+}
+
+}  // namespace
+}  // namespace kt

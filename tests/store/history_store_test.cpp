@@ -1,0 +1,244 @@
+// The history database: a new file, an old one brought up to date, a damaged
+// one moved aside, and a folder that cannot be written.
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "setup/practice_settings.h"
+#include "store/history_store.h"
+#include "text/gbk.h"
+
+using namespace kt;
+
+namespace {
+
+RunRecord SampleRun(float typed) {
+  RunRecord run;
+  run.startUtc = 1'800'000'000;
+  run.endUtc = run.startUtc + 60;
+  run.startLocal.tm_year = 127;
+  run.startLocal.tm_mday = 15;
+  run.practiceKind = kDrillPractice;
+  run.material = "1jm.uuu,2zc.uuu";
+  run.elapsedSeconds = 60;
+  run.typedChars = typed;
+  run.validChars = run.scoredChars = typed - 1;
+  run.errorChars = 1;
+  run.speedSamples = {60, 30.5f};
+  MissTally t;
+  t.item = gbk::FromUtf8("二字");
+  t.code = "ab";
+  t.asked = 3;
+  t.missed = 2;
+  t.wrongTexts = {{"ax", 1}, {"xy", 1}};
+  run.tallies = {t};
+  return run;
+}
+
+// Reads one value from a database file with a connection of its own.
+QVariant Scalar(const QString& path, const QString& sql) {
+  QVariant value;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+    db.setDatabaseName(path);
+    if (db.open()) {
+      QSqlQuery q(db);
+      if (q.exec(sql) && q.next()) value = q.value(0);
+    }
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+  return value;
+}
+
+}  // namespace
+
+class HistoryStoreTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  QStringList notices_;
+  QString Path() const { return dir_.filePath(QStringLiteral("history.sqlite")); }
+  std::function<void(const QString&)> Notices() {
+    return [this](const QString& n) { notices_ << n; };
+  }
+
+ private slots:
+  void init() {
+    notices_.clear();
+    QFile::remove(Path());
+    QFile::remove(Path() + "-wal");
+    QFile::remove(Path() + "-shm");
+  }
+
+  void recordsRunsWithTheirMissesInANewFile() {
+    {
+      HistoryStore store(Path(), Notices());
+      store.RunFinished(SampleRun(10));
+      store.RunFinished(SampleRun(20));
+      QVERIFY(store.IsOpen());
+      QCOMPARE(store.SchemaVersion(), HistoryStore::kSchemaVersion);
+      QCOMPARE(store.RunCount(), 2);
+    }
+    QVERIFY(notices_.isEmpty());
+    QCOMPARE(Scalar(Path(), "PRAGMA journal_mode").toString(), QStringLiteral("wal"));
+    QCOMPARE(Scalar(Path(), "SELECT sum(typed) FROM runs").toDouble(), 30.0);
+    QCOMPARE(Scalar(Path(), "SELECT speed_samples FROM runs LIMIT 1").toString(), QStringLiteral("60.0,30.5"));
+    QCOMPARE(Scalar(Path(), "SELECT material FROM runs LIMIT 1").toString(), QStringLiteral("1jm.uuu,2zc.uuu"));
+    QCOMPARE(Scalar(Path(), "SELECT count(*) FROM misses WHERE item = '二字' AND code = 'ab' AND missed = 2").toInt(),
+             2);
+    QCOMPARE(Scalar(Path(), "SELECT wrong_texts FROM misses LIMIT 1").toString(), QStringLiteral("ax\t1\nxy\t1"));
+  }
+
+  void mostMissedAddsUpRunsOfOneKind() {
+    HistoryStore store(Path(), Notices());
+    auto tally = [](const char* utf8, int asked, int missed, std::vector<std::pair<std::string, int>> wrong) {
+      MissTally t;
+      t.item = gbk::FromUtf8(utf8);
+      t.asked = asked;
+      t.missed = missed;
+      for (auto& [text, count] : wrong) text = gbk::FromUtf8(text);
+      t.wrongTexts = std::move(wrong);
+      return t;
+    };
+    RunRecord a = SampleRun(10), b = SampleRun(10), drill = SampleRun(10);
+    a.practiceKind = b.practiceKind = kArticlePractice;
+    a.tallies = {tally("字", 5, 2, {{"子", 1}, {"自", 1}}), tally("中", 4, 1, {{"种", 1}}), tally("文", 3, 0, {})};
+    b.tallies = {tally("字", 2, 1, {{"自", 1}}), tally("中", 6, 1, {{"钟", 1}})};
+    QVERIFY(store.Record(a) && store.Record(b) && store.Record(drill));
+    const std::vector<MissSummary> missed = store.MostMissed(kArticlePractice, 10);
+    QCOMPARE(missed.size(), std::size_t{2});  // 文 was never missed
+    QCOMPARE(QString::fromStdString(missed[0].item), QStringLiteral("字"));
+    QCOMPARE(missed[0].asked, 7);
+    QCOMPARE(missed[0].missed, 3);
+    QCOMPARE(QString::fromStdString(missed[0].topWrongText), QStringLiteral("自"));
+    QCOMPARE(QString::fromStdString(missed[1].item), QStringLiteral("中"));
+    QCOMPARE(missed[1].asked, 10);
+    QCOMPARE(missed[1].missed, 2);
+    QVERIFY(!missed[1].topWrongText.empty());
+    const std::vector<MissSummary> drillMissed = store.MostMissed(kDrillPractice, 10);
+    QCOMPARE(drillMissed.size(), std::size_t{1});
+    QCOMPARE(drillMissed[0].code, std::string("ab"));
+    QCOMPARE(QString::fromStdString(drillMissed[0].topWrongText), QStringLiteral("ax"));
+  }
+
+  void bringsAVersionOneFileUpToDate() {
+    {
+      // A file as the first version wrote it, with one run in it.
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
+      db.setDatabaseName(Path());
+      QVERIFY(db.open());
+      QSqlQuery q(db);
+      for (const char* sql : {
+               "CREATE TABLE schema_version (version INTEGER NOT NULL)",
+               "INSERT INTO schema_version VALUES (1)",
+               "CREATE TABLE runs (id INTEGER PRIMARY KEY, start_utc INTEGER NOT NULL, end_utc INTEGER NOT NULL,"
+               " start_local TEXT NOT NULL, end_local TEXT NOT NULL, kind INTEGER NOT NULL,"
+               " entry_mode INTEGER NOT NULL, material TEXT NOT NULL, material_hash TEXT NOT NULL,"
+               " limit_kind INTEGER NOT NULL, time_limit INTEGER NOT NULL, count_limit REAL NOT NULL,"
+               " elapsed INTEGER NOT NULL, typed REAL NOT NULL, valid REAL NOT NULL, errors REAL NOT NULL,"
+               " scored REAL NOT NULL, average_speed REAL NOT NULL, top_speed REAL NOT NULL,"
+               " keystrokes INTEGER NOT NULL, keys_per_char REAL NOT NULL)",
+               "CREATE TABLE misses (run_id INTEGER NOT NULL, item TEXT NOT NULL, code TEXT NOT NULL,"
+               " asked INTEGER NOT NULL, missed INTEGER NOT NULL, wrong_texts TEXT NOT NULL)",
+               "INSERT INTO runs VALUES (1, 100, 160, '2000-01-01 08:00:00', '2000-01-01 08:01:00', 0, 0,"
+               " 'test.txt', 'ab12', 2, 0, 0, 60, 42.5, 40, 2.5, 40, 40, 55, 90, 2.1)",
+               "INSERT INTO misses VALUES (1, '中', '', 3, 1, '申\t1')"}) {
+        QVERIFY2(q.exec(QString::fromUtf8(sql)), sql);
+      }
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+
+    {
+      HistoryStore store(Path(), Notices());
+      QVERIFY(store.Open());
+      QCOMPARE(store.SchemaVersion(), 2);
+      QVERIFY(store.Record(SampleRun(5)));
+      QCOMPARE(store.RunCount(), 2);
+    }
+    QVERIFY(notices_.isEmpty());
+    QCOMPARE(Scalar(Path(), "SELECT typed FROM runs WHERE id = 1").toDouble(), 42.5);
+    QCOMPARE(Scalar(Path(), "SELECT speed_samples FROM runs WHERE id = 1").toString(), QString());
+    QCOMPARE(Scalar(Path(), "SELECT count(*) FROM misses WHERE item = '中'").toInt(), 1);
+    QCOMPARE(Scalar(Path(), "SELECT count(*) FROM sqlite_master WHERE name = 'misses_by_item'").toInt(), 1);
+  }
+
+  void recordsARunWithoutSamplesMissesOrMaterial() {
+    HistoryStore store(Path(), Notices());
+    RunRecord run;
+    run.typedChars = 1;
+    MissTally t;
+    t.item = "a";
+    t.asked = 1;
+    run.tallies = {t};
+    QVERIFY(store.Record(run));
+    QCOMPARE(store.RunCount(), 1);
+    QVERIFY(notices_.isEmpty());
+  }
+
+  void movesADamagedFileAsideAndRecordsInANewOne() {
+    const QByteArray garbage(4096, '\x5a');
+    {
+      QFile f(Path());
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(garbage);
+    }
+    {
+      HistoryStore store(Path(), Notices());
+      store.RunFinished(SampleRun(10));
+      QCOMPARE(store.RunCount(), 1);
+    }
+    const QStringList aside = QDir(dir_.path()).entryList({QStringLiteral("history.sqlite.corrupt-*")});
+    QCOMPARE(aside.size(), 1);
+    QFile moved(dir_.filePath(aside[0]));
+    QVERIFY(moved.open(QIODevice::ReadOnly));
+    QCOMPARE(moved.readAll(), garbage);
+    QCOMPARE(notices_.size(), 1);
+    QVERIFY(notices_[0].contains(Path()));
+    QVERIFY(notices_[0].contains(dir_.filePath(aside[0])));
+    QCOMPARE(Scalar(Path(), "SELECT count(*) FROM runs").toInt(), 1);
+  }
+
+  void aFolderThatCannotBeWrittenIsReportedOnce() {
+    // A plain file where the folder should be: nothing can be created in it
+    // (also for root, whom permissions do not stop).
+    const QString blocker = dir_.filePath(QStringLiteral("blocker"));
+    {
+      QFile f(blocker);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    HistoryStore store(blocker + QStringLiteral("/kt/history.sqlite"), Notices());
+    store.RunFinished(SampleRun(10));
+    store.RunFinished(SampleRun(11));
+    QVERIFY(!store.IsOpen());
+    QCOMPARE(notices_.size(), 1);
+    QVERIFY(notices_[0].startsWith(QStringLiteral("练习记录未能保存")));
+    QVERIFY(notices_[0].contains(blocker));
+  }
+
+  void aFileOfANewerVersionIsLeftAlone() {
+    {
+      HistoryStore store(Path(), Notices());
+      QVERIFY(store.Record(SampleRun(10)));
+    }
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+      db.setDatabaseName(Path());
+      QVERIFY(db.open());
+      QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE schema_version SET version = 99")));
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+    HistoryStore store(Path(), Notices());
+    QVERIFY(!store.Record(SampleRun(10)));
+    QCOMPARE(notices_.size(), 1);
+    QCOMPARE(Scalar(Path(), "SELECT count(*) FROM runs").toInt(), 1);
+  }
+};
+
+QTEST_GUILESS_MAIN(HistoryStoreTest)
+#include "history_store_test.moc"

@@ -1,0 +1,98 @@
+// The coding coach in the article view: the best entry at the caret in the
+// status bar, following typing, backspace and a new pass, and the keys per
+// character after a run against the fewest the tables allow.
+#include <QAction>
+#include <QLabel>
+#include <QtTest>
+
+#include "article/coding_hint.h"
+#include "article/kt_view.h"
+#include "frame/command_ids.h"
+#include "frame/main_frame.h"
+#include "ui_test_support.h"
+
+using namespace kt;
+
+class CodingHintTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<WorkingFolder> folder_;
+
+  std::unique_ptr<CMainFrame> Open() {
+    PracticeSettings s;
+    s.limitKind = kNoLimit;
+    s.manuscriptPath = "test.txt";
+    auto frame = std::make_unique<CMainFrame>(s);
+    if (!frame->OnFileNew()) return nullptr;
+    frame->show();
+    if (!QTest::qWaitForWindowExposed(frame.get())) return nullptr;
+    View(*frame)->codingHint()->WaitForKeying();
+    QApplication::processEvents();
+    View(*frame)->setFocus();
+    return frame;
+  }
+  static CKtView* View(CMainFrame& f) { return qobject_cast<CKtView*>(f.view()); }
+  static QString Status(CMainFrame& f) { return f.messagePane()->text(); }
+
+ private slots:
+  void initTestCase() {
+    folder_ = std::make_unique<WorkingFolder>();
+    folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("山水人猫"));
+    folder_->WriteGbk(QStringLiteral("1jm.uuu"), QStringLiteral("a   人\r\n"));
+    folder_->WriteGbk(QStringLiteral("Qmz.uuu"), QStringLiteral("abcd山\r\nefgh水\r\n"));
+    folder_->WriteGbk(QStringLiteral("2zc.uuu"), QStringLiteral("ijkl山水\r\n"));
+  }
+  void cleanupTestCase() { folder_.reset(); }
+
+  void hintFollowsTheCaret() {
+    auto frame = Open();
+    QVERIFY(frame);
+    CKtView* view = View(*frame);
+    QCOMPARE(Status(*frame), QStringLiteral("就绪"));  // off by default
+    const QImage before = view->viewport()->grab().toImage();
+    frame->Action(CommandId::CodingHint)->trigger();
+    QVERIFY(frame->Action(CommandId::CodingHint)->isChecked());
+    QCOMPARE(Status(*frame), QStringLiteral("下一词：山水 ijkl"));
+    // The view's drawing does not change with the hint.
+    QCOMPARE(view->viewport()->grab().toImage(), before);
+
+    CommitText(view, QStringLiteral("山"));
+    QCOMPARE(Status(*frame), QStringLiteral("下一字：水 efgh"));
+    QTest::keyClick(view, Qt::Key_Backspace);
+    QCOMPARE(Status(*frame), QStringLiteral("下一词：山水 ijkl"));
+    CommitText(view, QStringLiteral("山水"));
+    QCOMPARE(Status(*frame), QStringLiteral("下一字：人 a"));
+    CommitText(view, QStringLiteral("人"));
+    QCOMPARE(Status(*frame), QStringLiteral("下一字：猫 无编码"));
+    // The last character ends the pass; the next pass starts over.
+    CommitText(view, QStringLiteral("猫"));
+    QCOMPARE(Status(*frame), QStringLiteral("下一词：山水 ijkl"));
+
+    frame->Action(CommandId::CodingHint)->trigger();
+    QCOMPARE(Status(*frame), QStringLiteral("就绪"));
+  }
+
+  void afterTheRunKeysPerCharacterAgainstTheFewest() {
+    auto frame = Open();
+    QVERIFY(frame);
+    CKtView* view = View(*frame);
+    // Three characters with 12 key-downs: 4 keys a character; the fewest
+    // for 山水人 are 4 + 2 = 6 keys, 2 a character.
+    for (int i = 0; i < 12; ++i) view->OnKeyDown({0x41, 0x1E});
+    CommitText(view, QStringLiteral("山水人"));
+    ModalAnswerer answers;
+    answers.ThenAnswer(true);
+    answers.ThenAcceptMessage();
+    frame->Action(CommandId::Stop)->trigger();
+    QTRY_COMPARE(answers.pending(), 0);
+    QCOMPARE(Status(*frame), QStringLiteral("本次每字按键 4.00，按码表最少每字 2.00 键"));
+    // All 12 keys went to 山水, committed at once; 人 cost nothing.
+    QCOMPARE(view->costliestEntries(), QStringList{QStringLiteral("山水 ijkl：12 键，最少 4 键")});
+    QCOMPARE(frame->messagePane()->toolTip(), QStringLiteral("山水 ijkl：12 键，最少 4 键"));
+    frame->Action(CommandId::Restart)->trigger();
+    QCOMPARE(Status(*frame), QStringLiteral("就绪"));
+  }
+};
+
+QTEST_MAIN(CodingHintTest)
+#include "coding_hint_test.moc"

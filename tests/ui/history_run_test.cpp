@@ -1,0 +1,116 @@
+// Finished runs in the main window go into the history database; a history
+// that cannot be written or is damaged never stops the run.
+#include <QAction>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "article/kt_view.h"
+#include "frame/command_ids.h"
+#include "frame/main_frame.h"
+#include "store/history_store.h"
+#include "ui_test_support.h"
+
+using namespace kt;
+
+class HistoryRunTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<WorkingFolder> folder_;
+  std::unique_ptr<QTemporaryDir> dataHome_;
+
+  // One run of one character, stopped by the count limit; its report is
+  // answered.
+  static void FinishRun(CMainFrame& frame, CKtView* view) {
+    ModalAnswerer answers;
+    answers.ThenAcceptMessage();
+    CommitText(view, QStringLiteral("中"));
+    QTRY_COMPARE(answers.pending(), 0);
+    QCOMPARE(answers.captions, QStringList{QStringLiteral("成绩报告")});
+    frame.Action(CommandId::Restart)->trigger();
+  }
+
+  std::unique_ptr<CMainFrame> Open() {
+    folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("中文打字"));
+    PracticeSettings s;
+    s.limitKind = kCountLimit;
+    s.countLimit = 1;
+    s.manuscriptPath = "test.txt";
+    auto frame = std::make_unique<CMainFrame>(s);
+    frame->OnFileNew();
+    frame->show();
+    frame->view()->setFocus();
+    return frame;
+  }
+
+  static int RunsIn(const QString& path) {
+    int runs = -1;
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+      db.setDatabaseName(path);
+      QSqlQuery q(db);
+      if (db.open() && q.exec(QStringLiteral("SELECT count(*) FROM runs")) && q.next()) runs = q.value(0).toInt();
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    return runs;
+  }
+
+ private slots:
+  void initTestCase() { folder_ = std::make_unique<WorkingFolder>(); }
+  void cleanupTestCase() { folder_.reset(); }
+  void init() {
+    dataHome_ = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", dataHome_->path().toUtf8());
+  }
+
+  void twoFinishedRunsAreRecorded() {
+    auto frame = Open();
+    auto* view = qobject_cast<CKtView*>(frame->view());
+    FinishRun(*frame, view);
+    FinishRun(*frame, view);
+    QCOMPARE(RunsIn(HistoryStore::DefaultPath()), 2);
+    QVERIFY(frame->statusBar()->currentMessage().isEmpty());
+  }
+
+  void anUnwritableDataFolderLeavesTheRunWithANotice() {
+    // A plain file where the data folder should be.
+    const QString blocker = dataHome_->filePath(QStringLiteral("blocked"));
+    QFile(blocker).open(QIODevice::WriteOnly);
+    qputenv("XDG_DATA_HOME", blocker.toUtf8());
+    auto frame = Open();
+    auto* view = qobject_cast<CKtView*>(frame->view());
+    FinishRun(*frame, view);
+    QVERIFY(QFile::exists(folder_->FilePath(QStringLiteral("score.sco"))));
+    const QString notice = frame->statusBar()->currentMessage();
+    QVERIFY2(notice.startsWith(QStringLiteral("练习记录未能保存")), qPrintable(notice));
+    // The next run goes on as well, without a second notice.
+    frame->statusBar()->clearMessage();
+    FinishRun(*frame, view);
+    QVERIFY(frame->statusBar()->currentMessage().isEmpty());
+    QCOMPARE(view->stats().acceptingInput, true);
+  }
+
+  void aDamagedFileIsMovedAsideAndTheRunRecordedInANewOne() {
+    const QString path = HistoryStore::DefaultPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(QByteArray(2048, 'k'));
+    }
+    auto frame = Open();
+    FinishRun(*frame, qobject_cast<CKtView*>(frame->view()));
+    const QStringList aside =
+        QFileInfo(path).dir().entryList({QStringLiteral("history.sqlite.corrupt-*")}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    const QString notice = frame->statusBar()->currentMessage();
+    QVERIFY2(notice.contains(path) && notice.contains(aside[0]), qPrintable(notice));
+    QCOMPARE(RunsIn(path), 1);
+  }
+};
+
+QTEST_MAIN(HistoryRunTest)
+#include "history_run_test.moc"

@@ -1,0 +1,210 @@
+// Importing an input method's table: the command line, the dialog with its
+// list, question and report, and a drill over the imported tables answered
+// with the source's codes.
+#include <QAction>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+#include <cstdio>
+#include <map>
+
+#include "app/import_table_command.h"
+#include "app/import_table_dlg.h"
+#include "drill/pro_exercise_view.h"
+#include "frame/main_frame.h"
+#include "text/gbk.h"
+#include "ui_test_support.h"
+
+using namespace kt;
+
+namespace {
+
+// (code, text) of a made-up Rime dictionary.
+const std::vector<std::pair<QString, QString>> kSource = {
+    {"a", "工"}, {"b", "了"}, {"aa", "式"}, {"aaaa", "工"}, {"bnh", "了"}, {"aaad", "工期"}, {"wq", "你好"}, {"aaae", "黄花菜"},
+    {"aaal", "花花世界"},
+};
+
+void WriteRime(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+  QString data = QStringLiteral("---\nname: made_up\n...\n");
+  for (const auto& [code, text] : kSource) data += text + QStringLiteral("\t") + code + QStringLiteral("\t1\n");
+  f.write(data.toUtf8());
+}
+
+QString ReadAll(std::FILE* f) {
+  std::rewind(f);
+  QByteArray bytes;
+  char buffer[4096];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, f)) bytes.append(buffer, static_cast<qsizetype>(n));
+  return QString::fromUtf8(bytes);
+}
+
+std::FILE* Input(const char* text) {
+  std::FILE* f = std::tmpfile();
+  std::fputs(text, f);
+  std::rewind(f);
+  return f;
+}
+
+}  // namespace
+
+class ImportTableTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void commandLineImportsAndAsksBeforeReplacing() {
+    WorkingFolder folder;
+    const QString source = folder.FilePath(QStringLiteral("made_up.dict.yaml"));
+    WriteRime(source);
+    QDir().mkdir(folder.FilePath(QStringLiteral("tables")));
+    const QString into = folder.FilePath(QStringLiteral("tables"));
+
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    QCOMPARE(RunImportTableCommand(source, into, Input(""), out, err), 0);
+    const QString report = ReadAll(out);
+    QVERIFY2(report.contains(QStringLiteral("1jm.uuu（一级简码）：2 条")), qPrintable(report));
+    QVERIFY(report.contains(QStringLiteral("4zc.uuu（多字词组）：1 条")));
+    QCOMPARE(ReadAll(err), QString());
+    QFile level1(into + QStringLiteral("/1jm.uuu"));
+    QVERIFY(level1.open(QIODevice::ReadOnly));
+    QCOMPARE(level1.readAll(), QByteArray("a   \xB9\xA4\r\nb   \xC1\xCB\r\n"));
+
+    // The tables are there now: "n" keeps them, "y" replaces them.
+    QFile::remove(into + QStringLiteral("/2zc.uuu"));
+    std::FILE* out2 = std::tmpfile();
+    std::FILE* err2 = std::tmpfile();
+    QCOMPARE(RunImportTableCommand(source, into, Input("n\n"), out2, err2), 1);
+    QVERIFY(ReadAll(out2).contains(QStringLiteral("1jm.uuu 2jm.uuu Qmz.uuu 3zc.uuu 4zc.uuu")));
+    QVERIFY(!ReadAll(err2).isEmpty());
+    QVERIFY(!QFile::exists(into + QStringLiteral("/2zc.uuu")));
+    QCOMPARE(RunImportTableCommand(source, into, Input("y\n"), std::tmpfile(), std::tmpfile()), 0);
+    QVERIFY(QFile::exists(into + QStringLiteral("/2zc.uuu")));
+
+    // A source that cannot be read: named on stderr, exit code 1.
+    std::FILE* err3 = std::tmpfile();
+    QCOMPARE(RunImportTableCommand(folder.FilePath(QStringLiteral("none.db")), into, Input(""), std::tmpfile(), err3), 1);
+    QVERIFY(ReadAll(err3).contains(QStringLiteral("none.db")));
+  }
+
+  void dialogListsTheFrameworksTablesAndImportsTheChosenOne() {
+    WorkingFolder folder;
+    const QString rimeDir = folder.FilePath(QStringLiteral("share/rime-data"));
+    QDir().mkpath(rimeDir);
+    WriteRime(rimeDir + QStringLiteral("/made_up.dict.yaml"));
+    QDir().mkpath(folder.FilePath(QStringLiteral("share/ibus-table/tables")));
+    QFile bad(folder.FilePath(QStringLiteral("share/ibus-table/tables/broken.db")));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("not SQLite");
+    bad.close();
+    const std::map<std::string, std::string> vars = {{"HOME", folder.FilePath(QStringLiteral("home")).toStdString()},
+                                                     {"XDG_DATA_DIRS", folder.FilePath(QStringLiteral("share")).toStdString()}};
+    auto env = [&](const char* name) {
+      auto it = vars.find(name);
+      return it == vars.end() ? std::string() : it->second;
+    };
+    QFile old(folder.FilePath(QStringLiteral("Qmz.uuu")));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+
+    CImportTableDlg dialog(FindTables(FrameworkTableFolders(env)), QStringLiteral("."));
+    dialog.show();
+    QTRY_VERIFY(dialog.counted());
+    QTreeWidget* list = dialog.list();
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QVERIFY(list->topLevelItem(0)->text(0).endsWith(QStringLiteral("ibus-table/tables/broken.db")));
+    QCOMPARE(list->topLevelItem(0)->text(3), QStringLiteral("读不出"));
+    QVERIFY(list->topLevelItem(1)->text(0).endsWith(QStringLiteral("rime-data/made_up.dict.yaml")));
+    QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("made_up"));
+    QCOMPARE(list->topLevelItem(1)->text(2), QStringLiteral("Rime"));
+    QCOMPARE(list->topLevelItem(1)->text(3), QString::number(kSource.size()));
+
+    QPushButton* import = nullptr;
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+      if (b->text() == QStringLiteral("导入")) import = b;
+    QVERIFY(import && !import->isEnabled());
+    list->setCurrentItem(list->topLevelItem(1));
+    QVERIFY(import->isEnabled());
+
+    // No: the old table stays.
+    ModalAnswerer no;
+    no.ThenAnswer(false);
+    import->click();
+    QTRY_COMPARE(no.pending(), 0);
+    QVERIFY(no.texts.value(0).contains(QStringLiteral("Qmz.uuu")));
+    QCOMPARE(dialog.outcome().status, ImportOutcome::Cancelled);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old"));
+    old.close();
+
+    // Yes: the six tables and the report, per table and per reason.
+    ModalAnswerer yes;
+    yes.ThenAnswer(true);
+    yes.ThenAcceptMessage();
+    import->click();
+    QTRY_COMPARE(yes.pending(), 0);
+    QCOMPARE(dialog.outcome().status, ImportOutcome::Imported);
+    const QString report = yes.texts.value(1);
+    QVERIFY2(report.contains(QStringLiteral("Qmz.uuu（全码字）：3 条")), qPrintable(report));
+    QVERIFY(report.contains(QStringLiteral("未收入：0 条")));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("aa\xCA\xBD\r\naaaa\xB9\xA4\r\nbnh\xC1\xCB\r\n"));  // sorted by code
+  }
+
+  void theFileMenuOffersTheImport() {
+    WorkingFolder folder;
+    folder.WriteGbk(QStringLiteral("test.txt"), QStringLiteral("文稿"));
+    PracticeSettings s;
+    s.manuscriptPath = "test.txt";
+    CMainFrame frame(s);
+    QVERIFY(frame.OnFileNew());
+    auto* action = frame.findChild<QAction*>(QStringLiteral("importTable"));
+    QVERIFY(action);
+    QCOMPARE(action->text(), QStringLiteral("导入输入法码表…"));
+    QMenu* file = frame.menuBar()->actions().value(0)->menu();
+    QVERIFY(file && file->actions().contains(action));
+    QVERIFY(action->isEnabled());
+  }
+
+  void theSourcesCodesAnswerTheImportedDrill() {
+    WorkingFolder folder;
+    WriteRime(folder.FilePath(QStringLiteral("made_up.dict.yaml")));
+    QCOMPARE(RunImportTableCommand(folder.FilePath(QStringLiteral("made_up.dict.yaml")), QString(), Input(""),
+                                   std::tmpfile(), std::tmpfile()),
+             0);
+    PracticeSettings s;
+    s.practiceKind = kDrillPractice;
+    s.imeChoice = kOrvelIme;
+    s.level1 = s.level2 = s.fullCode = s.twoChar = s.threeChar = s.multiChar = true;
+    s.limitKind = kNoLimit;
+    CMainFrame frame(s);
+    QVERIFY(frame.OnFileNew());
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    auto* view = qobject_cast<CProExerciseView*>(frame.view());
+    view->setFocus();
+    const CodeEntryArray& entries = frame.document().codeEntries;
+    QCOMPARE(entries.size(), size_t(10));  // 2 + 1 + 3 + 2 + 1 + 1
+    std::multimap<QString, QString> codesOf;
+    for (const auto& [code, text] : kSource) codesOf.emplace(text, code);
+    for (int k = 0; k < 20; ++k) {
+      const CodeEntry& asked = entries[view->practice().state.items[k].entryIndex];
+      const QString text = QString::fromStdString(gbk::ToUtf8(asked.text));
+      // The item's own code from the source: its text may have several.
+      QString code;
+      for (auto [it, end] = codesOf.equal_range(text); it != end; ++it)
+        if (it->second.toStdString() == asked.code) code = it->second;
+      QVERIFY2(!code.isEmpty(), qPrintable(text));
+      QTest::keyClicks(view, code.size() < 4 ? code + QStringLiteral(" ") : code);
+      QVERIFY2(view->practice().state.items[k].correct, qPrintable(text + QStringLiteral(" ") + code));
+    }
+    QCOMPARE(view->practice().state.currentItem, 20);
+  }
+};
+
+QTEST_MAIN(ImportTableTest)
+#include "import_table_test.moc"

@@ -1,0 +1,122 @@
+// The record window over a history of finished runs: the list, the charts'
+// series, the chosen run's curve, the most-missed list, the empty history
+// and the CSV export.
+#include <QChartView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "history/record_window.h"
+#include "setup/practice_settings.h"
+#include "store/history_store.h"
+#include "text/gbk.h"
+
+using namespace kt;
+
+namespace {
+
+RunRecord FinishedRun(std::time_t start, int kind, float typed, float valid, float average, float top) {
+  RunRecord run;
+  run.startUtc = start;
+  run.endUtc = start + 120;
+  gmtime_r(&run.startUtc, &run.startLocal);
+  gmtime_r(&run.endUtc, &run.endLocal);
+  run.practiceKind = kind;
+  run.material = kind == kArticlePractice ? "test.txt" : "1jm.uuu";
+  run.elapsedSeconds = 120;
+  run.typedChars = typed;
+  run.validChars = run.scoredChars = valid;
+  run.averageSpeed = average;
+  run.topSpeed = top;
+  run.speedSamples = {top, average};
+  MissTally t;
+  t.item = gbk::FromUtf8("键");
+  t.asked = 4;
+  t.missed = 3;
+  t.wrongTexts = {{gbk::FromUtf8("建"), 2}};
+  run.tallies = {t};
+  return run;
+}
+
+QList<QPointF> Points(QChartView* view, const QString& name) {
+  for (QAbstractSeries* s : view->chart()->series())
+    if (s->name() == name) return static_cast<QLineSeries*>(s)->points();
+  return {};
+}
+
+QStringList Row(QTableView* table, int row) {
+  QStringList cells;
+  const QAbstractItemModel* m = table->model();
+  for (int c = 0; c < m->columnCount(); ++c) cells << m->index(row, c).data().toString();
+  return cells;
+}
+
+}  // namespace
+
+class RecordWindowTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+
+ private slots:
+  void twoFinishedRunsAppearWithTheirFigures() {
+    HistoryStore store(dir_.filePath(QStringLiteral("two.sqlite")), {});
+    QVERIFY(store.Record(FinishedRun(1'800'000'000, kArticlePractice, 100, 90, 45, 60)));
+    QVERIFY(store.Record(FinishedRun(1'800'086'400, kArticlePractice, 200, 190, 55.5f, 72)));
+    CRecordWindow window(store);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QCOMPARE(window.runList()->model()->rowCount(), 2);
+    // Newest first, as shown.
+    QCOMPARE(Row(window.runList(), 0), (QStringList{"2027-01-16 08:00:00", "文章练习", "test.txt", "2.0", "55.5", "95.0%"}));
+    QCOMPARE(Row(window.runList(), 1), (QStringList{"2027-01-15 08:00:00", "文章练习", "test.txt", "2.0", "45.0", "90.0%"}));
+    QVERIFY(!window.findChild<QLabel*>()->isVisible());
+
+    QCOMPARE(Points(window.speedChart(kArticlePractice), "平均速度"), (QList<QPointF>{{1, 45}, {2, 55.5}}));
+    QCOMPARE(Points(window.speedChart(kArticlePractice), "最高速度"), (QList<QPointF>{{1, 60}, {2, 72}}));
+    QCOMPARE(Points(window.accuracyChart(kArticlePractice), "正确率"), (QList<QPointF>{{1, 90}, {2, 95}}));
+    QVERIFY(Points(window.speedChart(kDrillPractice), "平均速度").isEmpty());
+    // The newest run is chosen: its 10-second speeds.
+    QCOMPARE(Points(window.runCurve(), "速度（个/分）"), (QList<QPointF>{{10, 72}, {20, 55.5}}));
+    window.runList()->setCurrentIndex(window.runList()->model()->index(1, 0));
+    QCOMPARE(Points(window.runCurve(), "速度（个/分）"), (QList<QPointF>{{10, 60}, {20, 45}}));
+
+    // The character missed in both runs, with the wrong text typed most.
+    QCOMPARE(window.missedList(kArticlePractice)->rowCount(), 1);
+    // What the list shows: its first row is drawn, not only held.
+    QVERIFY(window.runList()->visualRect(window.runList()->model()->index(0, 0)).isValid());
+    QCOMPARE(Row(window.missedList(kArticlePractice), 0), (QStringList{"键", "", "6", "8", "建"}));
+    QCOMPARE(window.missedList(kDrillPractice)->rowCount(), 0);
+
+    // The charts draw their lines: the speed chart is not blank.
+    const QImage chart = window.speedChart(kArticlePractice)->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < chart.height(); y += 2)
+      for (int x = 0; x < chart.width(); x += 2) colours << chart.pixel(x, y);
+    QVERIFY(colours.size() > 3);
+
+    const QString csv = dir_.filePath(QStringLiteral("runs.csv"));
+    QVERIFY(window.ExportCsv(csv));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY(text.contains(QStringLiteral("2027-01-16 08:00:00,文章练习,test.txt,2.0,55.5,72.0,95.0\r\n")));
+  }
+
+  void anEmptyHistorySaysHowToGetOne() {
+    HistoryStore store(dir_.filePath(QStringLiteral("empty.sqlite")), {});
+    CRecordWindow window(store);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.runList()->model()->rowCount(), 0);
+    auto* line = window.findChild<QLabel*>();
+    QVERIFY(line->isVisible());
+    QVERIFY(line->text().startsWith(QStringLiteral("还没有练习记录")));
+  }
+};
+
+QTEST_MAIN(RecordWindowTest)
+#include "record_window_test.moc"
