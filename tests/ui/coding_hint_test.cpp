@@ -19,12 +19,8 @@ class CodingHintTest : public QObject {
   std::unique_ptr<WorkingFolder> folder_;
 
   std::unique_ptr<CMainFrame> Open() {
-    PracticeSettings s;
-    s.limitKind = kNoLimit;
-    s.manuscriptPath = "test.txt";
-    auto frame = std::make_unique<CMainFrame>(s);
-    if (!frame->OnFileNew()) return nullptr;
-    frame->show();
+    auto frame = OpenArticleFrame();
+    if (!frame) return nullptr;
     if (!QTest::qWaitForWindowExposed(frame.get())) return nullptr;
     View(*frame)->codingHint()->WaitForKeying();
     QApplication::processEvents();

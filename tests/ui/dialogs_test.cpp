@@ -28,13 +28,7 @@ class DialogsTest : public QObject {
   // The main window on article practice with test.txt holding text.
   std::unique_ptr<CMainFrame> OpenArticle(const QString& text) {
     folder_->WriteGbk(QStringLiteral("test.txt"), text);
-    PracticeSettings s;
-    s.limitKind = kNoLimit;
-    s.manuscriptPath = "test.txt";
-    auto frame = std::make_unique<CMainFrame>(s);
-    if (!frame->OnFileNew()) return nullptr;
-    frame->show();
-    return frame;
+    return OpenArticleFrame();
   }
   static QLineEdit* Edit(CLimitDlg& d, int id) { return static_cast<QLineEdit*>(d.Control(id)); }
   static QAbstractButton* Button(CLimitDlg& d, int id) { return static_cast<QAbstractButton*>(d.Control(id)); }

@@ -48,13 +48,7 @@ class KeyboardAccessTest : public QObject {
 
   std::unique_ptr<CMainFrame> OpenArticle() {
     folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("中文"));
-    PracticeSettings s;
-    s.limitKind = kNoLimit;
-    s.manuscriptPath = "test.txt";
-    auto frame = std::make_unique<CMainFrame>(s);
-    if (!frame->OnFileNew()) return nullptr;
-    frame->show();
-    return frame;
+    return OpenArticleFrame();
   }
 
  private slots:

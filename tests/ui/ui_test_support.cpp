@@ -13,6 +13,7 @@
 
 #include "frame/main_frame.h"
 #include "frame/practice_view.h"
+#include "frame/main_frame.h"
 #include "text/gbk.h"
 
 WorkingFolder::WorkingFolder() : previous_(QDir::currentPath()) {
@@ -120,4 +121,14 @@ QLabel* MessagePane(CMainFrame& frame) {
   for (QLabel* label : frame.statusBar()->findChildren<QLabel*>())
     if (label->accessibleName().isEmpty()) return label;
   return nullptr;
+}
+
+std::unique_ptr<CMainFrame> OpenArticleFrame() {
+  kt::PracticeSettings s;
+  s.limitKind = kt::kNoLimit;
+  s.manuscriptPath = "test.txt";
+  auto frame = std::make_unique<CMainFrame>(s);
+  if (!frame->OnFileNew()) return nullptr;
+  frame->show();
+  return frame;
 }

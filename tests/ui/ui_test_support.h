@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <memory>
 
 class CMainFrame;
 class QLabel;
@@ -36,6 +37,12 @@ std::unique_ptr<CMainFrame> OpenDrillFrame(int imeChoice, QSize size);
 
 // The status bar's message pane ("就绪" or a notice).
 QLabel* MessagePane(CMainFrame& frame);
+
+class CMainFrame;
+
+// The main window on article practice, no limit, on the working folder's
+// test.txt, shown; nullptr when the material could not be loaded.
+std::unique_ptr<CMainFrame> OpenArticleFrame();
 
 // Sends text committed by an input method to w, after a pre-edit as an
 // input method shows one while composing.
