@@ -52,11 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kt::DrillPractice drill(settings, entries, host, panels, painter);
   std::mt19937_64 random(size);
   drill.NewSequence(random);
-  kt::LayOutDrillItems(drill.state.items, entries, 1 + data[1] % 40);
+  kt::LayOutDrillItems(drill.itemsForLayout(), entries, 1 + data[1] % 40);
   for (size_t i = std::max<size_t>(split, 2); i < size; ++i) {
     drill.OnChar(data[i]);
     if (drill.CanRestart()) drill.RestartPractice();
-    if (drill.state.currentItem < 0 || drill.state.currentItem > kt::kDrillItemCount) abort();
+    if (drill.currentItem() < 0 || drill.currentItem() > kt::kDrillItemCount) abort();
     if (drill.CountItemChars(true) > drill.CountItemChars(false)) abort();
   }
   return 0;

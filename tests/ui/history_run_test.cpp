@@ -90,7 +90,7 @@ class HistoryRunTest : public QObject {
     frame->statusBar()->clearMessage();
     FinishRun(*frame, view);
     QVERIFY(frame->statusBar()->currentMessage().isEmpty());
-    QCOMPARE(view->stats().acceptingInput, true);
+    QCOMPARE(view->practice().run().AcceptsInput(), true);
   }
 
   void aDamagedFileIsMovedAsideAndTheRunRecordedInANewOne() {

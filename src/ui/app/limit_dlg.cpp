@@ -11,8 +11,8 @@
 using namespace kt;
 namespace Id = kt::LimitId;
 
-CLimitDlg::CLimitDlg(PracticeLimits& limits, QWidget* parent)
-    : QDialog(parent), limits_(limits), controls_(this, [this](int id) { OnClicked(id); }) {
+CLimitDlg::CLimitDlg(const PracticeLimits& limits, Store store, QWidget* parent)
+    : QDialog(parent), limits_(limits), store_(std::move(store)), controls_(this, [this](int id) { OnClicked(id); }) {
   setWindowTitle(QStringLiteral("时间字数设置"));
   setAccessibleName(windowTitle());
   QFont font = QApplication::font();
@@ -57,9 +57,7 @@ void CLimitDlg::accept() {
   if (!minutes) return;
   const std::optional<float> count = controls_.ReadNumber(Id::Count, kLimitMin, kLimitMax);
   if (!count) return;
-  limits_.timeLimitMinutes = *minutes;
-  limits_.countLimit = *count;
   const int kind = DialogTemplate::RadioIndex(kindGroup_);
-  limits_.limitKind = kind < 0 ? kNoLimit : kind;
+  store_({*minutes, *count, kind < 0 ? kNoLimit : kind});
   QDialog::accept();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The limit dialog: a time limit in minutes, a limit on the characters typed,
-// or no limit, for the practice run of a view. It edits the view's limits in
-// place: OK stores all three values, Cancel none.
+// or no limit, for the practice run of a view. It shows the run's limits in
+// force; OK stores all three values into the run, Cancel none.
 
 #include <QDialog>
+#include <functional>
 
 #include "app/dialog_template.h"
 #include "practice/practice_figures.h"
@@ -14,7 +15,8 @@ class CLimitDlg : public QDialog {
   Q_OBJECT
 
  public:
-  CLimitDlg(kt::PracticeLimits& limits, QWidget* parent = nullptr);
+  using Store = std::function<void(const kt::PracticeLimits&)>;
+  CLimitDlg(const kt::PracticeLimits& limits, Store store, QWidget* parent = nullptr);
 
   // Shows the limits in force and runs the dialog.
   int DoModal();
@@ -24,7 +26,8 @@ class CLimitDlg : public QDialog {
  private:
   void OnClicked(int id);
 
-  kt::PracticeLimits& limits_;
+  const kt::PracticeLimits& limits_;
+  Store store_;
   DialogTemplate controls_;
   QButtonGroup* kindGroup_ = nullptr;
 };

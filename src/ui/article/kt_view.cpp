@@ -39,7 +39,7 @@ CKtView::CKtView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panel
   setAccessibleName(QStringLiteral("文章练习"));
   codingHint_ = new CodingHint(this);
   connect(codingHint_, &CodingHint::keyingReady, this, &CKtView::ShowCodingHint);
-  limitDlg_ = new CLimitDlg(practice_.limits, this);
+  limitDlg_ = new CLimitDlg(practice_.limits(), [this](const PracticeLimits& l) { practice_.SetLimits(l); }, this);
   setAttribute(Qt::WA_InputMethodEnabled);
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setAutoFillBackground(false);
@@ -66,9 +66,9 @@ CKtView::CKtView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panel
 void CKtView::OnInitialUpdate() { OnUpdate(); }
 
 void CKtView::OnUpdate() {
-  practice_.state.manuscript = doc_.manuscriptText;
-  codingHint_->SetManuscript(practice_.state.manuscript);
-  if (practice_.state.entryMode != kFreeMode) RebuildRows();
+  practice_.SetManuscript(doc_.manuscriptText);
+  codingHint_->SetManuscript(practice_.manuscript());
+  if (practice_.entryMode() != kFreeMode) RebuildRows();
   UpdateComparisonScrollSizes();
   viewport()->update();
 }
@@ -78,14 +78,14 @@ void CKtView::ApplyLayout() {
   const QSize size = viewport()->size();
   rowScrollBar_->setGeometry(size.width() - kRowScrollBarWidth, 0, kRowScrollBarWidth, size.height());
   inputBox_->setGeometry(0, 0, size.width(), size.height());
-  layout_ = ComputeLayout(practice_.state.entryMode, size.width(), size.height());
-  if (practice_.state.entryMode != kFreeMode && rowsBuiltFor_ != layout_.charsPerRow) RebuildRows();
+  layout_ = ComputeLayout(practice_.entryMode(), size.width(), size.height());
+  if (practice_.entryMode() != kFreeMode && rowsBuiltFor_ != layout_.charsPerRow) RebuildRows();
   UpdatePagerCounts();
   UpdateComparisonScrollSizes();
 }
 
 void CKtView::ShowModeChildren() {
-  const int mode = practice_.state.entryMode;
+  const int mode = practice_.entryMode();
   setVerticalScrollBarPolicy(mode == kComparisonMode ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   rowScrollBar_->setVisible(mode == kManuscriptMode);
   if (mode == kFreeMode) {
@@ -98,13 +98,13 @@ void CKtView::ShowModeChildren() {
 }
 
 void CKtView::RebuildRows() {
-  rows_.Build(practice_.state.manuscript, layout_.charsPerRow);
+  rows_.Build(practice_.manuscript(), layout_.charsPerRow);
   rowsBuiltFor_ = layout_.charsPerRow;
   UpdatePagerCounts();
 }
 
 std::size_t CKtView::TypedLength() const {
-  const TypedText& typed = practice_.state.enteredText;
+  const TypedText& typed = practice_.enteredText();
   return typed.size() - (typed.HasPendingLead() ? 1 : 0);
 }
 
@@ -118,11 +118,11 @@ void CKtView::UpdatePagerCounts() {
 
 void CKtView::UpdateComparisonScrollSizes() {
   QScrollBar* bar = verticalScrollBar();
-  if (practice_.state.entryMode != kComparisonMode) {
+  if (practice_.entryMode() != kComparisonMode) {
     bar->setRange(0, 0);
     return;
   }
-  const ScrollSizes sizes = ComparisonScrollSizes(practice_.state.manuscript.size(), layout_);
+  const ScrollSizes sizes = ComparisonScrollSizes(practice_.manuscript().size(), layout_);
   bar->setRange(0, std::max(0, sizes.total - viewport()->height()));
   bar->setPageStep(std::max(1, sizes.page));
   bar->setSingleStep(std::max(1, sizes.line));
@@ -137,7 +137,7 @@ void CKtView::resizeEvent(QResizeEvent* event) {
 void CKtView::BringCaretIntoView() {
   // The new size moves the caret's row; page as typing does until it shows.
   const std::size_t length = TypedLength();
-  if (practice_.state.entryMode == kComparisonMode) {
+  if (practice_.entryMode() == kComparisonMode) {
     QScrollBar* bar = verticalScrollBar();
     const int step = std::max(1, bar->pageStep());
     const int y = ComparisonEndPoint(rows_, length).y - bar->value();
@@ -145,7 +145,7 @@ void CKtView::BringCaretIntoView() {
       bar->setValue(bar->value() + std::max(1, (y - 10) / step) * step);
     else if (y < 0)
       bar->setValue(bar->value() - (-y + step - 1) / step * step);
-  } else if (practice_.state.entryMode == kManuscriptMode) {
+  } else if (practice_.entryMode() == kManuscriptMode) {
     for (int guard = pager_.typedRowCount + 1; guard > 0; --guard) {
       const Point end = ManuscriptEndPoint(rows_, length, static_cast<std::size_t>(pager_.typedTopRow), layout_);
       if (!ManuscriptNeedsPageDown(end, layout_) || pager_.typedTopRow >= pager_.typedRowCount) break;
@@ -158,9 +158,9 @@ void CKtView::BringCaretIntoView() {
 
 ArticleScene CKtView::Scene() const {
   ArticleScene scene;
-  scene.entryMode = practice_.state.entryMode;
-  scene.manuscript = &practice_.state.manuscript;
-  scene.typed = &practice_.state.enteredText.bytes();
+  scene.entryMode = practice_.entryMode();
+  scene.manuscript = &practice_.manuscript();
+  scene.typed = &practice_.enteredText().bytes();
   scene.typedLength = TypedLength();
   scene.colours = &doc_.charColours;
   scene.rows = &rows_;
@@ -174,7 +174,7 @@ void CKtView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   const QRect area = event->rect();
   painter.fillRect(area, kGrey);
-  if (practice_.state.entryMode == kFreeMode) return;
+  if (practice_.entryMode() == kFreeMode) return;
   painter.setFont(kt::ui::ViewFont());
   const ArticleScene scene = Scene();
   const ArticlePaintPlan plan =
@@ -208,7 +208,7 @@ void CKtView::paintEvent(QPaintEvent* event) {
 }
 
 QPoint CKtView::TypedCellPos(std::size_t i) const {
-  if (practice_.state.entryMode == kManuscriptMode) {
+  if (practice_.entryMode() == kManuscriptMode) {
     const Point p = ManuscriptTypedPos(rows_, i, static_cast<std::size_t>(pager_.typedTopRow), layout_);
     return {p.x, p.y};
   }
@@ -242,11 +242,11 @@ void CKtView::IncrementalRepaint() {
   UpdatePagerCounts();
   UpdateTypedSpan(std::min(paintedLength_, length), std::max(paintedLength_, length));
   paintedLength_ = length;
-  if (practice_.state.entryMode == kComparisonMode) {
+  if (practice_.entryMode() == kComparisonMode) {
     Point end = ComparisonEndPoint(rows_, length);
     end.y -= verticalScrollBar()->value();
     if (ComparisonNeedsPageDown(end, layout_)) VScroll(kPageDown);
-  } else if (practice_.state.entryMode == kManuscriptMode) {
+  } else if (practice_.entryMode() == kManuscriptMode) {
     const Point end = ManuscriptEndPoint(rows_, length, static_cast<std::size_t>(pager_.typedTopRow), layout_);
     if (ManuscriptNeedsPageDown(end, layout_)) VScroll(kPageDown);
   }
@@ -257,11 +257,11 @@ void CKtView::BackspaceRepaint() {
   UpdatePagerCounts();
   UpdateTypedSpan(length, std::max(paintedLength_, length));
   paintedLength_ = length;
-  if (practice_.state.entryMode == kComparisonMode) {
+  if (practice_.entryMode() == kComparisonMode) {
     Point end = ComparisonEndPoint(rows_, length);
     end.y -= verticalScrollBar()->value();
     if (ComparisonNeedsLineUp(end)) VScroll(kLineUp);
-  } else if (practice_.state.entryMode == kManuscriptMode) {
+  } else if (practice_.entryMode() == kManuscriptMode) {
     const Point end = ManuscriptEndPoint(rows_, length, static_cast<std::size_t>(pager_.typedTopRow), layout_);
     if (ManuscriptNeedsLineUp(end, layout_)) VScroll(kLineUp);
   }
@@ -269,7 +269,7 @@ void CKtView::BackspaceRepaint() {
 
 void CKtView::RepaintFromTop() {
   // While a run goes on this is a new pass; otherwise the restart.
-  if (practice_.stats.running) passCompleted_ = true;
+  if (practice_.run().IsRunning()) passCompleted_ = true;
   keysAtByte_.clear();
   paintedLength_ = 0;
   UpdatePagerCounts();
@@ -281,7 +281,7 @@ void CKtView::RepaintFromTop() {
 void CKtView::TypedTextCleared() {
   // The stop, after its report: how many keys a character took against the
   // fewest the tables allow.
-  afterRunLine_ = codingHint_->AfterRunLine(practice_.stats.keystrokes, TypedChars(practice_.stats), paintedLength_,
+  afterRunLine_ = codingHint_->AfterRunLine(practice_.stats().keystrokes, TypedChars(practice_.stats()), paintedLength_,
                                             passCompleted_);
   costliestEntries_ = codingHint_->CostliestEntries(keysAtByte_, 20);
   keysAtByte_.clear();
@@ -308,7 +308,7 @@ void CKtView::Restarted() {
 // ---- scrolling ----
 
 void CKtView::VScroll(int code, int thumbPos) {
-  const int mode = practice_.state.entryMode;
+  const int mode = practice_.entryMode();
   if (mode == kComparisonMode) {
     QScrollBar* bar = verticalScrollBar();
     switch (code) {
@@ -346,7 +346,7 @@ void CKtView::OnRowScrollAction(int action) {
 void CKtView::scrollContentsBy(int, int) { viewport()->update(); }
 
 void CKtView::wheelEvent(QWheelEvent* event) {
-  if (practice_.state.entryMode != kManuscriptMode) return PracticeView::wheelEvent(event);
+  if (practice_.entryMode() != kManuscriptMode) return PracticeView::wheelEvent(event);
   const int steps = event->angleDelta().y() / 40;
   for (int i = 0; i < std::abs(steps); ++i) VScroll(steps > 0 ? kLineUp : kLineDown);
   event->accept();
@@ -383,7 +383,7 @@ void CKtView::inputMethodEvent(QInputMethodEvent* event) {
 
 QVariant CKtView::inputMethodQuery(Qt::InputMethodQuery query) const {
   switch (query) {
-    case Qt::ImEnabled: return practice_.state.entryMode != kFreeMode;
+    case Qt::ImEnabled: return practice_.entryMode() != kFreeMode;
     case Qt::ImCursorRectangle: return QRect(TypedCellPos(TypedLength()) + QPoint(8, 0), QSize(16, kCellHeight));
     case Qt::ImHints: return static_cast<int>(Qt::ImhNoPredictiveText);
     default: return PracticeView::inputMethodQuery(query);
@@ -406,14 +406,14 @@ void CKtView::OnTimer() {
 // ---- commands ----
 
 CommandState CKtView::QueryCommand(int id) const {
-  const PracticeStats& s = practice_.stats;
   switch (id) {
-    case CommandId::ChooseManuscript: return {true, !s.running && practice_.state.entryMode != kFreeMode, false};
+    case CommandId::ChooseManuscript:
+      return {true, !practice_.run().IsRunning() && practice_.entryMode() != kFreeMode, false};
     case CommandId::Stop: return {true, practice_.CanStop(), false};
-    case CommandId::IgnoreErrors: return {true, true, s.ignoreErrors};
+    case CommandId::IgnoreErrors: return {true, true, practice_.run().ignoreErrors()};
     case CommandId::SetLimits: return {true, true, false};
     case CommandId::Restart: return {true, practice_.CanRestart(), false};
-    case CommandId::LoopPractice: return {true, true, practice_.state.loopPractice};
+    case CommandId::LoopPractice: return {true, true, practice_.loopPractice()};
     case CommandId::ManuscriptMode: return {true, practice_.CanSwitchTo(kManuscriptMode), false};
     case CommandId::ComparisonMode: return {true, practice_.CanSwitchTo(kComparisonMode), false};
     case CommandId::FreeMode: return {true, practice_.CanSwitchTo(kFreeMode), false};
@@ -450,10 +450,10 @@ void CKtView::UseManuscriptMode() { SwitchToManuscriptLayout(kManuscriptMode); }
 void CKtView::UseComparisonMode() { SwitchToManuscriptLayout(kComparisonMode); }
 
 void CKtView::SwitchToManuscriptLayout(int mode) {
-  practice_.state.entryMode = mode;
-  if (practice_.state.manuscript.empty() && !ChooseManuscript()) {
+  practice_.SetEntryMode(mode);
+  if (practice_.manuscript().empty() && !ChooseManuscript()) {
     // Cancelled, or the file could not be read: back to free mode.
-    practice_.state.entryMode = kFreeMode;
+    practice_.SetEntryMode(kFreeMode);
     ShowModeChildren();
     viewport()->update();
     return;
@@ -464,7 +464,7 @@ void CKtView::SwitchToManuscriptLayout(int mode) {
 }
 
 void CKtView::UseFreeMode() {
-  practice_.state.entryMode = kFreeMode;
+  practice_.SetEntryMode(kFreeMode);
   inputBox_->setEnabled(true);
   inputBox_->show();
   inputBox_->clear();
@@ -489,8 +489,8 @@ bool CKtView::ChooseManuscript() {
 
 void CKtView::LoadManuscriptText(std::string_view bytes) {
   doc_.ReadManuscript(bytes);
-  practice_.state.manuscript = doc_.manuscriptText;
-  codingHint_->SetManuscript(practice_.state.manuscript);
+  practice_.SetManuscript(doc_.manuscriptText);
+  codingHint_->SetManuscript(practice_.manuscript());
 }
 
 // ---- the coding coach ----
@@ -510,9 +510,9 @@ void CKtView::NoteKeysOfTypedText(std::size_t before, std::size_t after) {
 
 void CKtView::ShowCodingHint() {
   QString text;
-  if (!practice_.stats.acceptingInput)
+  if (!practice_.run().AcceptsInput())
     text = afterRunLine_;
-  else if (hintOn_ && practice_.state.entryMode != kFreeMode)
+  else if (hintOn_ && practice_.entryMode() != kFreeMode)
     text = codingHint_->HintAt(TypedLength());
   if (text == shownStatus_) return;
   shownStatus_ = text;

@@ -59,8 +59,8 @@ class CKtView : public PracticeView,
   // Picks a manuscript file for a mode command; nullopt on Cancel.
   std::function<std::optional<QString>()> askForManuscript;
 
-  const kt::ArticleTypingState& typingState() const { return practice_.state; }
-  const kt::PracticeStats& stats() const { return practice_.stats; }
+  const kt::ArticleTypingState& typingState() const { return practice_.typing(); }
+  const kt::PracticeStats& stats() const { return practice_.stats(); }
   kt::ArticlePractice& practice() { return practice_; }
   const kt::ArticleLayout& layout() const { return layout_; }
   const kt::Pager& pager() const { return pager_; }
@@ -115,7 +115,7 @@ class CKtView : public PracticeView,
 
   kt::CKtDoc& doc_;
   QtPracticeHost host_;
-  CLimitDlg* limitDlg_ = nullptr;  // edits practice_.limits; lives with the view
+  CLimitDlg* limitDlg_ = nullptr;  // shows practice_'s limits; lives with the view
   kt::ArticlePractice practice_;
   kt::ArticleLayout layout_;
   kt::RowStarts rows_;

@@ -28,7 +28,7 @@ const QColor kRed(255, 0, 0);
 CProExerciseView::CProExerciseView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, QWidget* parent)
     : PracticeView(parent), doc_(doc), host_(this, [this] { OnTimer(); }), practice_(settings, doc.codeEntries, host_, panels, *this) {
   setAccessibleName(QStringLiteral("简码、词组练习"));
-  limitDlg_ = new CLimitDlg(practice_.limits, this);
+  limitDlg_ = new CLimitDlg(practice_.limits(), [this](const PracticeLimits& l) { practice_.SetLimits(l); }, this);
   setAttribute(Qt::WA_InputMethodEnabled);
   setFocusPolicy(Qt::StrongFocus);
   setFrameShape(QFrame::NoFrame);
@@ -56,7 +56,7 @@ void CProExerciseView::UpdateNotice() {
 void CProExerciseView::OnUpdate() { viewport()->update(); }
 
 void CProExerciseView::LayOut() {
-  page_ = LayOutDrillItems(practice_.state.items, doc_.codeEntries, layout_.columnsPerRow);
+  page_ = LayOutDrillItems(practice_.itemsForLayout(), doc_.codeEntries, layout_.columnsPerRow);
 }
 
 void CProExerciseView::SetScrollSizes() {
@@ -83,11 +83,11 @@ void CProExerciseView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   const QRect area = event->rect();
   painter.fillRect(area, kGrey);
-  if (practice_.state.items.empty()) return;
+  if (practice_.items().empty()) return;
   painter.setFont(kt::ui::ViewFont());
   const int scroll = verticalScrollBar()->value();
-  DrillScene scene{&practice_.state.items, &page_, &doc_.codeEntries, layout_.columnsPerRow,
-                   practice_.state.currentItem, practice_.PendingAnswer()};
+  DrillScene scene{&practice_.items(), &page_, &doc_.codeEntries, layout_.columnsPerRow,
+                   practice_.currentItem(), practice_.PendingAnswer()};
   const DrillPaintPlan plan = PlanDrillPaint(scene, area.top() + scroll, area.bottom() + 1 + scroll);
   painter.setPen(Qt::black);
   const int ascent = painter.fontMetrics().ascent();
@@ -118,7 +118,7 @@ bool CProExerciseView::focusNextPrevChild(bool) { return false; }
 // ---- the drill's painter ----
 
 void CProExerciseView::UpdateItem(int k) {
-  const auto& items = practice_.state.items;
+  const auto& items = practice_.items();
   if (k < 0 || k >= static_cast<int>(items.size())) return;
   const int scroll = verticalScrollBar()->value();
   const int top = items[k].y - scroll;
@@ -155,13 +155,13 @@ void CProExerciseView::OnKeyDown(const ui::KeyDown& key) { practice_.OnKeyDown(k
 void CProExerciseView::inputMethodEvent(QInputMethodEvent* event) {
   preedit_ = event->preeditString();
   for (char b : ui::CharBytesForCommit(event->commitString())) OnChar(static_cast<unsigned char>(b));
-  UpdateItem(practice_.state.currentItem);
+  UpdateItem(practice_.currentItem());
   event->accept();
 }
 
 QVariant CProExerciseView::inputMethodQuery(Qt::InputMethodQuery query) const {
-  const auto& items = practice_.state.items;
-  const int k = practice_.state.currentItem;
+  const auto& items = practice_.items();
+  const int k = practice_.currentItem();
   switch (query) {
     case Qt::ImEnabled: return true;
     case Qt::ImCursorRectangle:
@@ -190,8 +190,8 @@ CommandState CProExerciseView::QueryCommand(int id) const {
     case CommandId::ChooseManuscript: return {true, false, false};  // the drill never chooses a manuscript
     case CommandId::Stop: return {true, practice_.CanStop(), false};
     case CommandId::Restart: return {true, practice_.CanRestart(), false};
-    case CommandId::IgnoreErrors: return {true, true, practice_.stats.ignoreErrors};
-    case CommandId::LoopPractice: return {true, true, practice_.state.loopPractice};
+    case CommandId::IgnoreErrors: return {true, true, practice_.run().ignoreErrors()};
+    case CommandId::LoopPractice: return {true, true, practice_.loopPractice()};
     case CommandId::SetLimits: return {true, true, false};
     default: return {};
   }

@@ -68,7 +68,7 @@ class CProExerciseView : public PracticeView,
 
   kt::CKtDoc& doc_;
   QtPracticeHost host_;
-  CLimitDlg* limitDlg_ = nullptr;  // edits practice_.limits; lives with the view
+  CLimitDlg* limitDlg_ = nullptr;  // shows practice_'s limits; lives with the view
   kt::DrillPractice practice_;
   kt::DrillLayout layout_;
   kt::DrillPage page_;
