@@ -8,14 +8,14 @@
 #include <algorithm>
 #include <ctime>
 
-#include "app/limit_dlg.h"
-#include "app/message_box.h"
+#include "common/limit_dlg.h"
+#include "common/message_box.h"
 #include "article/coding_hint.h"
 #include "article/keystroke_edit.h"
-#include "article/typing_input.h"
-#include "article/view_font.h"
+#include "common/typing_input.h"
+#include "common/view_font.h"
 #include "common/file_names.h"
-#include "frame/command_ids.h"
+#include "common/command_ids.h"
 #include "material/kt_doc.h"
 #include "material/manuscript_file.h"
 #include "practice/practice_clock.h"

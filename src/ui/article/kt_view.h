@@ -16,9 +16,9 @@
 #include "article/article_layout.h"
 #include "article/article_paint.h"
 #include "article/article_practice.h"
-#include "article/key_down_adapter.h"
-#include "frame/practice_view.h"
-#include "frame/qt_practice_host.h"
+#include "common/key_down_adapter.h"
+#include "common/practice_view.h"
+#include "common/qt_practice_host.h"
 #include "setup/practice_settings.h"
 
 namespace kt {

@@ -6,11 +6,11 @@
 #include <QScrollBar>
 #include <ctime>
 
-#include "app/limit_dlg.h"
-#include "app/message_box.h"
-#include "article/typing_input.h"
-#include "article/view_font.h"
-#include "frame/command_ids.h"
+#include "common/limit_dlg.h"
+#include "common/message_box.h"
+#include "common/typing_input.h"
+#include "common/view_font.h"
+#include "common/command_ids.h"
 #include "material/kt_doc.h"
 #include "practice/practice_clock.h"
 #include "text/gbk.h"

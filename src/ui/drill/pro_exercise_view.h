@@ -6,11 +6,11 @@
 #include <QTimer>
 #include <random>
 
-#include "article/key_down_adapter.h"
+#include "common/key_down_adapter.h"
 #include "drill/drill_layout.h"
 #include "drill/drill_practice.h"
-#include "frame/practice_view.h"
-#include "frame/qt_practice_host.h"
+#include "common/practice_view.h"
+#include "common/qt_practice_host.h"
 
 class CLimitDlg;
 

@@ -11,16 +11,15 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "app/import_table_dlg.h"
-#include "app/manuscript_file_dlg.h"
-#include "app/message_box.h"
-#include "article/kt_view.h"
-#include "drill/pro_exercise_view.h"
+#include "common/command_ids.h"
 #include "common/file_names.h"
+#include "common/manuscript_file_dlg.h"
+#include "common/message_box.h"
+#include "common/practice_view.h"
+#include "common/windows.h"
 #include "frame/about_dlg.h"
-#include "frame/command_ids.h"
+#include "frame/import_table_dlg.h"
 #include "frame/lock_indicators.h"
-#include "history/record_window.h"
 #include "material/title.h"
 #include "store/history_store.h"
 
@@ -71,15 +70,7 @@ CMainFrame::CMainFrame(const PracticeSettings& settings, QWidget* parent)
   panels_ = std::make_unique<FramePanels>(statsPanel_, remainPanel_);
   history_ = std::make_unique<HistoryStore>(HistoryStore::DefaultPath(),
                                             [this](const QString& notice) { statusBar()->showMessage(notice); });
-  if (settings.practiceKind == kArticlePractice) {
-    auto* view = new CKtView(*doc_, settings, *panels_, this);
-    view->practice().SetRunObserver(history_.get());
-    view_ = view;
-  } else {
-    auto* view = new CProExerciseView(*doc_, settings, *panels_, this);
-    view->practice().SetRunObserver(history_.get());
-    view_ = view;
-  }
+  view_ = kt::ui::MakePracticeView(*doc_, settings, *panels_, history_.get(), this);
   setCentralWidget(view_);
   BuildActions();
   BuildMenu();
@@ -163,7 +154,7 @@ void CMainFrame::BuildMenu() {
   QAction* records = view->addAction(QStringLiteral("练习记录(&R)..."));
   records->setObjectName(QStringLiteral("showRecords"));
   records->setStatusTip(QStringLiteral("查看以往练习的速度和正确率"));
-  connect(records, &QAction::triggered, this, [this] { CRecordWindow(*history_, this).exec(); });
+  connect(records, &QAction::triggered, this, [this] { kt::ui::ShowRecordWindow(*history_, this); });
   QMenu* settings = menuBar()->addMenu(QStringLiteral("设置"));
   settings->addAction(Action(CommandId::IgnoreErrors));
   settings->addAction(Action(CommandId::SetLimits));

@@ -1,4 +1,4 @@
-#include "frame/command_ids.h"
+#include "common/command_ids.h"
 
 CommandText CommandTextOf(int id) {
   const char* text = nullptr;

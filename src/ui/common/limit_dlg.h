@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "app/dialog_template.h"
+#include "common/dialog_template.h"
 #include "practice/practice_figures.h"
 
 class QButtonGroup;
