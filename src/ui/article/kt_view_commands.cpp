@@ -1,0 +1,105 @@
+// The article view's commands: their enable and check states, the mode
+// switches and the manuscript they may need.
+
+#include <QFileDialog>
+
+#include "article/kt_view.h"
+#include "common/command_ids.h"
+#include "common/file_names.h"
+#include "common/limit_dlg.h"
+#include "article/keystroke_edit.h"
+#include "article/coding_hint.h"
+#include "material/kt_doc.h"
+#include "material/manuscript_file.h"
+
+using namespace kt;
+
+// ---- commands ----
+
+CommandState CKtView::QueryCommand(int id) const {
+  const PracticeStats& s = practice_.stats;
+  switch (id) {
+    case CommandId::ChooseManuscript: return {true, !s.running && practice_.state.entryMode != kFreeMode, false};
+    case CommandId::Stop: return {true, practice_.CanStop(), false};
+    case CommandId::IgnoreErrors: return {true, true, s.ignoreErrors};
+    case CommandId::SetLimits: return {true, true, false};
+    case CommandId::Restart: return {true, practice_.CanRestart(), false};
+    case CommandId::LoopPractice: return {true, true, practice_.state.loopPractice};
+    case CommandId::ManuscriptMode: return {true, practice_.CanSwitchTo(kManuscriptMode), false};
+    case CommandId::ComparisonMode: return {true, practice_.CanSwitchTo(kComparisonMode), false};
+    case CommandId::FreeMode: return {true, practice_.CanSwitchTo(kFreeMode), false};
+    case CommandId::CodingHint: return {true, true, hintOn_};
+    default: return {};
+  }
+}
+
+void CKtView::RunCommand(int id) {
+  switch (id) {
+    case CommandId::Stop: practice_.StopPractice(); break;
+    case CommandId::IgnoreErrors: practice_.ToggleIgnoreErrors(); break;
+    case CommandId::SetLimits: SetLimits(); break;
+    case CommandId::Restart: practice_.RestartPractice(); break;
+    case CommandId::LoopPractice: practice_.ToggleLoopPractice(); break;
+    case CommandId::ManuscriptMode: UseManuscriptMode(); break;
+    case CommandId::ComparisonMode: UseComparisonMode(); break;
+    case CommandId::FreeMode: UseFreeMode(); break;
+    case CommandId::CodingHint: hintOn_ = !hintOn_; break;
+    default: return;
+  }
+  ShowCodingHint();
+  emit commandStatesChanged();
+}
+
+void CKtView::SetLimits() {
+  // The tick goes on while the dialog is open; a limit already passed stops
+  // the run at the next tick or counted character.
+  limitDlg_->DoModal();
+}
+
+void CKtView::UseManuscriptMode() { SwitchToManuscriptLayout(kManuscriptMode); }
+
+void CKtView::UseComparisonMode() { SwitchToManuscriptLayout(kComparisonMode); }
+
+void CKtView::SwitchToManuscriptLayout(int mode) {
+  practice_.state.entryMode = mode;
+  if (practice_.state.manuscript.empty() && !ChooseManuscript()) {
+    // Cancelled, or the file could not be read: back to free mode.
+    practice_.state.entryMode = kFreeMode;
+    ShowModeChildren();
+    viewport()->update();
+    return;
+  }
+  rowsBuiltFor_ = -1;
+  ApplyLayout();
+  viewport()->update();
+}
+
+void CKtView::UseFreeMode() {
+  practice_.state.entryMode = kFreeMode;
+  inputBox_->setEnabled(true);
+  inputBox_->show();
+  inputBox_->clear();
+  ApplyLayout();
+  inputBox_->setFocus();
+  practice_.ClearForFreeMode();
+  viewport()->update();
+}
+
+bool CKtView::ChooseManuscript() {
+  std::optional<QString> path = askForManuscript();
+  if (!path) return false;
+  const std::string name = ui::FileSystemPath(*path);
+  FileRead read = ReadMaterialFile(name);
+  if (read.status != FileRead::Ok) {
+    host_.ShowFileError(DescribeReadFailure(name, read));
+    return false;
+  }
+  LoadManuscriptText(read.bytes);
+  return true;
+}
+
+void CKtView::LoadManuscriptText(std::string_view bytes) {
+  doc_.ReadManuscript(bytes);
+  practice_.state.manuscript = doc_.manuscriptText;
+  codingHint_->SetManuscript(practice_.state.manuscript);
+}
