@@ -11,7 +11,7 @@
 #include "common/limit_dlg.h"
 #include "common/manuscript_file_dlg.h"
 #include "article/kt_view.h"
-#include "common/command_ids.h"
+#include "common/command_table.h"
 #include "frame/main_frame.h"
 #include "practice/panel_sink.h"
 #include "text/gbk.h"

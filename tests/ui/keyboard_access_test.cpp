@@ -16,7 +16,7 @@
 
 #include "common/limit_dlg.h"
 #include "app/practice_param_dlg.h"
-#include "common/command_ids.h"
+#include "common/command_table.h"
 #include "frame/main_frame.h"
 #include "ui_test_support.h"
 

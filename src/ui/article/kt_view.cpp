@@ -6,7 +6,6 @@
 
 #include "article/coding_hint.h"
 #include "article/keystroke_edit.h"
-#include "common/limit_dlg.h"
 #include "material/kt_doc.h"
 
 // The view's painting, scrolling, typing and commands are in kt_view_*.cpp.
@@ -14,11 +13,11 @@
 using namespace kt;
 
 CKtView::CKtView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, QWidget* parent)
-    : PracticeView(parent), doc_(doc), host_(this, [this] { OnTimer(); }), practice_(settings, doc.charColours, host_, panels, *this) {
+    : PracticeView(kArticleView, parent), doc_(doc), host_(this, [this] { OnTimer(); }), practice_(settings, doc.charColours, host_, panels, *this) {
   setAccessibleName(QStringLiteral("文章练习"));
   codingHint_ = new CodingHint(this);
   connect(codingHint_, &CodingHint::keyingReady, this, &CKtView::ShowCodingHint);
-  limitDlg_ = new CLimitDlg(practice_.limits, this);
+  HandleSharedCommands(practice_);
   setAttribute(Qt::WA_InputMethodEnabled);
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setAutoFillBackground(false);

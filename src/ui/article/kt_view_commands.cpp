@@ -1,12 +1,9 @@
 // The article view's commands: their enable and check states, the mode
 // switches and the manuscript they may need.
 
-#include <QFileDialog>
-
 #include "article/kt_view.h"
-#include "common/command_ids.h"
+#include "common/command_table.h"
 #include "common/file_names.h"
-#include "common/limit_dlg.h"
 #include "article/keystroke_edit.h"
 #include "article/coding_hint.h"
 #include "material/kt_doc.h"
@@ -16,15 +13,10 @@ using namespace kt;
 
 // ---- commands ----
 
-CommandState CKtView::QueryCommand(int id) const {
-  const PracticeStats& s = practice_.stats;
+CommandState CKtView::QueryOwnCommand(int id) const {
   switch (id) {
-    case CommandId::ChooseManuscript: return {true, !s.running && practice_.state.entryMode != kFreeMode, false};
-    case CommandId::Stop: return {true, practice_.CanStop(), false};
-    case CommandId::IgnoreErrors: return {true, true, s.ignoreErrors};
-    case CommandId::SetLimits: return {true, true, false};
-    case CommandId::Restart: return {true, practice_.CanRestart(), false};
-    case CommandId::LoopPractice: return {true, true, practice_.state.loopPractice};
+    case CommandId::ChooseManuscript:
+      return {true, !practice_.stats.running && practice_.state.entryMode != kFreeMode, false};
     case CommandId::ManuscriptMode: return {true, practice_.CanSwitchTo(kManuscriptMode), false};
     case CommandId::ComparisonMode: return {true, practice_.CanSwitchTo(kComparisonMode), false};
     case CommandId::FreeMode: return {true, practice_.CanSwitchTo(kFreeMode), false};
@@ -33,28 +25,18 @@ CommandState CKtView::QueryCommand(int id) const {
   }
 }
 
-void CKtView::RunCommand(int id) {
+bool CKtView::RunOwnCommand(int id) {
   switch (id) {
-    case CommandId::Stop: practice_.StopPractice(); break;
-    case CommandId::IgnoreErrors: practice_.ToggleIgnoreErrors(); break;
-    case CommandId::SetLimits: SetLimits(); break;
-    case CommandId::Restart: practice_.RestartPractice(); break;
-    case CommandId::LoopPractice: practice_.ToggleLoopPractice(); break;
     case CommandId::ManuscriptMode: UseManuscriptMode(); break;
     case CommandId::ComparisonMode: UseComparisonMode(); break;
     case CommandId::FreeMode: UseFreeMode(); break;
     case CommandId::CodingHint: hintOn_ = !hintOn_; break;
-    default: return;
+    default: return false;
   }
-  ShowCodingHint();
-  emit commandStatesChanged();
+  return true;
 }
 
-void CKtView::SetLimits() {
-  // The tick goes on while the dialog is open; a limit already passed stops
-  // the run at the next tick or counted character.
-  limitDlg_->DoModal();
-}
+void CKtView::CommandDone() { ShowCodingHint(); }
 
 void CKtView::UseManuscriptMode() { SwitchToManuscriptLayout(kManuscriptMode); }
 
