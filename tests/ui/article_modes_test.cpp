@@ -12,7 +12,7 @@
 #include "article/article_engine.h"
 #include "article/keystroke_edit.h"
 #include "article/kt_view.h"
-#include "frame/command_ids.h"
+#include "common/command_table.h"
 #include "frame/main_frame.h"
 #include "ui_test_support.h"
 #include "practice/panel_sink.h"

@@ -7,7 +7,7 @@
 
 #include "article/coding_hint.h"
 #include "article/kt_view.h"
-#include "frame/command_ids.h"
+#include "common/command_table.h"
 #include "frame/main_frame.h"
 #include "ui_test_support.h"
 

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "drill/pro_exercise_view.h"
-#include "frame/command_ids.h"
+#include "common/command_table.h"
 #include "frame/main_frame.h"
 #include "practice/panel_sink.h"
 #include "text/gbk.h"

@@ -10,7 +10,7 @@
 #include <map>
 
 #include "app/import_table_command.h"
-#include "app/import_table_dlg.h"
+#include "frame/import_table_dlg.h"
 #include "drill/pro_exercise_view.h"
 #include "frame/main_frame.h"
 #include "text/gbk.h"

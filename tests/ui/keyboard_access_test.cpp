@@ -14,9 +14,9 @@
 #include <QToolTip>
 #include <QtTest>
 
-#include "app/limit_dlg.h"
+#include "common/limit_dlg.h"
 #include "app/practice_param_dlg.h"
-#include "frame/command_ids.h"
+#include "common/command_table.h"
 #include "frame/main_frame.h"
 #include "ui_test_support.h"
 

@@ -6,7 +6,7 @@
 #include <QStatusBar>
 #include <QtTest>
 
-#include "app/manuscript_file_dlg.h"
+#include "common/manuscript_file_dlg.h"
 #include "article/kt_view.h"
 #include "frame/main_frame.h"
 #include "practice/practice_figures.h"

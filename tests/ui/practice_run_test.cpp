@@ -14,7 +14,7 @@
 #include <QtTest>
 
 #include "article/kt_view.h"
-#include "frame/command_ids.h"
+#include "common/command_table.h"
 #include "frame/main_frame.h"
 #include "ui_test_support.h"
 #include "practice/panel_sink.h"

@@ -12,7 +12,7 @@
 #include <QtTest>
 
 #include "frame/main_frame.h"
-#include "frame/practice_view.h"
+#include "common/practice_view.h"
 #include "frame/main_frame.h"
 #include "text/gbk.h"
 

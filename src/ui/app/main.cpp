@@ -7,7 +7,7 @@
 #include "app/kt_app.h"
 #include "app/start_up.h"
 #include "app/translations.h"
-#include "article/key_down_adapter.h"
+#include "common/key_down_adapter.h"
 #include "common/app_identity.h"
 
 int main(int argc, char* argv[]) {

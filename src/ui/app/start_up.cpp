@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 #include <cstdlib>
 
-#include "app/message_box.h"
+#include "common/message_box.h"
 #include "common/file_names.h"
 
 namespace kt::ui {

@@ -16,9 +16,9 @@
 #include "article/article_layout.h"
 #include "article/article_paint.h"
 #include "article/article_practice.h"
-#include "article/key_down_adapter.h"
-#include "frame/practice_view.h"
-#include "frame/qt_practice_host.h"
+#include "common/key_down_adapter.h"
+#include "common/practice_view.h"
+#include "common/qt_practice_host.h"
 #include "setup/practice_settings.h"
 
 namespace kt {
@@ -28,7 +28,6 @@ class PanelSink;
 
 class CKeystrokeEdit;
 class CodingHint;
-class CLimitDlg;
 class QScrollBar;
 
 class CKtView : public PracticeView,
@@ -41,8 +40,6 @@ class CKtView : public PracticeView,
 
   void OnInitialUpdate() override;
   void OnUpdate() override;
-  CommandState QueryCommand(int id) const override;
-  void RunCommand(int id) override;
   // One character byte, as a character message delivers it.
   void OnChar(unsigned char c);
   // One key-down, counted by the view's filter.
@@ -78,6 +75,9 @@ class CKtView : public PracticeView,
   void VScroll(int code, int thumbPos = 0);
 
  protected:
+  CommandState QueryOwnCommand(int id) const override;
+  bool RunOwnCommand(int id) override;
+  void CommandDone() override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -97,7 +97,6 @@ class CKtView : public PracticeView,
 
   bool InputBoxKeyDown(const kt::ui::KeyDown& key, std::size_t textBytes);
   void SwitchToManuscriptLayout(int mode);
-  void SetLimits();
   void ApplyLayout();
   void BringCaretIntoView();
   void ShowModeChildren();
@@ -115,7 +114,6 @@ class CKtView : public PracticeView,
 
   kt::CKtDoc& doc_;
   QtPracticeHost host_;
-  CLimitDlg* limitDlg_ = nullptr;  // shows practice_'s limits; lives with the view
   kt::ArticlePractice practice_;
   kt::ArticleLayout layout_;
   kt::RowStarts rows_;

@@ -6,11 +6,10 @@
 #include <QScrollBar>
 #include <ctime>
 
-#include "app/limit_dlg.h"
-#include "app/message_box.h"
-#include "article/typing_input.h"
-#include "article/view_font.h"
-#include "frame/command_ids.h"
+#include "common/message_box.h"
+#include "common/typing_input.h"
+#include "common/view_font.h"
+#include "common/command_table.h"
 #include "material/kt_doc.h"
 #include "practice/practice_clock.h"
 #include "text/gbk.h"
@@ -26,9 +25,9 @@ const QColor kRed(255, 0, 0);
 }  // namespace
 
 CProExerciseView::CProExerciseView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, QWidget* parent)
-    : PracticeView(parent), doc_(doc), host_(this, [this] { OnTimer(); }), practice_(settings, doc.codeEntries, host_, panels, *this) {
+    : PracticeView(kDrillView, parent), doc_(doc), host_(this, [this] { OnTimer(); }), practice_(settings, doc.codeEntries, host_, panels, *this) {
   setAccessibleName(QStringLiteral("简码、词组练习"));
-  limitDlg_ = new CLimitDlg(practice_.limits(), [this](const PracticeLimits& l) { practice_.SetLimits(l); }, this);
+  HandleSharedCommands(practice_);
   setAttribute(Qt::WA_InputMethodEnabled);
   setFocusPolicy(Qt::StrongFocus);
   setFrameShape(QFrame::NoFrame);
@@ -185,31 +184,12 @@ void CProExerciseView::OnTimer() {
 
 // ---- commands ----
 
-CommandState CProExerciseView::QueryCommand(int id) const {
-  switch (id) {
-    case CommandId::ChooseManuscript: return {true, false, false};  // the drill never chooses a manuscript
-    case CommandId::Stop: return {true, practice_.CanStop(), false};
-    case CommandId::Restart: return {true, practice_.CanRestart(), false};
-    case CommandId::IgnoreErrors: return {true, true, practice_.run().ignoreErrors()};
-    case CommandId::LoopPractice: return {true, true, practice_.loopPractice()};
-    case CommandId::SetLimits: return {true, true, false};
-    default: return {};
-  }
+CommandState CProExerciseView::QueryOwnCommand(int id) const {
+  // The drill never chooses a manuscript.
+  if (id == CommandId::ChooseManuscript) return {true, false, false};
+  return {};
 }
 
-void CProExerciseView::RunCommand(int id) {
-  switch (id) {
-    case CommandId::Stop: practice_.StopPractice(); break;
-    case CommandId::Restart: practice_.RestartPractice(); break;
-    case CommandId::IgnoreErrors: practice_.ToggleIgnoreErrors(); break;
-    case CommandId::LoopPractice: practice_.ToggleLoopPractice(); break;
-    case CommandId::SetLimits: SetLimits(); break;
-    default: return;
-  }
-  UpdateNotice();
-  emit commandStatesChanged();
-}
+bool CProExerciseView::RunOwnCommand(int) { return false; }
 
-void CProExerciseView::SetLimits() {
-  limitDlg_->DoModal();
-}
+void CProExerciseView::CommandDone() { UpdateNotice(); }

@@ -6,13 +6,11 @@
 #include <QTimer>
 #include <random>
 
-#include "article/key_down_adapter.h"
+#include "common/key_down_adapter.h"
 #include "drill/drill_layout.h"
 #include "drill/drill_practice.h"
-#include "frame/practice_view.h"
-#include "frame/qt_practice_host.h"
-
-class CLimitDlg;
+#include "common/practice_view.h"
+#include "common/qt_practice_host.h"
 
 namespace kt {
 class CKtDoc;
@@ -30,8 +28,6 @@ class CProExerciseView : public PracticeView,
 
   void OnInitialUpdate() override;
   void OnUpdate() override;
-  CommandState QueryCommand(int id) const override;
-  void RunCommand(int id) override;
   void OnChar(unsigned char c);
   void OnKeyDown(const kt::ui::KeyDown& key) override;
   void OnTimer();
@@ -43,6 +39,9 @@ class CProExerciseView : public PracticeView,
   void LayOut();
 
  protected:
+  CommandState QueryOwnCommand(int id) const override;
+  bool RunOwnCommand(int id) override;
+  void CommandDone() override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -64,11 +63,9 @@ class CProExerciseView : public PracticeView,
   void SetScrollSizes();
   // Tells the frame the drill's status line when it changed.
   void UpdateNotice();
-  void SetLimits();
 
   kt::CKtDoc& doc_;
   QtPracticeHost host_;
-  CLimitDlg* limitDlg_ = nullptr;  // shows practice_'s limits; lives with the view
   kt::DrillPractice practice_;
   kt::DrillLayout layout_;
   kt::DrillPage page_;

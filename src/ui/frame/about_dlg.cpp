@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "article/view_font.h"
+#include "common/view_font.h"
 #include "common/app_identity.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {

@@ -63,7 +63,6 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   void TitleChanged(const std::string& title) override;
   void ShowNotice(const std::string& text) override;
 
-  QAction* MakeAction(int id, const QString& text, const QString& icon = QString());
   void BuildActions();
   void BuildMenu();
   void BuildToolBar();

@@ -1,4 +1,4 @@
-#include "article/view_font.h"
+#include "common/view_font.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "frame/qt_practice_host.h"
+#include "common/qt_practice_host.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -6,7 +6,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "app/message_box.h"
+#include "common/message_box.h"
 #include "common/file_names.h"
 #include "material/title.h"
 #include "practice/practice_clock.h"

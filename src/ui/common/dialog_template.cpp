@@ -1,4 +1,4 @@
-#include "app/dialog_template.h"
+#include "common/dialog_template.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/message_box.h"
-#include "article/view_font.h"
+#include "common/message_box.h"
+#include "common/view_font.h"
 #include "setup/number_field.h"
 
 DialogTemplate::DialogTemplate(QDialog* dialog, std::function<void(int)> onClick)

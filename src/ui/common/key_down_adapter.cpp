@@ -1,4 +1,4 @@
-#include "article/key_down_adapter.h"
+#include "common/key_down_adapter.h"
 
 #include <QApplication>
 #include <QDateTime>

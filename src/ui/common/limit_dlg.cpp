@@ -1,4 +1,4 @@
-#include "app/limit_dlg.h"
+#include "common/limit_dlg.h"
 
 #include <QApplication>
 #include <QButtonGroup>

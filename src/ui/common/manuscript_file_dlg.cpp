@@ -1,11 +1,11 @@
-#include "app/manuscript_file_dlg.h"
+#include "common/manuscript_file_dlg.h"
 
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "article/view_font.h"
+#include "common/view_font.h"
 #include "common/file_names.h"
 #include "material/manuscript_preview.h"
 #include "text/gbk.h"

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "app/dialog_template.h"
+#include "common/dialog_template.h"
 #include "practice/practice_figures.h"
 
 class QButtonGroup;

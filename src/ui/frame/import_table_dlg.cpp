@@ -1,4 +1,4 @@
-#include "app/import_table_dlg.h"
+#include "frame/import_table_dlg.h"
 
 #include "common/file_names.h"
 
@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
-#include "app/message_box.h"
+#include "common/message_box.h"
 #include "material/title.h"
 
 using namespace kt;

@@ -1,4 +1,4 @@
-#include "article/typing_input.h"
+#include "common/typing_input.h"
 
 #include <QKeyEvent>
 
