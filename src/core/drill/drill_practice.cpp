@@ -1,5 +1,6 @@
 #include "drill/drill_practice.h"
 
+#include "coach/shorter_code.h"
 #include "practice/practice_clock.h"
 #include "practice/score_report.h"
 #include "text/gbk.h"
@@ -43,13 +44,14 @@ std::string DrillPractice::StatusNotice() const {
   if (!state.answeredAny) return state.imeChoice == kOrvelIme ? kDrillCodeHelp : kDrillTextHelp;
   if (state.lastWrongEntry < 0) return {};
   const CodeEntry& entry = entries_[static_cast<size_t>(state.lastWrongEntry)];
-  return kRightCodePrefix + entry.code + " " + gbk::ToUtf8(entry.text);
+  return kRightCodePrefix + entry.code + " " + gbk::ToUtf8(entry.text) + state.shorterCodeNote;
 }
 
 void DrillPractice::Evaluated(int k, bool correct) {
   state.items[k].correct = correct;
   state.answeredAny = true;
   state.lastWrongEntry = correct ? -1 : static_cast<int>(state.items[k].entryIndex);
+  state.shorterCodeNote = correct ? std::string() : ShorterCodeNote(entries_, entries_[state.items[k].entryIndex]);
 }
 
 KeyDownFilter::Outcome DrillPractice::OnKeyDown(unsigned vk, unsigned flags) {
