@@ -14,7 +14,7 @@ std::vector<RunSummary> HistoryStore::Runs() {
   QSqlQuery q(QSqlDatabase::database(connection_, false));
   q.setForwardOnly(true);
   if (!q.exec(QStringLiteral("SELECT id, start_local, kind, material, elapsed, typed, valid, average_speed,"
-                             " top_speed FROM runs ORDER BY start_utc, id")))
+                             " top_speed, keys_per_char, best_keys_per_char FROM runs ORDER BY start_utc, id")))
     return runs;
   while (q.next()) {
     RunSummary r;
@@ -27,6 +27,8 @@ std::vector<RunSummary> HistoryStore::Runs() {
     r.validChars = q.value(6).toFloat();
     r.averageSpeed = q.value(7).toDouble();
     r.topSpeed = q.value(8).toFloat();
+    r.keysPerChar = q.value(9).toDouble();
+    if (!q.value(10).isNull()) r.bestKeysPerChar = q.value(10).toDouble();
     runs.push_back(std::move(r));
   }
   return runs;

@@ -40,6 +40,12 @@ const char* const kVersion2[] = {
     "CREATE INDEX runs_by_kind ON runs (kind, id)",
     "UPDATE schema_version SET version = 2",
 };
+// Version 3: the coding coach's fewest keys per character for the text
+// typed; NULL where it is not known.
+const char* const kVersion3[] = {
+    "ALTER TABLE runs ADD COLUMN best_keys_per_char REAL",
+    "UPDATE schema_version SET version = 3",
+};
 
 QString LocalText(const std::tm& t) {
   return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
@@ -147,6 +153,7 @@ bool HistoryStore::Migrate() {
   };
   if (version < 1 && !apply(kVersion1)) return Fail(path_, q.lastError().text()), false;
   if (version < 2 && !apply(kVersion2)) return Fail(path_, q.lastError().text()), false;
+  if (version < 3 && !apply(kVersion3)) return Fail(path_, q.lastError().text()), false;
   return true;
 }
 
@@ -179,7 +186,8 @@ bool HistoryStore::Record(const RunRecord& run) {
   q.prepare(QStringLiteral(
       "INSERT INTO runs (start_utc, end_utc, start_local, end_local, kind, entry_mode, material, material_hash,"
       " limit_kind, time_limit, count_limit, elapsed, typed, valid, errors, scored, average_speed, top_speed,"
-      " keystrokes, keys_per_char, speed_samples) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+      " keystrokes, keys_per_char, speed_samples, best_keys_per_char)"
+      " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
   for (const QVariant& v :
        {QVariant(qint64(run.startUtc)), QVariant(qint64(run.endUtc)), QVariant(LocalText(run.startLocal)),
         QVariant(LocalText(run.endLocal)), QVariant(run.practiceKind), QVariant(run.entryMode),
@@ -187,7 +195,8 @@ bool HistoryStore::Record(const RunRecord& run) {
         QVariant(run.limits.limitKind), QVariant(run.limits.timeLimitMinutes), QVariant(run.limits.countLimit),
         QVariant(run.elapsedSeconds), QVariant(run.typedChars), QVariant(run.validChars), QVariant(run.errorChars),
         QVariant(run.scoredChars), QVariant(run.averageSpeed), QVariant(run.topSpeed), QVariant(run.keystrokes),
-        QVariant(run.keysPerChar), QVariant(Samples(run.speedSamples))})
+        QVariant(run.keysPerChar), QVariant(Samples(run.speedSamples)),
+        run.bestKeysPerChar ? QVariant(*run.bestKeysPerChar) : QVariant(QMetaType::fromType<double>())})
     q.addBindValue(v);
   bool ok = q.exec();
   QString error = q.lastError().text();

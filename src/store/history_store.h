@@ -15,7 +15,7 @@ namespace kt {
 class HistoryStore : public RunObserver {
  public:
   // The newest schema; older files are brought up to it when opened.
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
 
   // notice receives each message for the user (the status bar shows it).
   HistoryStore(QString path, std::function<void(const QString&)> notice);

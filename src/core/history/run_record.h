@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ struct RunRecord {
   float topSpeed = 0;
   int keystrokes = 0;
   double keysPerChar = 0;
+  // Article: the fewest keys per character the code tables allow for the
+  // text typed; none without tables or in the drill.
+  std::optional<double> bestKeysPerChar;
   // The speed (characters a minute) over each full 10 seconds of the run.
   std::vector<float> speedSamples;
   // Most missed first.

@@ -39,6 +39,7 @@ CKtView::CKtView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panel
   setAccessibleName(QStringLiteral("文章练习"));
   codingHint_ = new CodingHint(this);
   connect(codingHint_, &CodingHint::keyingReady, this, &CKtView::ShowCodingHint);
+  practice_.SetRunObserver(this);
   limitDlg_ = new CLimitDlg(practice_.limits, this);
   setAttribute(Qt::WA_InputMethodEnabled);
   setFocusPolicy(Qt::StrongFocus);
@@ -276,6 +277,14 @@ void CKtView::RepaintFromTop() {
   VScroll(kTop);
   pager_.typedTopRow = 0;
   viewport()->update();
+}
+
+void CKtView::RunFinished(const RunRecord& run) {
+  // Told before the typed text is cleared: what was typed is still known.
+  if (!runObserver_) return;
+  RunRecord coached = run;
+  coached.bestKeysPerChar = codingHint_->BestKeysPerChar(paintedLength_, passCompleted_);
+  runObserver_->RunFinished(coached);
 }
 
 void CKtView::TypedTextCleared() {

@@ -73,7 +73,7 @@ CMainFrame::CMainFrame(const PracticeSettings& settings, QWidget* parent)
                                             [this](const QString& notice) { statusBar()->showMessage(notice); });
   if (settings.practiceKind == kArticlePractice) {
     auto* view = new CKtView(*doc_, settings, *panels_, this);
-    view->practice().SetRunObserver(history_.get());
+    view->SetRunObserver(history_.get());
     view_ = view;
   } else {
     auto* view = new CProExerciseView(*doc_, settings, *panels_, this);

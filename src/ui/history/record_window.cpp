@@ -73,11 +73,12 @@ QLineSeries* Series(const QString& name) {
 // history of thousands of runs opens as fast as one of ten.
 class RunListModel : public QAbstractTableModel {
  public:
+  static constexpr int kColumns = 8;
   RunListModel(const std::vector<RunSummary>& runs, QObject* parent) : QAbstractTableModel(parent), runs_(runs) {}
   int rowCount(const QModelIndex& parent) const override {
     return parent.isValid() ? 0 : static_cast<int>(runs_.size());
   }
-  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 6; }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColumns; }
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
     const RunSummary& r = runs_[runs_.size() - 1 - index.row()];
@@ -87,12 +88,18 @@ class RunListModel : public QAbstractTableModel {
       case 2: return QString::fromStdString(r.material);
       case 3: return Number(r.elapsedSeconds / 60.0);
       case 4: return Number(r.averageSpeed);
-      default: return Number(AccuracyPercent(r)) + QLatin1Char('%');
+      case 5: return Number(AccuracyPercent(r)) + QLatin1Char('%');
+      // The coding coach: keys per character typed, and the fewest the code
+      // tables allow for the text typed (empty where not known).
+      case 6: return QString::fromStdString(FormatTwoDecimals(r.keysPerChar));
+      default:
+        return r.bestKeysPerChar ? QString::fromStdString(FormatTwoDecimals(*r.bestKeysPerChar)) : QString();
     }
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    static const char* const kHeaders[6] = {"日期", "类型", "材料", "分钟", "速度", "正确率"};
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= 6) return {};
+    static const char* const kHeaders[kColumns] = {"日期", "类型", "材料", "分钟", "速度", "正确率", "每字按键",
+                                                   "最少每字按键"};
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
     return QString::fromUtf8(kHeaders[section]);
   }
   void Reset() {
