@@ -41,9 +41,13 @@ const char* const kVersion2[] = {
     "UPDATE schema_version SET version = 2",
 };
 // Version 3: the coding coach's fewest keys per character for the text
-// typed; NULL where it is not known.
+// typed (NULL where it is not known), and the entries of a run where the
+// most keys above the fewest went.
 const char* const kVersion3[] = {
     "ALTER TABLE runs ADD COLUMN best_keys_per_char REAL",
+    "CREATE TABLE overspends (run_id INTEGER NOT NULL REFERENCES runs(id) ON DELETE CASCADE, text TEXT NOT NULL,"
+    " code TEXT NOT NULL, keys_spent INTEGER NOT NULL, keys_best INTEGER NOT NULL)",
+    "CREATE INDEX overspends_by_run ON overspends (run_id)",
     "UPDATE schema_version SET version = 3",
 };
 
@@ -200,22 +204,41 @@ bool HistoryStore::Record(const RunRecord& run) {
     q.addBindValue(v);
   bool ok = q.exec();
   QString error = q.lastError().text();
-  if (ok && !run.tallies.empty()) {
-    const qint64 id = q.lastInsertId().toLongLong();
-    QVariantList ids, items, codes, asked, missed, wrong;
+  const qint64 id = q.lastInsertId().toLongLong();
+  // Rows of a run's list in one batch: columns of values after the run's id.
+  auto insertRows = [&](const QString& sql, std::size_t rows, std::vector<QVariantList> columns) {
+    if (!ok || rows == 0) return;
+    QVariantList ids;
+    for (std::size_t i = 0; i < rows; ++i) ids << id;
+    QSqlQuery m(db);
+    m.prepare(sql);
+    m.addBindValue(ids);
+    for (const QVariantList& column : columns) m.addBindValue(column);
+    ok = m.execBatch();
+    error = m.lastError().text();
+  };
+  {
+    QVariantList items, codes, asked, missed, wrong;
     for (const MissTally& t : run.tallies) {
-      ids << id;
       items << Utf8(t.item);
       codes << NotNull(QString::fromStdString(t.code));
       asked << t.asked;
       missed << t.missed;
       wrong << WrongTexts(t);
     }
-    QSqlQuery m(db);
-    m.prepare(QStringLiteral("INSERT INTO misses (run_id, item, code, asked, missed, wrong_texts) VALUES (?,?,?,?,?,?)"));
-    for (const QVariantList* column : {&ids, &items, &codes, &asked, &missed, &wrong}) m.addBindValue(*column);
-    ok = m.execBatch();
-    error = m.lastError().text();
+    insertRows(QStringLiteral("INSERT INTO misses (run_id, item, code, asked, missed, wrong_texts) VALUES (?,?,?,?,?,?)"),
+               run.tallies.size(), {items, codes, asked, missed, wrong});
+  }
+  {
+    QVariantList texts, codes, spent, best;
+    for (const Overspend& o : run.overspends) {
+      texts << Utf8(o.text);
+      codes << NotNull(QString::fromStdString(o.code));
+      spent << o.keysSpent;
+      best << o.keysBest;
+    }
+    insertRows(QStringLiteral("INSERT INTO overspends (run_id, text, code, keys_spent, keys_best) VALUES (?,?,?,?,?)"),
+               run.overspends.size(), {texts, codes, spent, best});
   }
   if (!ok || !db.commit()) {
     if (ok) error = db.lastError().text();

@@ -153,8 +153,9 @@ TEST(BestKeying, AgreesWithAPlainDynamicProgrammeOnLongTexts) {
       const std::optional<KeyingStep> step = best.StepAt(pos);
       ASSERT_TRUE(step) << "no step at byte " << pos;
       EXPECT_EQ(step->keys + fewest[c + step->chars], fewest[c]) << "byte " << pos;
-      if (pos + 1 < joined.size() && static_cast<unsigned char>(joined[pos]) >= 0x80)
+      if (pos + 1 < joined.size() && static_cast<unsigned char>(joined[pos]) >= 0x80) {
         EXPECT_EQ(best.StepAt(pos + 1), std::nullopt);
+      }
       keys += step->keys;
       pos += step->bytes;
       c += step->chars;

@@ -187,6 +187,7 @@ class HistoryStoreTest : public QObject {
     RunRecord coached = SampleRun(8);
     coached.keysPerChar = 3.5;
     coached.bestKeysPerChar = 1.75;
+    coached.overspends = {{gbk::FromUtf8("山水"), "ijkl", 12, 4}, {gbk::FromUtf8("猫"), "", 6, 5}};
     QVERIFY(store.Record(coached));
     QVERIFY(store.Record(SampleRun(9)));  // a drill run: no such figure
     QVERIFY(notices_.isEmpty());
@@ -202,6 +203,18 @@ class HistoryStoreTest : public QObject {
     QCOMPARE(*runs[1].bestKeysPerChar, 1.75);
     QVERIFY(!runs[2].bestKeysPerChar);
     QVERIFY(Scalar(Path(), "SELECT best_keys_per_char FROM runs WHERE id = 1").isNull());
+    // The entries above the fewest keys come back in their order, per run.
+    const std::vector<Overspend> overspends = store.Overspends(runs[1].id);
+    QCOMPARE(overspends.size(), std::size_t{2});
+    QCOMPARE(QString::fromStdString(gbk::ToUtf8(overspends[0].text)), QStringLiteral("山水"));
+    QCOMPARE(overspends[0].code, std::string("ijkl"));
+    QCOMPARE(overspends[0].keysSpent, 12);
+    QCOMPARE(overspends[0].keysBest, 4);
+    QCOMPARE(QString::fromStdString(gbk::ToUtf8(overspends[1].text)), QStringLiteral("猫"));
+    QCOMPARE(overspends[1].code, std::string());
+    QCOMPARE(overspends[1].keysSpent, 6);
+    QVERIFY(store.Overspends(runs[0].id).empty());
+    QVERIFY(store.Overspends(runs[2].id).empty());
   }
 
   void recordsARunWithoutSamplesMissesOrMaterial() {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "coach/overspend.h"
 #include "material/code_tables.h"
 
 namespace kt {
@@ -118,14 +119,7 @@ double BestKeysPerCharacter(const BestKeying& best, std::size_t typedBytes, bool
 
 // Where a run spent the most keys above the best: for each step of the best
 // keying of the text typed, the keys the user pressed for its characters
-// against the step's keys, the largest overspends first.
-struct Overspend {
-  std::string text;  // GBK
-  std::string code;  // empty for a step that is no entry
-  int keysSpent = 0;
-  int keysBest = 0;
-};
-// keysAtByte holds, per byte of the typed text, the key-downs that led to
+// against the step's keys, the largest overspends first. keysAtByte holds, per byte of the typed text, the key-downs that led to
 // the character starting there (0 on second bytes).
 std::vector<Overspend> CostliestSteps(const KeyingTable& table, const BestKeying& best, std::string_view gbkText,
                                       const std::vector<std::uint16_t>& keysAtByte, std::size_t limit);

@@ -57,10 +57,14 @@ QString CodingHint::AfterRunLine(int keystrokes, double typedChars, std::size_t 
       .arg(QString::fromStdString(kt::FormatTwoDecimals(*best)));
 }
 
+std::vector<kt::Overspend> CodingHint::Costliest(const std::vector<std::uint16_t>& keysAtByte, std::size_t limit) const {
+  if (!result_ || result_->table.size() == 0) return {};
+  return kt::CostliestSteps(result_->table, result_->best, result_->text, keysAtByte, limit);
+}
+
 QStringList CodingHint::CostliestEntries(const std::vector<std::uint16_t>& keysAtByte, std::size_t limit) const {
   QStringList lines;
-  if (!result_ || result_->table.size() == 0) return lines;
-  for (const kt::Overspend& o : kt::CostliestSteps(result_->table, result_->best, result_->text, keysAtByte, limit)) {
+  for (const kt::Overspend& o : Costliest(keysAtByte, limit)) {
     QString line = QString::fromStdString(kt::gbk::ToUtf8(o.text));
     if (!o.code.empty()) line += QLatin1Char(' ') + QString::fromStdString(o.code);
     lines << QStringLiteral("%1：%2 键，最少 %3 键").arg(line).arg(o.keysSpent).arg(o.keysBest);

@@ -39,7 +39,9 @@ class CodingHint : public QObject {
   // character for the text typed. Empty without tables or typed characters.
   QString AfterRunLine(int keystrokes, double typedChars, std::size_t typedBytes, bool passCompleted) const;
   // After a run: the entries of the last pass where the most keys above the
-  // fewest went, one line each ("山水 ijkl：10 键，最少 4 键"), at most limit.
+  // fewest went, at most limit; none without tables.
+  std::vector<kt::Overspend> Costliest(const std::vector<std::uint16_t>& keysAtByte, std::size_t limit) const;
+  // The same, one line each ("山水 ijkl：10 键，最少 4 键"), at most limit.
   QStringList CostliestEntries(const std::vector<std::uint16_t>& keysAtByte, std::size_t limit) const;
 
  signals:

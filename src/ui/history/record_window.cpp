@@ -20,6 +20,7 @@
 
 #include "practice/practice_figures.h"
 #include "store/history_store.h"
+#include "text/gbk.h"
 
 using namespace kt;
 
@@ -140,8 +141,19 @@ CRecordWindow::CRecordWindow(HistoryStore& store, QWidget* parent) : QDialog(par
   SetUpTable(runList_);
   runList_->setAccessibleName(QStringLiteral("练习列表"));
   splitter->addWidget(runList_);
-  runCurve_ = NewChart(QStringLiteral("本次练习的速度（每 10 秒）"), splitter);
-  splitter->addWidget(runCurve_);
+  // The chosen run: its speed curve, and where it spent the most keys above
+  // the fewest the code tables allow.
+  auto* runDetail = new QWidget(splitter);
+  auto* detailRow = new QHBoxLayout(runDetail);
+  detailRow->setContentsMargins(0, 0, 0, 0);
+  runCurve_ = NewChart(QStringLiteral("本次练习的速度（每 10 秒）"), runDetail);
+  overspendList_ = NewTable({QStringLiteral("字词"), QStringLiteral("编码"), QStringLiteral("按键"),
+                             QStringLiteral("最少按键")},
+                            runDetail);
+  overspendList_->setAccessibleName(QStringLiteral("多按键的字词"));
+  detailRow->addWidget(runCurve_, 3);
+  detailRow->addWidget(overspendList_, 2);
+  splitter->addWidget(runDetail);
   kinds_ = new QTabWidget(splitter);
   for (int kind = 0; kind < 2; ++kind) {
     auto* page = new QWidget(kinds_);
@@ -222,11 +234,21 @@ void CRecordWindow::ShowRunCurve(int row) {
     delete axis;
   }
   QLineSeries* curve = Series(QStringLiteral("速度（个/分）"));
+  std::vector<Overspend> overspends;
   if (row >= 0 && row < static_cast<int>(runs_.size())) {
-    const std::vector<float> samples = store_.SpeedSamples(runs_[runs_.size() - 1 - row].id);
+    const long long id = runs_[runs_.size() - 1 - row].id;
+    const std::vector<float> samples = store_.SpeedSamples(id);
     for (int i = 0; i < static_cast<int>(samples.size()); ++i) curve->append(10.0 * (i + 1), samples[i]);
+    overspends = store_.Overspends(id);
   }
   Plot(runCurve_, {curve}, QStringLiteral("秒"));
+  overspendList_->setRowCount(static_cast<int>(overspends.size()));
+  for (int i = 0; i < static_cast<int>(overspends.size()); ++i) {
+    const Overspend& o = overspends[i];
+    const QString cells[] = {QString::fromStdString(gbk::ToUtf8(o.text)), QString::fromStdString(o.code),
+                             QString::number(o.keysSpent), QString::number(o.keysBest)};
+    for (int c = 0; c < 4; ++c) overspendList_->setItem(i, c, new QTableWidgetItem(cells[c]));
+  }
 }
 
 bool CRecordWindow::ExportCsv(const QString& path) {
