@@ -14,7 +14,7 @@ PracticeView* MakePracticeView(CKtDoc& doc, const PracticeSettings& settings, Pa
                                QWidget* parent) {
   if (settings.practiceKind == kArticlePractice) {
     auto* view = new CKtView(doc, settings, panels, parent);
-    view->practice().SetRunObserver(runs);
+    view->SetRunObserver(runs);
     return view;
   }
   auto* view = new CProExerciseView(doc, settings, panels, parent);

@@ -466,6 +466,19 @@ TEST_F(DrillTest, StatusLineTeachesHowAnswersEndAndShowsTheRightCode) {
   EXPECT_EQ(t.StatusNotice(), "");
 }
 
+TEST_F(DrillTest, StatusLineAddsAShorterCodeOfTheMissedText) {
+  entries_.push_back(Entry("qw", "四码"));
+  DrillPractice& d = Start(kOrvelIme);
+  PracticeTestAccess::State(d).items[0].entryIndex = 1;  // 四码 asked by abcd; qw is shorter
+  PracticeTestAccess::State(d).items[2].entryIndex = 1;
+  Type("abcx");
+  EXPECT_EQ(d.StatusNotice(), "正确编码：abcd 四码（二级简码：qw）");
+  Type("x ");  // 二字 has no shorter code
+  EXPECT_EQ(d.StatusNotice(), "正确编码：ab 二字");
+  Type("abcd");  // right: no line
+  EXPECT_EQ(d.StatusNotice(), "");
+}
+
 TEST_F(DrillTest, FinishedRunRecordsEachItemsMissesOnce) {
   DrillPractice& d = Start(kOrvelIme);
   RecordedRuns recorded;

@@ -101,11 +101,12 @@ void CommitText(QWidget* w, const QString& text) {
   QApplication::sendEvent(w, &commit);
 }
 
-std::unique_ptr<CMainFrame> OpenDrillFrame(int imeChoice, QSize size) {
+std::unique_ptr<CMainFrame> OpenDrillFrame(int imeChoice, QSize size, bool fullCodes) {
   kt::PracticeSettings s;
   s.practiceKind = kt::kDrillPractice;
   s.imeChoice = imeChoice;
   s.level1 = true;
+  s.fullCode = fullCodes;
   s.limitKind = kt::kNoLimit;
   auto frame = std::make_unique<CMainFrame>(s);
   if (!frame->OnFileNew()) return nullptr;

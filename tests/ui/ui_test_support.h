@@ -31,9 +31,10 @@ class WorkingFolder {
   QString previous_;
 };
 
-// A drill over the level-1 table of the working folder, shown at size and
-// with the focus on its view; null when it could not be opened.
-std::unique_ptr<CMainFrame> OpenDrillFrame(int imeChoice, QSize size);
+// A drill over the level-1 table of the working folder (and the full-code
+// table with fullCodes), shown at size and with the focus on its view; null
+// when it could not be opened.
+std::unique_ptr<CMainFrame> OpenDrillFrame(int imeChoice, QSize size, bool fullCodes = false);
 
 // The status bar's message pane ("就绪" or a notice).
 QLabel* MessagePane(CMainFrame& frame);

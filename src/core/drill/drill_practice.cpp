@@ -1,5 +1,6 @@
 #include "drill/drill_practice.h"
 
+#include "coach/shorter_code.h"
 #include "text/gbk.h"
 
 namespace kt {
@@ -42,13 +43,15 @@ std::string DrillPractice::StatusNotice() const {
   if (!state_.answeredAny) return state_.imeChoice == kOrvelIme ? kDrillCodeHelp : kDrillTextHelp;
   if (state_.lastWrongEntry < 0) return {};
   const CodeEntry& entry = entries_[static_cast<size_t>(state_.lastWrongEntry)];
-  return kRightCodePrefix + entry.code + " " + gbk::ToUtf8(entry.text);
+  return kRightCodePrefix + entry.code + " " + gbk::ToUtf8(entry.text) + state_.shorterCodeNote;
 }
 
 void DrillPractice::Evaluated(int k, bool correct) {
   state_.items[k].correct = correct;
   state_.answeredAny = true;
   state_.lastWrongEntry = correct ? -1 : static_cast<int>(state_.items[k].entryIndex);
+  state_.shorterCodeNote =
+      correct ? std::string() : ShorterCodeNote(entries_, entries_[state_.items[k].entryIndex]);
 }
 
 void DrillPractice::OnChar(unsigned char c) {

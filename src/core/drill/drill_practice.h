@@ -43,6 +43,7 @@ struct DrillState {
   int imeChoice = kOrvelIme;
   bool answeredAny = false;  // an item has been evaluated since the sequence began
   int lastWrongEntry = -1;   // the entry of the last evaluated item when it was wrong
+  std::string shorterCodeNote;  // its shorter code in the tables, if any, for the status bar
 };
 
 inline constexpr const char* kDrillCodeHelp = "打完编码按空格结束回答，打满四个字母时自动结束，按回车清除已打的编码。";

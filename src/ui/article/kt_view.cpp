@@ -18,6 +18,7 @@ CKtView::CKtView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panel
   codingHint_ = new CodingHint(this);
   connect(codingHint_, &CodingHint::keyingReady, this, &CKtView::ShowCodingHint);
   HandleSharedCommands(practice_);
+  practice_.SetRunObserver(this);
   setAttribute(Qt::WA_InputMethodEnabled);
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setAutoFillBackground(false);

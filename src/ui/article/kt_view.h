@@ -32,7 +32,8 @@ class QScrollBar;
 
 class CKtView : public PracticeView,
                 public kt::ui::KeyDownTarget,
-                private kt::ArticlePainter {
+                private kt::ArticlePainter,
+                private kt::RunObserver {
   Q_OBJECT
 
  public:
@@ -59,6 +60,8 @@ class CKtView : public PracticeView,
   const kt::ArticleTypingState& typingState() const { return practice_.typing(); }
   const kt::PracticeStats& stats() const { return practice_.stats(); }
   kt::ArticlePractice& practice() { return practice_; }
+  // Told of each finished run, with the coding coach's figure added.
+  void SetRunObserver(kt::RunObserver* observer) { runObserver_ = observer; }
   const kt::ArticleLayout& layout() const { return layout_; }
   const kt::Pager& pager() const { return pager_; }
   bool tickTimerActive() const { return host_.tickActive(); }
@@ -94,6 +97,8 @@ class CKtView : public PracticeView,
   void RepaintFromTop() override;
   void TypedTextCleared() override;
   void Restarted() override;
+  // RunObserver
+  void RunFinished(const kt::RunRecord& run) override;
 
   bool InputBoxKeyDown(const kt::ui::KeyDown& key, std::size_t textBytes);
   void SwitchToManuscriptLayout(int mode);
@@ -132,4 +137,5 @@ class CKtView : public PracticeView,
   std::vector<std::uint16_t> keysAtByte_;  // key-downs per typed character of this pass
   int keysSinceLastCharacter_ = 0;
   QString shownStatus_;
+  kt::RunObserver* runObserver_ = nullptr;
 };

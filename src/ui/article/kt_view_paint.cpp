@@ -24,6 +24,9 @@ QColor FromColourRef(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF,
 
 QRect ToQRect(const Rect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
 
+// The entries where a run spent the most keys above the fewest, listed after it.
+constexpr std::size_t kCostliestShown = 20;
+
 }  // namespace
 
 // ---- painting ----
@@ -150,12 +153,21 @@ void CKtView::RepaintFromTop() {
   viewport()->update();
 }
 
+void CKtView::RunFinished(const RunRecord& run) {
+  // Told before the typed text is cleared: what was typed is still known.
+  if (!runObserver_) return;
+  RunRecord coached = run;
+  coached.bestKeysPerChar = codingHint_->BestKeysPerChar(paintedLength_, passCompleted_);
+  coached.overspends = codingHint_->Costliest(keysAtByte_, kCostliestShown);
+  runObserver_->RunFinished(coached);
+}
+
 void CKtView::TypedTextCleared() {
   // The stop, after its report: how many keys a character took against the
   // fewest the tables allow.
   afterRunLine_ = codingHint_->AfterRunLine(practice_.stats().keystrokes, TypedChars(practice_.stats()), paintedLength_,
                                             passCompleted_);
-  costliestEntries_ = codingHint_->CostliestEntries(keysAtByte_, 20);
+  costliestEntries_ = codingHint_->CostliestEntries(keysAtByte_, kCostliestShown);
   keysAtByte_.clear();
   keysSinceLastCharacter_ = 0;
   ShowCodingHint();
