@@ -173,12 +173,12 @@ class ArticleModesTest : public QObject {
     CKtView* view = View(*frame);
     QVERIFY(view->inputBox()->isVisible());
     // Cancel: stays in free mode.
-    view->askForManuscript = [] { return std::optional<QString>(); };
+    frame->askForManuscriptFile = [] { return std::optional<QString>(); };
     frame->Action(CommandId::ComparisonMode)->trigger();
     QCOMPARE(view->typingState().entryMode(), int(kFreeMode));
     QVERIFY(!frame->Action(CommandId::FreeMode)->isEnabled());
     // A file that cannot be opened: its error, then free mode as on Cancel.
-    view->askForManuscript = [] { return std::optional<QString>(QStringLiteral("/nonexistent/x.txt")); };
+    frame->askForManuscriptFile = [] { return std::optional<QString>(QStringLiteral("/nonexistent/x.txt")); };
     ModalAnswerer answers;
     answers.ThenAcceptMessage();
     frame->Action(CommandId::ComparisonMode)->trigger();
@@ -191,7 +191,7 @@ class ArticleModesTest : public QObject {
     chosen.write("a b,c\r\n");
     chosen.close();
     const QString path = chosen.fileName();
-    view->askForManuscript = [path] { return std::optional<QString>(path); };
+    frame->askForManuscriptFile = [path] { return std::optional<QString>(path); };
     frame->Action(CommandId::ComparisonMode)->trigger();
     QCOMPARE(view->typingState().entryMode(), int(kComparisonMode));
     QCOMPARE(view->typingState().manuscript(), std::string("a\xA1\xA1" "b\xA3\xAC" "c"));

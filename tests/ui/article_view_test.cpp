@@ -1,5 +1,6 @@
-// The main window on article practice: the document loads the manuscript,
-// the view takes keys and input-method commits and marks what was typed.
+// Article practice: the main window opens on the manuscript the document
+// loads; the view alone takes keys and input-method commits and marks what
+// was typed.
 #include <QInputMethodEvent>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -44,13 +45,9 @@ class ArticleViewTest : public QObject {
 
   void keysAndCommitsAreCheckedAndMarked() {
     folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("ab中文字c"));
-    CMainFrame frame(Settings());
-    QVERIFY(frame.OnFileNew());
-    frame.resize(640, 400);
-    frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    auto* view = qobject_cast<CKtView*>(frame.view());
-    view->setFocus();
+    auto alone = OpenArticleView(Settings(), QSize(640, 400));
+    QVERIFY(alone);
+    CKtView* view = alone->view.get();
 
     QTest::keyClicks(view, QStringLiteral("ax"));
     QCOMPARE(view->typingState().enteredText().bytes(), std::string("ax"));
@@ -85,9 +82,9 @@ class ArticleViewTest : public QObject {
 
   void textWithoutGbkFormArrivesAsQuestionMark() {
     folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("?中"));
-    CMainFrame frame(Settings());
-    QVERIFY(frame.OnFileNew());
-    auto* view = qobject_cast<CKtView*>(frame.view());
+    auto alone = OpenArticleView(Settings());
+    QVERIFY(alone);
+    CKtView* view = alone->view.get();
     CommitText(view, QStringLiteral("😀"));
     QCOMPARE(view->typingState().enteredText().bytes(), std::string("?"));
     QCOMPARE(view->stats().singleByteErrors, 0);
@@ -95,9 +92,9 @@ class ArticleViewTest : public QObject {
 
   void loopingStartsANewPassAtTheEnd() {
     folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("ab"));
-    CMainFrame frame(Settings());
-    QVERIFY(frame.OnFileNew());
-    auto* view = qobject_cast<CKtView*>(frame.view());
+    auto alone = OpenArticleView(Settings());
+    QVERIFY(alone);
+    CKtView* view = alone->view.get();
     QTest::keyClicks(view, QStringLiteral("abab"));
     QCOMPARE(view->typingState().enteredText().size(), 0u);
     QCOMPARE(view->stats().singleByteTyped, 4);

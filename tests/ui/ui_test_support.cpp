@@ -11,7 +11,6 @@
 #include <QStatusBar>
 #include <QtTest>
 
-#include "frame/main_frame.h"
 #include "common/practice_view.h"
 #include "frame/main_frame.h"
 #include "text/gbk.h"
@@ -132,4 +131,17 @@ std::unique_ptr<CMainFrame> OpenArticleFrame() {
   if (!frame->OnFileNew()) return nullptr;
   frame->show();
   return frame;
+}
+
+std::unique_ptr<ArticleViewAlone> OpenArticleView(const kt::PracticeSettings& settings, QSize size) {
+  auto alone = std::make_unique<ArticleViewAlone>();
+  alone->doc = std::make_unique<kt::CKtDoc>(settings, alone->host);
+  if (!alone->doc->OnNewDocument()) return nullptr;
+  alone->view = std::make_unique<CKtView>(*alone->doc, settings, alone->panels);
+  alone->view->OnInitialUpdate();
+  alone->view->resize(size);
+  alone->view->show();
+  if (!QTest::qWaitForWindowExposed(alone->view.get())) return nullptr;
+  alone->view->setFocus();
+  return alone;
 }

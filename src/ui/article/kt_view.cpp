@@ -1,6 +1,5 @@
 #include "article/kt_view.h"
 
-#include <QFileDialog>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -31,12 +30,6 @@ CKtView::CKtView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panel
   connect(rowScrollBar_, &QScrollBar::actionTriggered, this, &CKtView::OnRowScrollAction);
   inputBox_ = new CKeystrokeEdit(
       [this](const ui::KeyDown& key, std::size_t bytes) { return InputBoxKeyDown(key, bytes); }, viewport());
-  askForManuscript = []() -> std::optional<QString> {
-    QString path = QFileDialog::getOpenFileName(nullptr, QString(), QStringLiteral("*.txt"),
-                                                QStringLiteral("文本文件 (*.txt)"));
-    if (path.isEmpty()) return std::nullopt;
-    return path;
-  };
   ShowModeChildren();
 }
 

@@ -48,14 +48,10 @@ class CKtView : public PracticeView,
   // One tick of the practice clock.
   void OnTimer();
 
-  // The mode commands and the manuscript choice they may need.
+  // The mode commands; the document finds the manuscript a mode needs.
   void UseManuscriptMode();
   void UseComparisonMode();
   void UseFreeMode();
-  bool ChooseManuscript();
-  void LoadManuscriptText(std::string_view bytes);
-  // Picks a manuscript file for a mode command; nullopt on Cancel.
-  std::function<std::optional<QString>()> askForManuscript;
 
   const kt::ArticleTypingState& typingState() const { return practice_.typing(); }
   const kt::PracticeStats& stats() const { return practice_.stats(); }

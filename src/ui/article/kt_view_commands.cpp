@@ -1,13 +1,11 @@
 // The article view's commands: their enable and check states, the mode
-// switches and the manuscript they may need.
+// switches.
 
 #include "article/kt_view.h"
 #include "common/command_table.h"
-#include "common/file_names.h"
 #include "article/keystroke_edit.h"
 #include "article/coding_hint.h"
 #include "material/kt_doc.h"
-#include "material/manuscript_file.h"
 
 using namespace kt;
 
@@ -43,10 +41,8 @@ void CKtView::UseManuscriptMode() { SwitchToManuscriptLayout(kManuscriptMode); }
 void CKtView::UseComparisonMode() { SwitchToManuscriptLayout(kComparisonMode); }
 
 void CKtView::SwitchToManuscriptLayout(int mode) {
-  practice_.SetEntryMode(mode);
-  if (practice_.manuscript().empty() && !ChooseManuscript()) {
-    // Cancelled, or the file could not be read: back to free mode.
-    practice_.SetEntryMode(kFreeMode);
+  practice_.SetEntryMode(doc_.EntryModeFor(mode));
+  if (practice_.entryMode() == kFreeMode) {
     ShowModeChildren();
     viewport()->update();
     return;
@@ -65,23 +61,4 @@ void CKtView::UseFreeMode() {
   inputBox_->setFocus();
   practice_.ClearForFreeMode();
   viewport()->update();
-}
-
-bool CKtView::ChooseManuscript() {
-  std::optional<QString> path = askForManuscript();
-  if (!path) return false;
-  const std::string name = ui::FileSystemPath(*path);
-  FileRead read = ReadMaterialFile(name);
-  if (read.status != FileRead::Ok) {
-    host_.ShowFileError(DescribeReadFailure(name, read));
-    return false;
-  }
-  LoadManuscriptText(read.bytes);
-  return true;
-}
-
-void CKtView::LoadManuscriptText(std::string_view bytes) {
-  doc_.ReadManuscript(bytes);
-  practice_.SetManuscript(doc_.manuscriptText);
-  codingHint_->SetManuscript(practice_.manuscript());
 }

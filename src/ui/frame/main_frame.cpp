@@ -48,17 +48,17 @@ class PanelGrip : public QWidget {
   }
 };
 
-std::optional<std::string> OpenTextFileDialog() {
+std::optional<QString> OpenTextFileDialog() {
   QString path = QFileDialog::getOpenFileName(nullptr, QString(), QStringLiteral("*.txt"),
                                               QStringLiteral("文本文件 (*.txt)"));
   if (path.isEmpty()) return std::nullopt;
-  return kt::ui::FileSystemPath(path);
+  return path;
 }
 
 }  // namespace
 
 CMainFrame::CMainFrame(const PracticeSettings& settings, QWidget* parent)
-    : QMainWindow(parent), doc_(std::make_unique<CKtDoc>(settings, static_cast<DocumentHost&>(*this))) {
+    : QMainWindow(parent), askForManuscriptFile(OpenTextFileDialog), doc_(std::make_unique<CKtDoc>(settings, static_cast<DocumentHost&>(*this))) {
   setWindowIcon(QIcon(QStringLiteral(":/toolbar/kt.png")));
   BuildPanels();
   panels_ = std::make_unique<FramePanels>(statsPanel_, remainPanel_);
@@ -286,7 +286,15 @@ void CMainFrame::ShowMessage(const std::string& text) {
   kt::ui::ShowAppMessage(isVisible() ? this : nullptr, QString::fromStdString(text));
 }
 
-std::optional<std::string> CMainFrame::AskForManuscriptFile() { return OpenTextFileDialog(); }
+void CMainFrame::ShowFileError(const std::string& text) {
+  kt::ui::ShowAppMessage(isVisible() ? this : nullptr, QString::fromStdString(text), QMessageBox::Critical);
+}
+
+std::optional<std::string> CMainFrame::AskForManuscriptFile() {
+  std::optional<QString> chosen = askForManuscriptFile();
+  if (!chosen) return std::nullopt;
+  return kt::ui::FileSystemPath(*chosen);
+}
 
 std::optional<std::string> CMainFrame::ChooseManuscriptFile() {
   std::optional<QString> chosen = CManuscriptFileDlg::Choose();

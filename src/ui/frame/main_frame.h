@@ -3,6 +3,8 @@
 // practice view in the middle, with the document behind it.
 
 #include <QMainWindow>
+#include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -51,12 +53,16 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   // Asks the view for the enable and check state of every command.
   void UpdateCommandUI();
 
+  // The plain file dialog for a manuscript; nullopt on Cancel.
+  std::function<std::optional<QString>()> askForManuscriptFile;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // DocumentHost
   void ShowMessage(const std::string& text) override;
+  void ShowFileError(const std::string& text) override;
   std::optional<std::string> AskForManuscriptFile() override;
   std::optional<std::string> ChooseManuscriptFile() override;
   void UpdateAllViews() override;
