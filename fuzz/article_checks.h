@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <set>
 #include <string_view>
 #include <utility>
 
@@ -47,7 +46,8 @@ inline bool Meets(const kt::Rect& r, int x, int y, int w, int h) {
 }
 
 // The plan for clip: every cell meets it, stands where the layout puts its
-// byte, and no byte is planned twice; the cells of the typed bytes
+// byte, and the bytes of each text come in order, none twice; the cells of
+// the typed bytes
 // [from, to) lie inside the typed-span rectangle of the same bytes.
 inline void CheckPaint(const kt::ArticleScene& scene, const kt::Rect& clip, std::size_t from, std::size_t to) {
   const kt::RowStarts& rows = *scene.rows;
@@ -58,12 +58,13 @@ inline void CheckPaint(const kt::ArticleScene& scene, const kt::Rect& clip, std:
   }
   const kt::Rect span = kt::TypedSpanRect(scene, from, to);
   Check(span.left <= span.right && span.top < span.bottom, "typed span rectangle upside down");
-  std::set<std::pair<bool, std::size_t>> planned;
+  std::size_t next[2] = {0, 0};  // per text, the least byte the next cell may hold
   for (const kt::PaintCell& cell : plan.cells) {
     const std::string& text = cell.typed ? *scene.typed : *scene.manuscript;
     Check(cell.byte < text.size(), "cell past its text");
     Check(Meets(clip, cell.x, cell.y, cell.width * 8, kt::kCellHeight), "cell outside the region");
-    Check(planned.insert({cell.typed, cell.byte}).second, "byte planned twice");
+    Check(cell.byte >= next[cell.typed], "byte planned twice or out of order");
+    next[cell.typed] = cell.byte + cell.width;
     Check(!cell.typed || cell.byte < scene.typedLength, "cell past the typed length");
     const std::size_t row = rows.RowOf(cell.byte);
     Check(cell.x == kt::kTextLeft + static_cast<int>(cell.byte - rows.Start(row)) * 8, "cell column");

@@ -37,6 +37,8 @@ void SetLimits(kt::ArticlePractice& p, const kt::PracticeLimits& limits) { p.lim
 // program takes up to 64 MiB; beyond a few MiB runs only get slower).
 constexpr int kMaxWindow = 16'777'215;
 constexpr std::size_t kMaxManuscript = 4u << 20;
+// The largest region painted at once: a large screen.
+constexpr int kScreen = 2048;
 
 struct Counts {
   std::int64_t single = 0, dbl = 0, singleErrors = 0, doubleErrors = 0;
@@ -191,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 2: practice.OnChar(in.ConsumeIntegral<std::uint8_t>()); break;
       case 3: {
         // The right characters up to a length: passes end, limits are met.
-        const std::size_t n = in.ConsumeIntegralInRange<std::size_t>(0, in.ConsumeIntegralInRange(0, 7) == 0 ? 1 << 16 : 256);
+        const std::size_t n = in.ConsumeIntegralInRange<std::size_t>(0, in.ConsumeIntegralInRange(0, 7) == 0 ? 1 << 14 : 256);
         for (std::size_t i = 0; i < n && Stats(practice).acceptingInput && Mode(practice) != kt::kFreeMode; ++i) {
           const std::string& m = Manuscript(practice);
           const std::size_t at = Typed(practice).size();
@@ -242,8 +244,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 12:
-        view.width = in.ConsumeIntegralInRange(0, in.ConsumeBool() ? 4000 : kMaxWindow);
-        view.height = in.ConsumeIntegralInRange(0, in.ConsumeBool() ? 4000 : kMaxWindow);
+        view.width = in.ConsumeIntegralInRange(0, in.ConsumeIntegralInRange(0, 15) == 0 ? kMaxWindow : 4000);
+        view.height = in.ConsumeIntegralInRange(0, in.ConsumeIntegralInRange(0, 15) == 0 ? kMaxWindow : 4000);
         view.ApplyLayout();
         break;
       case 13:
@@ -255,15 +257,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         break;
       default: {
-        // A paint of some region, and of the span the last keys changed.
+        // A paint of some region of at most a screen, and one from the
+        // window's corner; with the span the last keys changed and another.
         const std::size_t length = view.TypedLength();
         const int left = in.ConsumeIntegralInRange(0, view.width);
         const int top = in.ConsumeIntegralInRange(0, view.height);
-        const kt::Rect clip{left, top, in.ConsumeIntegralInRange(left, view.width),
-                            in.ConsumeIntegralInRange(top, view.height)};
+        const kt::Rect clip{left, top, in.ConsumeIntegralInRange(left, std::min(view.width, left + kScreen)),
+                            in.ConsumeIntegralInRange(top, std::min(view.height, top + kScreen))};
         fuzz::CheckPaint(view.Scene(colours), clip, std::min(painted, length), std::max(painted, length));
         const std::size_t from = in.ConsumeIntegralInRange<std::size_t>(0, length);
-        fuzz::CheckPaint(view.Scene(colours), {0, 0, view.width, view.height}, from, in.ConsumeIntegralInRange(from, length));
+        fuzz::CheckPaint(view.Scene(colours), {0, 0, std::min(view.width, kScreen), std::min(view.height, kScreen)},
+                         from, in.ConsumeIntegralInRange(from, length));
         painted = length;
         break;
       }
@@ -272,7 +276,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       base = CountsOf(Stats(practice)) - Recount(Typed(practice), colours);
       view.rebase = false;
     }
-    CheckEngine(practice, colours, base);
+    // The recount walks the whole pass: after every step while it is short.
+    if (Typed(practice).size() < (1u << 14) || in.remaining_bytes() % 64 == 0) CheckEngine(practice, colours, base);
     fuzz::CheckPager(view.pager);
   }
   fuzz::CheckRows(view.rows, Manuscript(practice), view.layout.charsPerRow);

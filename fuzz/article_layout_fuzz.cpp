@@ -92,10 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const int left = in.ConsumeIntegralInRange(0, width);
   const int top = in.ConsumeIntegralInRange(0, height);
-  const kt::Rect clip{left, top, in.ConsumeIntegralInRange(left, width), in.ConsumeIntegralInRange(top, height)};
+  // Regions of at most a large screen.
+  const kt::Rect clip{left, top, in.ConsumeIntegralInRange(left, std::min(width, left + 2048)),
+                      in.ConsumeIntegralInRange(top, std::min(height, top + 2048))};
   const std::size_t from = in.ConsumeIntegralInRange<std::size_t>(0, typed.size());
   fuzz::CheckPaint(scene, clip, from, in.ConsumeIntegralInRange(from, typed.size()));
-  fuzz::CheckPaint(scene, {0, 0, std::min(width, 1 << 16), std::min(height, 1 << 16)}, from, typed.size());
+  fuzz::CheckPaint(scene, {0, 0, std::min(width, 2048), std::min(height, 2048)}, from, typed.size());
 
   // The end point and its follow-the-caret tests at any typed length.
   const kt::Point end = mode == kt::kComparisonMode

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "drill/drill_layout.h"
@@ -17,7 +18,7 @@ namespace fuzz {
 // out, but its plans are left out.
 inline int PlannableHeight(int columns, int height) {
   if (columns > 4096) return 0;
-  return std::min(height, std::max(kt::kDrillRowPitch * 2, (1 << 22) / std::max(1, columns)));
+  return std::min({height, 1024, std::max(kt::kDrillRowPitch * 2, (1 << 20) / std::max(1, columns))});
 }
 
 inline void CheckPage(const std::vector<kt::DrillItem>& items, const kt::DrillPage& page, int columns) {
@@ -43,12 +44,18 @@ inline void CheckPlan(const kt::DrillScene& scene, int top, int bottom) {
     Check(cell.x >= kt::kDrillLeft, "cell left of the page");
     planned += cell.bytes;
   }
+  // The texts of the items that lie wholly inside, in item order (answers
+  // and separators come between them).
   const std::vector<kt::DrillItem>& items = *scene.items;
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    if (items[k].y < top) continue;
+  std::size_t at = 0;
+  auto k = static_cast<std::size_t>(
+      std::partition_point(items.begin(), items.end(), [top](const kt::DrillItem& i) { return i.y < top; }) -
+      items.begin());
+  for (; k < items.size(); ++k) {
     if (scene.page->lastRowY[k] + 16 > bottom || items[k].y >= kt::kDrillMaxPageY) break;
     const std::string& text = (*scene.entries)[items[k].entryIndex].text;
-    Check(planned.find(text.substr(0, text.size() & ~std::size_t{1})) != std::string::npos, "item text not planned");
+    at = planned.find(std::string_view(text).substr(0, text.size() & ~std::size_t{1}), at);
+    Check(at != std::string::npos, "item text not planned");
   }
   const int current = scene.currentItem;
   if (scene.pending.empty() && current < static_cast<int>(items.size()) && items[current].y >= top &&

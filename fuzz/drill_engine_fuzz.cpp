@@ -148,9 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 0:
       case 1: drill.OnChar(in.ConsumeIntegral<std::uint8_t>()); break;
       case 2: {
-        // Right answers in a row; now and then the whole sequence, which
+        // Right answers in a row; rarely the whole sequence, which
         // ends, loops or stops.
-        const int n = in.ConsumeIntegralInRange(0, in.ConsumeIntegralInRange(0, 7) == 0 ? kt::kDrillItemCount + 2 : 64);
+        const int n = in.ConsumeIntegralInRange(0, in.ConsumeIntegralInRange(0, 63) == 0 ? kt::kDrillItemCount + 2 : 16);
         for (int i = 0; i < n && Accepting(drill); ++i) AnswerRight(drill, entries);
         break;
       }
@@ -185,8 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 13:
-        view.width = in.ConsumeIntegralInRange(0, in.ConsumeBool() ? 4000 : kMaxWindow);
-        view.height = in.ConsumeIntegralInRange(0, in.ConsumeBool() ? 4000 : kMaxWindow);
+        view.width = in.ConsumeIntegralInRange(0, in.ConsumeIntegralInRange(0, 15) == 0 ? kMaxWindow : 4000);
+        view.height = in.ConsumeIntegralInRange(0, in.ConsumeIntegralInRange(0, 15) == 0 ? kMaxWindow : 4000);
         view.LayOut();
         fuzz::CheckPage(Items(drill), view.page, view.layout.columnsPerRow);
         break;

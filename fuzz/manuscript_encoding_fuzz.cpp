@@ -2,6 +2,8 @@
 // converted to GBK without a crash; valid UTF-8 is always read as UTF-8, GBK
 // and files that are not text pass unchanged, the notice says what was
 // replaced, and no conversion writes much more than it read.
+#include <iconv.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,7 +27,16 @@ std::size_t Count(std::string_view text, char c) {
 // two characters.
 bool Overlong(std::size_t out, std::size_t in) { return out > in + in / 2 + 1; }
 
+constexpr const char* kSources[] = {"UTF-16LE", "UTF-16BE", "GB18030", "BIG5-HKSCS", "UTF-8"};
+
 }  // namespace
+
+// The C library loads a converter when one is opened and unloads it when the
+// last one closes: held open here, each is loaded once, not at every input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  for (const char* from : kSources) ::iconv_open("UTF-8", from);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view raw(reinterpret_cast<const char*>(data), size);
@@ -50,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         "notice");
   Check(kt::gbk::IsValidUtf8(kt::DecodingNotice(decoded)), "notice is not UTF-8");
 
-  for (const char* from : {"UTF-16LE", "UTF-16BE", "GB18030", "BIG5-HKSCS", "UTF-8"}) {
+  for (const char* from : kSources) {
     std::size_t replaced = 0;
     const std::string gbk = kt::ConvertToGbk(raw, from, replaced);
     Check(!Overlong(gbk.size(), size), "conversion grew");
