@@ -35,7 +35,6 @@ void SetLimits(kt::ArticlePractice& p, const kt::PracticeLimits& limits) { p.lim
 
 // The largest window Qt makes, and the largest manuscript built here (the
 // program takes up to 64 MiB; beyond a few MiB runs only get slower).
-constexpr int kMaxWindow = 16'777'215;
 constexpr std::size_t kMaxManuscript = 4u << 20;
 // The largest region painted at once: a large screen.
 constexpr int kScreen = 2048;
@@ -157,9 +156,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   kt::PracticeSettings settings;
   settings.entryMode = in.ConsumeIntegralInRange(0, 2);
-  settings.limitKind = in.ConsumeIntegralInRange(0, 2);
-  settings.timeLimitMinutes = in.ConsumeIntegralInRange(0, 10000);
-  settings.countLimit = in.ConsumeIntegralInRange(0, 20000) * 0.5f;
+  const kt::PracticeLimits limits = fuzz::ConsumeLimits(in);
+  settings.limitKind = limits.limitKind;
+  settings.timeLimitMinutes = limits.timeLimitMinutes;
+  settings.countLimit = limits.countLimit;
   const bool loop = in.ConsumeBool();
   // The manuscript: a piece of the input, normalised as a file is, and
   // repeated to reach large sizes from small inputs.
@@ -219,10 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 9:
-        if (in.ConsumeBool())
-          practice.ToggleLoopPractice();
-        else
-          practice.ToggleIgnoreErrors();
+        fuzz::ConsumeToggle(in, practice);
         break;
       case 10: {
         const unsigned vk = in.ConsumeBool() ? kt::kProcessKey : in.ConsumeIntegral<std::uint8_t>();
@@ -235,17 +232,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         break;
       }
-      case 11: {
-        kt::PracticeLimits limits;
-        limits.limitKind = in.ConsumeIntegralInRange(0, 2);
-        limits.timeLimitMinutes = in.ConsumeIntegralInRange(0, 10000);
-        limits.countLimit = in.ConsumeIntegralInRange(0, 20000) * 0.5f;
-        SetLimits(practice, limits);
+      case 11:
+        SetLimits(practice, fuzz::ConsumeLimits(in));
         break;
-      }
       case 12:
-        view.width = in.ConsumeIntegralInRange(0, in.ConsumeIntegralInRange(0, 15) == 0 ? kMaxWindow : 4000);
-        view.height = in.ConsumeIntegralInRange(0, in.ConsumeIntegralInRange(0, 15) == 0 ? kMaxWindow : 4000);
+        view.width = fuzz::ConsumeWindowSide(in);
+        view.height = fuzz::ConsumeWindowSide(in);
         view.ApplyLayout();
         break;
       case 13:

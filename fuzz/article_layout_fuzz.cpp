@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   FuzzPager(in);
   const int mode = in.ConsumeIntegralInRange(0, 1);
-  const int width = in.ConsumeIntegralInRange(0, in.ConsumeBool() ? 2000 : kMaxWindow);
-  const int height = in.ConsumeIntegralInRange(0, in.ConsumeBool() ? 2000 : kMaxWindow);
+  const int width = fuzz::ConsumeWindowSide(in);
+  const int height = fuzz::ConsumeWindowSide(in);
   const std::string piece = kt::NormaliseManuscript(in.ConsumeRandomLengthString(size));
   const std::size_t most = piece.empty() ? 1 : in.ConsumeIntegralInRange(0, 7) == 0 ? kMaxManuscript / piece.size() : 64;
   const std::size_t repeat = in.ConsumeIntegralInRange<std::size_t>(1, std::max<std::size_t>(1, most));

@@ -30,7 +30,6 @@ bool AnswerBegun(const kt::DrillPractice& d) { return !d.state.typedCode.empty()
 void SetLimits(kt::DrillPractice& d, const kt::PracticeLimits& limits) { d.limits = limits; }
 // ---- End of engine access.
 
-constexpr int kMaxWindow = 16'777'215;
 
 // The drill view's side: layout, page and scroll position.
 class View : public kt::DrillPainter {
@@ -126,9 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   kt::PracticeSettings settings;
   settings.imeChoice = in.ConsumeIntegralInRange(0, 1);
-  settings.limitKind = in.ConsumeIntegralInRange(0, 2);
-  settings.timeLimitMinutes = in.ConsumeIntegralInRange(0, 10000);
-  settings.countLimit = in.ConsumeIntegralInRange(0, 20000) * 0.5f;
+  const kt::PracticeLimits limits = fuzz::ConsumeLimits(in);
+  settings.limitKind = limits.limitKind;
+  settings.timeLimitMinutes = limits.timeLimitMinutes;
+  settings.countLimit = limits.countLimit;
   fuzz::FuzzHost host(in);
   fuzz::CheckedPanels panels;
   fuzz::CheckedRuns runs;
@@ -171,22 +171,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         view.LayOut();
         break;
       case 11:
-        if (in.ConsumeBool())
-          drill.ToggleLoopPractice();
-        else
-          drill.ToggleIgnoreErrors();
+        fuzz::ConsumeToggle(in, drill);
         break;
-      case 12: {
-        kt::PracticeLimits limits;
-        limits.limitKind = in.ConsumeIntegralInRange(0, 2);
-        limits.timeLimitMinutes = in.ConsumeIntegralInRange(0, 10000);
-        limits.countLimit = in.ConsumeIntegralInRange(0, 20000) * 0.5f;
-        SetLimits(drill, limits);
+      case 12:
+        SetLimits(drill, fuzz::ConsumeLimits(in));
         break;
-      }
       case 13:
-        view.width = in.ConsumeIntegralInRange(0, in.ConsumeIntegralInRange(0, 15) == 0 ? kMaxWindow : 4000);
-        view.height = in.ConsumeIntegralInRange(0, in.ConsumeIntegralInRange(0, 15) == 0 ? kMaxWindow : 4000);
+        view.width = fuzz::ConsumeWindowSide(in);
+        view.height = fuzz::ConsumeWindowSide(in);
         view.LayOut();
         fuzz::CheckPage(Items(drill), view.page, view.layout.columnsPerRow);
         break;

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (kt::DrillItem& item : items)
     item.entryIndex = oneEntry ? 0 : in.ConsumeIntegralInRange<std::uint32_t>(0, entries.size() - 1);
 
-  const int width = in.ConsumeIntegralInRange(0, in.ConsumeBool() ? 4000 : 16'777'215);
-  const int height = in.ConsumeIntegralInRange(0, in.ConsumeBool() ? 4000 : 16'777'215);
+  const int width = fuzz::ConsumeWindowSide(in);
+  const int height = fuzz::ConsumeWindowSide(in);
   const kt::DrillLayout layout = kt::ComputeDrillLayout(width, height);
   Check(layout.columnsPerRow >= 1 && layout.visibleRows >= 1, "drill layout below one cell");
   Check(kt::DrillPageStep(layout) > 0, "page step");

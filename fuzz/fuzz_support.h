@@ -17,6 +17,7 @@
 
 #include "history/run_record.h"
 #include "practice/panel_sink.h"
+#include "practice/practice_figures.h"
 #include "practice/practice_host.h"
 
 namespace fuzz {
@@ -53,6 +54,30 @@ inline void WorkInRemovedFolder(int* argc, char*** argv) {
   *argv = args;
   char folder[] = "/tmp/kt_fuzz_XXXXXX";
   if (::mkdtemp(folder) && ::chdir(folder) == 0) ::rmdir(folder);
+}
+
+// Limits as the limit dialog takes them.
+inline kt::PracticeLimits ConsumeLimits(FuzzedDataProvider& in) {
+  kt::PracticeLimits limits;
+  limits.limitKind = in.ConsumeIntegralInRange(0, 2);
+  limits.timeLimitMinutes = in.ConsumeIntegralInRange(0, 10000);
+  limits.countLimit = in.ConsumeIntegralInRange(0, 20000) * 0.5f;
+  return limits;
+}
+
+// A side of a window: mostly one of a screen, now and then up to the
+// largest Qt makes.
+inline int ConsumeWindowSide(FuzzedDataProvider& in) {
+  return in.ConsumeIntegralInRange(0, in.ConsumeIntegralInRange(0, 15) == 0 ? 16'777'215 : 4000);
+}
+
+// One of the two toggles of a practice run: looping or ignoring errors.
+template <typename Run>
+void ConsumeToggle(FuzzedDataProvider& in, Run& run) {
+  if (in.ConsumeBool())
+    run.ToggleLoopPractice();
+  else
+    run.ToggleIgnoreErrors();
 }
 
 // The platform as a run sees it: the answers to its questions come from the

@@ -5,6 +5,8 @@
 #include <iconv.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -29,12 +31,20 @@ bool Overlong(std::size_t out, std::size_t in) { return out > in + in / 2 + 1; }
 
 constexpr const char* kSources[] = {"UTF-16LE", "UTF-16BE", "GB18030", "BIG5-HKSCS", "UTF-8"};
 
+// The C library loads a converter when one is opened and unloads it when the
+// last one closes: held open while the fuzzer runs, each is loaded once,
+// not at every input.
+iconv_t heldConverters[std::size(kSources)];
+
+void CloseConverters() {
+  for (iconv_t cd : heldConverters) ::iconv_close(cd);
+}
+
 }  // namespace
 
-// The C library loads a converter when one is opened and unloads it when the
-// last one closes: held open here, each is loaded once, not at every input.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  for (const char* from : kSources) ::iconv_open("UTF-8", from);
+  for (std::size_t i = 0; i < std::size(kSources); ++i) heldConverters[i] = ::iconv_open("UTF-8", kSources[i]);
+  std::atexit(CloseConverters);
   return 0;
 }
 

@@ -32,8 +32,7 @@ bool Finite(double v) { return std::isfinite(v) && v >= 0; }
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   kt::PracticeStats s;
-  kt::PracticeLimits limits{in.ConsumeIntegralInRange(0, 10000), in.ConsumeIntegralInRange(0, 20000) * 0.5f,
-                            in.ConsumeIntegralInRange(0, 2)};
+  kt::PracticeLimits limits = fuzz::ConsumeLimits(in);
   SpeedPanels panels;
   std::int64_t steady = in.ConsumeIntegralInRange<std::int64_t>(0, std::int64_t{1} << 50);
   while (in.remaining_bytes() > 0) {
@@ -69,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 4:
-        limits = {in.ConsumeIntegralInRange(0, 10000), in.ConsumeIntegralInRange(0, 20000) * 0.5f,
-                  in.ConsumeIntegralInRange(0, 2)};
+        limits = fuzz::ConsumeLimits(in);
         break;
       default:
         kt::ResetClockAndSpeeds(s);
