@@ -33,8 +33,8 @@ void SetMode(kt::ArticlePractice& p, int mode) { p.state.entryMode = mode; }
 void SetLimits(kt::ArticlePractice& p, const kt::PracticeLimits& limits) { p.limits = limits; }
 // ---- End of engine access.
 
-// The largest window Qt makes, and the largest manuscript built here (the
-// program takes up to 64 MiB; beyond a few MiB runs only get slower).
+// The largest manuscript built here: the program takes up to 64 MiB, but
+// beyond a few MiB runs only get slower.
 constexpr std::size_t kMaxManuscript = 4u << 20;
 // The largest region painted at once: a large screen.
 constexpr int kScreen = 2048;
