@@ -131,6 +131,18 @@ TEST(ManuscriptEncoding, TheStartOfAFileIsCutAtACharacter) {
   EXPECT_EQ(DecodeManuscriptStart(utf16.substr(0, utf16.size() - 1)).gbk, gbk::FromUtf8("中"));
 }
 
+TEST(ManuscriptEncoding, AStartShorterThanItsFirstCharacterIsEmpty) {
+  // A read of fewer bytes than the first character takes shows nothing of
+  // it, rather than its first bytes taken for another encoding.
+  for (const std::string character : {"中", "\xD5\x81", "\xF0\x9F\x98\x80"}) {
+    for (std::size_t cut = 1; cut < character.size(); ++cut) {
+      const DecodedManuscript decoded = DecodeManuscriptStart(character.substr(0, cut));
+      EXPECT_EQ(decoded.gbk, "") << character.size() << " bytes cut at " << cut;
+      EXPECT_EQ(decoded.replaced, 0u) << character.size() << " bytes cut at " << cut;
+    }
+  }
+}
+
 class ManuscriptLoadTest : public InTempFolder {};
 
 struct NoticeHost : DocumentHost {
