@@ -398,6 +398,22 @@ TEST_F(ArticlePracticeTest, ViewCountsKeysInEveryState) {
   EXPECT_EQ(panels_.Stats(StatsId::Keystrokes), "2");
 }
 
+TEST_F(ArticlePracticeTest, AStopBetweenTheTwoBytesOfACharacterLeavesNoHalfOfItBehind) {
+  ArticlePractice& p = Start("中文");
+  Type("中");
+  p.OnChar(0xCE);  // the first byte of 文; its second is still to come
+  p.StopPractice();
+  ASSERT_EQ(host_.reports.size(), 1u);
+  // A key in the free-mode box starts a new run before any restart; the next
+  // byte is a first byte again, not the second half of the stopped one.
+  p.InputBoxKeyDown('A', 0x1E, 0);
+  p.OnChar(0xC4);
+  EXPECT_EQ(p.stats().singleByteTyped, 0);
+  EXPECT_EQ(p.stats().singleByteErrors, 0);
+  EXPECT_TRUE(p.enteredText().HasPendingLead());
+  EXPECT_EQ(p.enteredText().size(), 1u);
+}
+
 TEST_F(ArticlePracticeTest, FreeModeClearsTheFigures) {
   ArticlePractice& p = Start("abc");
   Type("ab");

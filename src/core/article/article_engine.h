@@ -73,8 +73,6 @@ class ArticleTypingState {
   void SetLoopPractice(bool loop) { loopPractice_ = loop; }
   // Empties the typed text for a new pass or a restart.
   void ResetPass();
-  // The stop empties the typed text and leaves the rest for the restart.
-  void ClearTyped() { enteredText_.Clear(); }
 
   // Handles one character byte. colours has one slot per manuscript byte
   // plus one; slots outside it are never written.

@@ -83,7 +83,9 @@ void ArticlePractice::DescribeRun(RunRecord& run) const {
 }
 
 void ArticlePractice::ClearAfterStop() {
-  typing_.ClearTyped();
+  // Also a first byte still waiting for its second goes: a key in the
+  // free-mode box may start a new run before the restart.
+  typing_.ResetPass();
   painter_.TypedTextCleared();
 }
 
