@@ -14,8 +14,8 @@
 #include "article/article_layout.h"
 #include "article/article_paint.h"
 #include "article/kt_view.h"
-#include "frame/main_frame.h"
 #include "fakes.h"
+#include "frame/main_frame.h"
 #include "setup/practice_settings.h"
 
 namespace {

@@ -26,7 +26,8 @@ inline void CheckRows(const kt::RowStarts& rows, std::string_view text, int char
   for (std::size_t r = 0; r < rows.Count(); ++r) {
     const std::size_t length = rows.Start(r + 1) - rows.Start(r);
     Check(length == perRow || length == perRow + 1, "row length");
-    while (boundary < rows.Start(r + 1)) boundary += kt::gbk::IsLeadByte(static_cast<unsigned char>(text[boundary])) ? 2 : 1;
+    while (boundary < rows.Start(r + 1))
+      boundary += kt::gbk::IsLeadByte(static_cast<unsigned char>(text[boundary])) ? 2 : 1;
     Check(boundary == rows.Start(r + 1), "row starts inside a character");
     if (r % (rows.Count() / 1024 + 1) == 0)
       Check(rows.RowOf(rows.Start(r + 1)) == r + 1 && rows.RowOf(rows.Start(r + 1) - 1) == r, "row of a byte");
@@ -74,7 +75,8 @@ inline void CheckPaint(const kt::ArticleScene& scene, const kt::Rect& clip, std:
                         kt::kComparisonRowPitch) -
           scene.scrollY;
     } else {
-      const std::size_t top = static_cast<std::size_t>(cell.typed ? scene.pager.typedTopRow : scene.pager.manuscriptTopRow);
+      const std::size_t top =
+          static_cast<std::size_t>(cell.typed ? scene.pager.typedTopRow : scene.pager.manuscriptTopRow);
       Check(row >= top && row - top < static_cast<std::size_t>(scene.layout.manuscriptPageRows), "row off the page");
       y = (cell.typed ? kt::ManuscriptTypedTop(scene.layout) : kt::kComparisonManuscriptTop) +
           static_cast<int>(row - top) * kt::kManuscriptRowPitch;

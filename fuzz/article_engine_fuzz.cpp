@@ -47,8 +47,7 @@ Counts operator-(const Counts& a, const Counts& b) {
   return {a.single - b.single, a.dbl - b.dbl, a.singleErrors - b.singleErrors, a.doubleErrors - b.doubleErrors};
 }
 bool operator==(const Counts& a, const Counts& b) {
-  return a.single == b.single && a.dbl == b.dbl && a.singleErrors == b.singleErrors &&
-         a.doubleErrors == b.doubleErrors;
+  return a.single == b.single && a.dbl == b.dbl && a.singleErrors == b.singleErrors && a.doubleErrors == b.doubleErrors;
 }
 
 Counts CountsOf(const kt::PracticeStats& s) {
@@ -164,7 +163,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The manuscript: a piece of the input, normalised as a file is, and
   // repeated to reach large sizes from small inputs.
   const std::string piece = kt::NormaliseManuscript(in.ConsumeRandomLengthString(size));
-  const std::size_t most = piece.empty() ? 1 : in.ConsumeIntegralInRange(0, 7) == 0 ? kMaxManuscript / piece.size() : 64;
+  const std::size_t most = piece.empty()                          ? 1
+                           : in.ConsumeIntegralInRange(0, 7) == 0 ? kMaxManuscript / piece.size()
+                                                                  : 64;
   const std::size_t repeat = in.ConsumeIntegralInRange<std::size_t>(1, std::max<std::size_t>(1, most));
   std::string manuscript;
   manuscript.reserve(piece.size() * repeat);
@@ -193,7 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 2: practice.OnChar(in.ConsumeIntegral<std::uint8_t>()); break;
       case 3: {
         // The right characters up to a length: passes end, limits are met.
-        const std::size_t n = in.ConsumeIntegralInRange<std::size_t>(0, in.ConsumeIntegralInRange(0, 7) == 0 ? 1 << 14 : 256);
+        const std::size_t n =
+            in.ConsumeIntegralInRange<std::size_t>(0, in.ConsumeIntegralInRange(0, 7) == 0 ? 1 << 14 : 256);
         for (std::size_t i = 0; i < n && practice.run().AcceptsInput() && Mode(practice) != kt::kFreeMode; ++i) {
           const std::string& m = Manuscript(practice);
           const std::size_t at = Typed(practice).size();
@@ -218,9 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         view.ApplyLayout();
         break;
       }
-      case 9:
-        fuzz::ConsumeToggle(in, practice);
-        break;
+      case 9: fuzz::ConsumeToggle(in, practice); break;
       case 10: {
         const unsigned vk = in.ConsumeBool() ? kt::kProcessKey : in.ConsumeIntegral<std::uint8_t>();
         const unsigned flags = in.ConsumeIntegral<std::uint16_t>();
@@ -232,9 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         break;
       }
-      case 11:
-        SetLimits(practice, fuzz::ConsumeLimits(in));
-        break;
+      case 11: SetLimits(practice, fuzz::ConsumeLimits(in)); break;
       case 12:
         view.width = fuzz::ConsumeWindowSide(in);
         view.height = fuzz::ConsumeWindowSide(in);

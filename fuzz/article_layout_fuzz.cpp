@@ -26,7 +26,8 @@ void FuzzPager(FuzzedDataProvider& in) {
   kt::Pager pager;
   pager.manuscriptRowCount = in.ConsumeIntegralInRange(0, kMostRows);
   pager.typedRowCount = in.ConsumeIntegralInRange(0, pager.manuscriptRowCount);
-  pager.pageRows = kt::ComputeLayout(kt::kManuscriptMode, 0, in.ConsumeIntegralInRange(0, kMaxWindow)).manuscriptPageRows;
+  pager.pageRows =
+      kt::ComputeLayout(kt::kManuscriptMode, 0, in.ConsumeIntegralInRange(0, kMaxWindow)).manuscriptPageRows;
   for (int i = 0; i < 16 && in.remaining_bytes() > 0; ++i) {
     kt::ScrollPager(pager, in.ConsumeIntegralInRange(0, 7), in.ConsumeIntegral<int>());
     fuzz::CheckPager(pager);
@@ -48,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int width = fuzz::ConsumeWindowSide(in);
   const int height = fuzz::ConsumeWindowSide(in);
   const std::string piece = kt::NormaliseManuscript(in.ConsumeRandomLengthString(size));
-  const std::size_t most = piece.empty() ? 1 : in.ConsumeIntegralInRange(0, 7) == 0 ? kMaxManuscript / piece.size() : 64;
+  const std::size_t most = piece.empty()                          ? 1
+                           : in.ConsumeIntegralInRange(0, 7) == 0 ? kMaxManuscript / piece.size()
+                                                                  : 64;
   const std::size_t repeat = in.ConsumeIntegralInRange<std::size_t>(1, std::max<std::size_t>(1, most));
   std::string manuscript;
   for (std::size_t i = 0; i < repeat; ++i) manuscript += piece;
@@ -100,10 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::CheckPaint(scene, {0, 0, std::min(width, 2048), std::min(height, 2048)}, from, typed.size());
 
   // The end point and its follow-the-caret tests at any typed length.
-  const kt::Point end = mode == kt::kComparisonMode
-                            ? kt::ComparisonEndPoint(rows, typed.size())
-                            : kt::ManuscriptEndPoint(rows, typed.size(), static_cast<std::size_t>(scene.pager.typedTopRow),
-                                                     scene.layout);
+  const kt::Point end =
+      mode == kt::kComparisonMode
+          ? kt::ComparisonEndPoint(rows, typed.size())
+          : kt::ManuscriptEndPoint(rows, typed.size(), static_cast<std::size_t>(scene.pager.typedTopRow), scene.layout);
   Check(end.x >= kt::kTextLeft && end.y >= 0 && end.y <= kt::kMaxPageY, "end point off the page");
   kt::ComparisonNeedsPageDown(end, scene.layout);
   kt::ManuscriptNeedsPageDown(end, scene.layout);

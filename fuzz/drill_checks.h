@@ -60,8 +60,7 @@ inline void CheckPlan(const kt::DrillScene& scene, int top, int bottom) {
   const int current = scene.currentItem;
   if (scene.pending.empty() && current < static_cast<int>(items.size()) && items[current].y >= top &&
       items[current].y + kt::kDrillAnswerOffset + 16 <= bottom && items[current].y < kt::kDrillMaxPageY)
-    Check(plan.arrow && plan.arrowX == items[current].x + 4 &&
-              plan.arrowY == items[current].y + kt::kDrillAnswerOffset,
+    Check(plan.arrow && plan.arrowX == items[current].x + 4 && plan.arrowY == items[current].y + kt::kDrillAnswerOffset,
           "arrow not under the current item");
 }
 

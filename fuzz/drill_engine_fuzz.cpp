@@ -30,7 +30,6 @@ bool AnswerBegun(const kt::DrillPractice& d) { return !d.state().typedCode.empty
 void SetLimits(kt::DrillPractice& d, const kt::PracticeLimits& limits) { d.SetLimits(limits); }
 // ---- End of engine access.
 
-
 // The drill view's side: layout, page and scroll position.
 class View : public kt::DrillPainter {
  public:
@@ -150,7 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 2: {
         // Right answers in a row; rarely the whole sequence, which
         // ends, loops or stops.
-        const int n = in.ConsumeIntegralInRange(0, in.ConsumeIntegralInRange(0, 63) == 0 ? kt::kDrillItemCount + 2 : 16);
+        const int n =
+            in.ConsumeIntegralInRange(0, in.ConsumeIntegralInRange(0, 63) == 0 ? kt::kDrillItemCount + 2 : 16);
         for (int i = 0; i < n && Accepting(drill); ++i) AnswerRight(drill, entries);
         break;
       }
@@ -170,12 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         drill.NewSequence(random);
         view.LayOut();
         break;
-      case 11:
-        fuzz::ConsumeToggle(in, drill);
-        break;
-      case 12:
-        SetLimits(drill, fuzz::ConsumeLimits(in));
-        break;
+      case 11: fuzz::ConsumeToggle(in, drill); break;
+      case 12: SetLimits(drill, fuzz::ConsumeLimits(in)); break;
       case 13:
         view.width = fuzz::ConsumeWindowSide(in);
         view.height = fuzz::ConsumeWindowSide(in);

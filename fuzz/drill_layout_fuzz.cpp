@@ -37,7 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const kt::DrillPage page = kt::LayOutDrillItems(items, entries, layout.columnsPerRow);
   fuzz::CheckPage(items, page, layout.columnsPerRow);
 
-  const kt::DrillScene scene{&items, &page, &entries, layout.columnsPerRow,
+  const kt::DrillScene scene{&items,
+                             &page,
+                             &entries,
+                             layout.columnsPerRow,
                              in.ConsumeIntegralInRange(0, static_cast<int>(items.size())),
                              in.ConsumeRandomLengthString(16)};
   const int plannable = fuzz::PlannableHeight(layout.columnsPerRow, height);

@@ -130,10 +130,9 @@ class CheckedPanels : public kt::PanelSink {
  public:
   void SetPanelText(kt::Panel panel, int id, const std::string& text) override {
     Check(text.find("nan") == std::string::npos && text.find("inf") == std::string::npos, "panel figure not a number");
-    const bool mayBeNegative =
-        panel == kt::Panel::Remain ||
-        // Keystrokes taken back after a restart can go below zero.
-        id == kt::StatsId::Keystrokes || id == kt::StatsId::KeysPerSecond;
+    const bool mayBeNegative = panel == kt::Panel::Remain ||
+                               // Keystrokes taken back after a restart can go below zero.
+                               id == kt::StatsId::Keystrokes || id == kt::StatsId::KeysPerSecond;
     if (!mayBeNegative) Check(text.find('-') == std::string::npos, "negative speed, count or time on a panel");
   }
 };
@@ -143,8 +142,7 @@ class CheckedRuns : public kt::RunObserver {
  public:
   void RunFinished(const kt::RunRecord& run) override {
     Check(run.elapsedSeconds >= 0, "negative run time");
-    Check(std::isfinite(run.typedChars) && std::isfinite(run.validChars) && run.typedChars >= 0 &&
-              run.validChars >= 0,
+    Check(std::isfinite(run.typedChars) && std::isfinite(run.validChars) && run.typedChars >= 0 && run.validChars >= 0,
           "run figures");
     Check(run.endUtc >= run.startUtc, "run ends before it starts");
   }

@@ -38,8 +38,8 @@ void CheckFromGbk(std::string_view text) {
       continue;
     }
     // Two cells may stand for one character; the way back gives one of them.
-    Check(j + 1 < back.size() && gbk::CellToUnicode(static_cast<unsigned char>(back[j]),
-                                                    static_cast<unsigned char>(back[j + 1])) == u,
+    Check(j + 1 < back.size() &&
+              gbk::CellToUnicode(static_cast<unsigned char>(back[j]), static_cast<unsigned char>(back[j + 1])) == u,
           "character changed on the way back");
     j += 2;
   }
@@ -83,11 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   CheckFromGbk(bytes);
   CheckFromUtf8(bytes);
-  Check(gbk::EndsWithDoubleByte(bytes) == (!bytes.empty() && [&] {
-          std::size_t i = 0, last = 0;
-          while (i < bytes.size()) last = i, i += gbk::IsLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
-          return gbk::IsLeadByte(static_cast<unsigned char>(bytes[last]));
-        }()),
+  Check(gbk::EndsWithDoubleByte(bytes) == (!bytes.empty() &&
+                                           [&] {
+                                             std::size_t i = 0, last = 0;
+                                             while (i < bytes.size())
+                                               last = i,
+                                               i += gbk::IsLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
+                                             return gbk::IsLeadByte(static_cast<unsigned char>(bytes[last]));
+                                           }()),
         "width of the last character");
   // Every cell a character maps to decodes to that character.
   if (size >= 3) {

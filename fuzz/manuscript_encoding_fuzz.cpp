@@ -61,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (raw.starts_with("\xEF\xBB\xBF")) {
     std::size_t replaced = 0;
-    Check(decoded.gbk == kt::gbk::FromUtf8(raw.substr(3), &replaced) && decoded.replaced == replaced,
-          "UTF-8 with BOM");
+    Check(decoded.gbk == kt::gbk::FromUtf8(raw.substr(3), &replaced) && decoded.replaced == replaced, "UTF-8 with BOM");
   }
   if (decoded.encoding == kt::ManuscriptEncoding::Gbk || decoded.encoding == kt::ManuscriptEncoding::NotText)
     Check(decoded.gbk == raw && decoded.replaced == 0, "GBK text changed");

@@ -60,7 +60,8 @@ Clicks Click(FuzzedDataProvider& in, Dialog& dialog, const std::set<int>& known,
   Clicks clicks;
   const std::vector<int> ids(known.begin(), known.end());
   for (int n = in.ConsumeIntegralInRange(0, 64); n > 0; --n) {
-    const int id = in.ConsumeBool() ? ids[in.ConsumeIntegralInRange<std::size_t>(0, ids.size() - 1)] : in.ConsumeIntegral<int>();
+    const int id =
+        in.ConsumeBool() ? ids[in.ConsumeIntegralInRange<std::size_t>(0, ids.size() - 1)] : in.ConsumeIntegral<int>();
     Apply(dialog, effects(id), known);
     Dialog again = dialog;
     Apply(again, effects(id), known);
@@ -73,10 +74,10 @@ Clicks Click(FuzzedDataProvider& in, Dialog& dialog, const std::set<int>& known,
 
 std::set<int> ParamControls() {
   using namespace kt::ParamId;
-  return {Ok,         Cancel,    DefaultPath, CustomPath,    Minutes,      Count,      Level1,          Level2,
-          FullCode,   TwoChar,   ThreeChar,   MultiChar,     OrvelIme,     OtherIme,   DefaultSource,   CustomSource,
-          Browse,     Comparison, Manuscript, Free,          CountLimit,   TimeLimit,  NoLimit,         ManuscriptGroup,
-          Article,    Drill,     OptionsGroup, ImeGroup,     EntryGroup,   LimitGroup};
+  return {Ok,       Cancel,     DefaultPath,  CustomPath, Minutes,    Count,     Level1,        Level2,
+          FullCode, TwoChar,    ThreeChar,    MultiChar,  OrvelIme,   OtherIme,  DefaultSource, CustomSource,
+          Browse,   Comparison, Manuscript,   Free,       CountLimit, TimeLimit, NoLimit,       ManuscriptGroup,
+          Article,  Drill,      OptionsGroup, ImeGroup,   EntryGroup, LimitGroup};
 }
 
 void CheckLimitEdits(const Dialog& dialog, int lastLimit, int timeRadio, int countRadio, int minutes, int count) {
@@ -108,12 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int id : {FullCode, OrvelIme, OtherIme, Level1})
       Check(!dialog.at(id).visible, "drill control shown while the article is chosen");
 
-  const std::set<int> limitKnown = {kt::LimitId::Ok, kt::LimitId::Cancel, kt::LimitId::Minutes, kt::LimitId::Count,
-                                    kt::LimitId::TimeLimit, kt::LimitId::CountLimit, kt::LimitId::NoLimit};
+  const std::set<int> limitKnown = {kt::LimitId::Ok,     kt::LimitId::Cancel,    kt::LimitId::Minutes,
+                                    kt::LimitId::Count,  kt::LimitId::TimeLimit, kt::LimitId::CountLimit,
+                                    kt::LimitId::NoLimit};
   Dialog limitDialog = Opened(limitKnown, kt::LimitDialogDisabledAtOpening());
-  const Clicks limitClicks = Click(in, limitDialog, limitKnown,
-                                   {kt::LimitId::TimeLimit, kt::LimitId::CountLimit, kt::LimitId::NoLimit},
-                                   kt::LimitDialogClickEffects);
+  const Clicks limitClicks =
+      Click(in, limitDialog, limitKnown, {kt::LimitId::TimeLimit, kt::LimitId::CountLimit, kt::LimitId::NoLimit},
+            kt::LimitDialogClickEffects);
   CheckLimitEdits(limitDialog, limitClicks.lastLimit, kt::LimitId::TimeLimit, kt::LimitId::CountLimit,
                   kt::LimitId::Minutes, kt::LimitId::Count);
 
@@ -141,14 +143,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(s.timeLimitMinutes >= kt::kLimitMin && s.timeLimitMinutes <= kt::kLimitMax && s.countLimit >= kt::kLimitMin &&
             s.countLimit <= kt::kLimitMax,
         "limit out of range");
-  Check(s.manuscriptPath ==
-            (values.manuscriptSource == 0 ? values.defaultManuscriptPath : values.customManuscriptPath),
+  Check(s.manuscriptPath == (values.manuscriptSource == 0 ? values.defaultManuscriptPath : values.customManuscriptPath),
         "manuscript path from the other source");
   Check(s.entryMode == values.entryMode && s.limitKind == values.limitKind && s.practiceKind == values.practiceKind &&
             s.imeChoice == values.imeChoice && s.fullCode == values.fullCode && s.level1 == values.level1 &&
             s.multiChar == values.multiChar,
         "settings differ from the dialog");
-  Check(kt::NeedsLowerCaseNote(values) == (values.practiceKind == kt::kDrillPractice && values.imeChoice == kt::kOrvelIme),
+  Check(kt::NeedsLowerCaseNote(values) ==
+            (values.practiceKind == kt::kDrillPractice && values.imeChoice == kt::kOrvelIme),
         "lower-case note");
   return 0;
 }

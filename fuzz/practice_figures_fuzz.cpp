@@ -67,9 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (s.elapsedSeconds < INT32_MAX - 86400) s.elapsedSeconds += seconds;
         break;
       }
-      case 4:
-        limits = fuzz::ConsumeLimits(in);
-        break;
+      case 4: limits = fuzz::ConsumeLimits(in); break;
       default:
         kt::ResetClockAndSpeeds(s);
         kt::ResetStatsPanel(panels);

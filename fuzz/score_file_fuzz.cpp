@@ -17,8 +17,8 @@ using fuzz::Check;
 
 namespace {
 
-constexpr const char* kLabels[8] = {"#开始时间 ", "#结束时间 ", "#输入总字数 ", "#有效字数 ",
-                                    "#错误字数 ", "#输入总时间 ", "#平均速度 ",  "#最高速度 "};
+constexpr const char* kLabels[8] = {"#开始时间 ", "#结束时间 ",   "#输入总字数 ", "#有效字数 ",
+                                    "#错误字数 ", "#输入总时间 ", "#平均速度 ",   "#最高速度 "};
 
 // The figure at the start of text, as written: digits, a point, digits.
 double ReadFigure(std::string_view text) {
@@ -47,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kt::ScoreRecord r;
   r.start = Time(in);
   r.stop = Time(in);
-  const auto halves = [&in](std::int64_t most) { return static_cast<float>(in.ConsumeIntegralInRange<std::int64_t>(0, most) * 0.5); };
+  const auto halves = [&in](std::int64_t most) {
+    return static_cast<float>(in.ConsumeIntegralInRange<std::int64_t>(0, most) * 0.5);
+  };
   r.typedChars = halves(std::int64_t{1} << 33);
   r.scoredChars = std::min(r.typedChars, halves(std::int64_t{1} << 33));
   r.errorChars = r.typedChars - r.scoredChars;

@@ -26,7 +26,7 @@ std::vector<Step> Steps(const KeyingTable& table, const BestKeying& best, const 
   for (std::size_t pos = 0; pos < gbkText.size();) {
     const std::optional<KeyingStep> s = best.StepAt(pos);
     if (!s) break;
-    std::string how = s->kind == KeyingStep::Entry ? table.entry(s->entry).code
+    std::string how = s->kind == KeyingStep::Entry    ? table.entry(s->entry).code
                       : s->kind == KeyingStep::Direct ? "direct"
                                                       : "none";
     steps.push_back({gbk::ToUtf8(gbkText.substr(pos, s->bytes)), how});
@@ -61,6 +61,7 @@ TEST_P(BestKeyingCases, FewestKeysAndTheStepsTheyTake) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, BestKeyingCases,
+    // clang-format off
     ::testing::Values(
         Case{"PhraseCheaperThanItsCharacters",
              Entries({{"abcd", "山"}, {"efgh", "水"}, {"ijkl", "山水"}}), "山水", 4, {{"山水", "ijkl"}}},
@@ -80,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PhraseLongerThanTheTextLeft", Entries({{"abcd", "山"}, {"efgh", "山水画"}}), "山水",
              4 + kNoCodeKeys, {{"山", "abcd"}, {"水", "none"}}},
         Case{"EmptyText", Entries({{"abcd", "山"}}), "", 0, {}}),
+    // clang-format on
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(BestKeying, HintFollowsTheCaretAndCountsKeysPerCharacter) {
@@ -116,8 +118,15 @@ TEST(BestKeying, HintFollowsTheCaretAndCountsKeysPerCharacter) {
 // exactly and add up to them.
 TEST(BestKeying, AgreesWithAPlainDynamicProgrammeOnLongTexts) {
   const std::vector<std::string> chars = {"山", "水", "人", "大", "小", "猫"};
-  const CodeEntryArray entries = Entries({{"abcd", "山"}, {"a", "山"}, {"efgh", "水"}, {"ij", "人"}, {"klmn", "大"},
-                                          {"opqr", "小"}, {"stuv", "山水"}, {"wxy", "大小人"}, {"zzzz", "水人大小"},
+  const CodeEntryArray entries = Entries({{"abcd", "山"},
+                                          {"a", "山"},
+                                          {"efgh", "水"},
+                                          {"ij", "人"},
+                                          {"klmn", "大"},
+                                          {"opqr", "小"},
+                                          {"stuv", "山水"},
+                                          {"wxy", "大小人"},
+                                          {"zzzz", "水人大小"},
                                           {"yyyy", "小人"}});
   std::map<std::string, int> cheapest;  // GBK text -> keys
   const KeyingTable table(entries);

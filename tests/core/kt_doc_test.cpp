@@ -53,7 +53,10 @@ TEST_F(DocTest, LoadsAndNormalisesTheManuscript) {
   Write("test.txt", "a b,c\r\nd");
   CKtDoc doc(settings_, host_);
   ASSERT_TRUE(doc.OnNewDocument());
-  EXPECT_EQ(doc.manuscriptText, "a\xA1\xA1" "b\xA3\xAC" "cd");
+  EXPECT_EQ(doc.manuscriptText,
+            "a\xA1\xA1"
+            "b\xA3\xAC"
+            "cd");
   EXPECT_EQ(doc.charColours.size(), 9u);
   EXPECT_EQ(doc.readSize, 9);
   EXPECT_TRUE(host_.messages.empty());
@@ -98,9 +101,7 @@ TEST_F(DocTest, FolderCountsAsMissing) {
 }
 
 TEST_F(DocTest, OversizedManuscriptIsRefusedByName) {
-  {
-    std::ofstream f("test.txt", std::ios::binary);
-  }
+  { std::ofstream f("test.txt", std::ios::binary); }
   fs::resize_file("test.txt", kMaxMaterialFileBytes + 1);
   Write("other.txt", "xyz");
   // Said why, then the file dialog as for a missing manuscript: the program goes on.
@@ -160,13 +161,13 @@ TEST_F(DocTest, ChooseManuscriptLoadsAndRetitles) {
 // the view stays in free mode.
 struct ModeCase {
   const char* name;
-  int startMode;            // the settings' entry mode: free mode loads nothing
-  int mode;                 // the mode command
-  const char* answer;       // the file dialog's answer; null for Cancel
+  int startMode;       // the settings' entry mode: free mode loads nothing
+  int mode;            // the mode command
+  const char* answer;  // the file dialog's answer; null for Cancel
   int expectedMode;
   int dialogs;
-  bool fileError;           // the file error, naming the file, was shown
-  const char* manuscript;   // the material afterwards
+  bool fileError;          // the file error, naming the file, was shown
+  const char* manuscript;  // the material afterwards
 };
 
 class EntryModeTest : public DocTest, public ::testing::WithParamInterface<ModeCase> {};
@@ -201,7 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"CancelStaysFree", kFreeMode, kComparisonMode, nullptr, kFreeMode, 1, false, ""},
         ModeCase{"UnopenableFileStaysFree", kFreeMode, kManuscriptMode, "none.txt", kFreeMode, 1, true, ""},
         ModeCase{"ChosenFileIsNormalised", kFreeMode, kComparisonMode, "b.txt", kComparisonMode, 1, false,
-                 "a\xA1\xA1" "b\xA3\xAC" "c"}),
+                 "a\xA1\xA1"
+                 "b\xA3\xAC"
+                 "c"}),
     [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DocTest, DrillLoadsSelectedTablesInOrder) {

@@ -80,7 +80,7 @@ TEST_P(PracticeLifecycle, EventMovesTheRunOn) {
   if (row.from == From::Stopped || row.from == From::Restarted) p.Stop();
   if (row.from == From::Restarted) p.Restart();
   const RunState before = p.run().state();
-  ASSERT_EQ(before, row.from == From::Running ? RunState::Running
+  ASSERT_EQ(before, row.from == From::Running   ? RunState::Running
                     : row.from == From::Stopped ? RunState::Stopped
                                                 : RunState::Ready);
   host.questions.clear();

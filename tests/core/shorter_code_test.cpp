@@ -11,13 +11,13 @@ CodeEntry Entry(const std::string& code, const std::string& utf8Text) { return {
 
 TEST(ShorterCode, NamesTheShortestCodeOfTheSameText) {
   const CodeEntryArray tables = {
-      Entry("g", "一"),     Entry("ggll", "一"),   Entry("gg", "一"),   // level 1 and 2 besides the full code
-      Entry("fg", "二"),    Entry("fggg", "二"),                          // level 2 only
-      Entry("bbb", "三"),   Entry("bbbb", "三"),                          // a three-letter code
-      Entry("wwww", "四"),                                                // full code only
-      Entry("f", "地"),     Entry("fbfb", "地"),  Entry("k", "地"),        // two level-1 codes: the first
-      Entry("ab", "二字"),  Entry("abcd", "二字"),                        // a phrase
-      Entry("a", "工"),     Entry("aaaa", "工人"),                        // another text's code is no shorter code
+      Entry("g", "一"),    Entry("ggll", "一"),   Entry("gg", "一"),  // level 1 and 2 besides the full code
+      Entry("fg", "二"),   Entry("fggg", "二"),                       // level 2 only
+      Entry("bbb", "三"),  Entry("bbbb", "三"),                       // a three-letter code
+      Entry("wwww", "四"),                                            // full code only
+      Entry("f", "地"),    Entry("fbfb", "地"),   Entry("k", "地"),   // two level-1 codes: the first
+      Entry("ab", "二字"), Entry("abcd", "二字"),                     // a phrase
+      Entry("a", "工"),    Entry("aaaa", "工人"),                     // another text's code is no shorter code
   };
   struct Case {
     CodeEntry asked;

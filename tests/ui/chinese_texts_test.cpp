@@ -9,9 +9,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "app/translations.h"
 #include "common/manuscript_file_dlg.h"
 #include "common/message_box.h"
-#include "app/translations.h"
 #include "common/qt_practice_host.h"
 #include "material/manuscript_file.h"
 #include "ui_test_support.h"

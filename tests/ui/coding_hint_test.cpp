@@ -139,8 +139,7 @@ class CodingHintTest : public QObject {
     // The run's entries above the fewest keys: all 12 keys went to 山水.
     std::vector<std::uint16_t> keysAtByte(typed.size(), 0);
     keysAtByte[0] = 12;
-    const std::vector<Overspend> core =
-        CostliestSteps(table, best, gbk::FromUtf8("山水人猫"), keysAtByte, 20);
+    const std::vector<Overspend> core = CostliestSteps(table, best, gbk::FromUtf8("山水人猫"), keysAtByte, 20);
     QCOMPARE(core.size(), std::size_t{1});
     QTableWidget* overspends = window.overspendList();
     QCOMPARE(overspends->rowCount(), 1);
@@ -148,7 +147,8 @@ class CodingHintTest : public QObject {
                              overspends->item(0, 2)->text(), overspends->item(0, 3)->text()};
     QCOMPARE(row, (QStringList{QString::fromStdString(gbk::ToUtf8(core[0].text)), QString::fromStdString(core[0].code),
                                QString::number(core[0].keysSpent), QString::number(core[0].keysBest)}));
-    QCOMPARE(row, (QStringList{QStringLiteral("山水"), QStringLiteral("ijkl"), QStringLiteral("12"), QStringLiteral("4")}));
+    QCOMPARE(row,
+             (QStringList{QStringLiteral("山水"), QStringLiteral("ijkl"), QStringLiteral("12"), QStringLiteral("4")}));
     QVERIFY(overspends->isVisible());
     QVERIFY(overspends->viewport()->rect().intersects(overspends->visualItemRect(overspends->item(0, 0))));
     qputenv("XDG_DATA_HOME", previousDataHome);

@@ -8,10 +8,10 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "common/limit_dlg.h"
-#include "common/manuscript_file_dlg.h"
 #include "article/kt_view.h"
 #include "common/command_table.h"
+#include "common/limit_dlg.h"
+#include "common/manuscript_file_dlg.h"
 #include "frame/main_frame.h"
 #include "practice/panel_sink.h"
 #include "text/gbk.h"

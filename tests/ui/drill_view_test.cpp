@@ -5,8 +5,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include "drill/pro_exercise_view.h"
 #include "common/command_table.h"
+#include "drill/pro_exercise_view.h"
 #include "frame/main_frame.h"
 #include "practice/panel_sink.h"
 #include "text/gbk.h"

@@ -69,8 +69,8 @@ void ArticleTypingState::TypeCharacter(unsigned char c, PracticeStats& st, std::
   host.RefreshCounts();
 }
 
-void ArticleTypingState::TakeBack(PracticeStats& st, const std::vector<std::uint32_t>& colours,
-                                  ArticleEngineHost& host, ArticlePainter& painter) {
+void ArticleTypingState::TakeBack(PracticeStats& st, const std::vector<std::uint32_t>& colours, ArticleEngineHost& host,
+                                  ArticlePainter& painter) {
   TypedText& typed = enteredText_;
   const std::size_t L = typed.size();
   if (typed.EndsWithDoubleByte()) {

@@ -7,14 +7,15 @@ namespace kt {
 
 ArticlePractice::ArticlePractice(const PracticeSettings& settings, std::vector<std::uint32_t>& charColours,
                                  PracticeHost& host, PanelSink& panels, ArticlePainter& painter)
-    : charColours_(charColours), host_(host), painter_(painter), manuscriptPath_(settings.manuscriptPath),
+    : charColours_(charColours),
+      host_(host),
+      painter_(painter),
+      manuscriptPath_(settings.manuscriptPath),
       typing_({}, true, settings.entryMode),
       run_(host, panels, *this, {.restartUntilStart = true},
            {settings.timeLimitMinutes, settings.countLimit, settings.limitKind}) {}
 
-void ArticlePractice::OnChar(unsigned char c) {
-  typing_.OnChar(c, run_.counters(), charColours_, *this, painter_);
-}
+void ArticlePractice::OnChar(unsigned char c) { typing_.OnChar(c, run_.counters(), charColours_, *this, painter_); }
 
 RunCounts ArticlePractice::Counts() const {
   const PracticeStats& s = run_.stats();

@@ -119,8 +119,8 @@ double BestKeysPerCharacter(const BestKeying& best, std::size_t typedBytes, bool
 
 // Where a run spent the most keys above the best: for each step of the best
 // keying of the text typed, the keys the user pressed for its characters
-// against the step's keys, the largest overspends first. keysAtByte holds, per byte of the typed text, the key-downs that led to
-// the character starting there (0 on second bytes).
+// against the step's keys, the largest overspends first. keysAtByte holds, per byte of the typed text, the key-downs
+// that led to the character starting there (0 on second bytes).
 std::vector<Overspend> CostliestSteps(const KeyingTable& table, const BestKeying& best, std::string_view gbkText,
                                       const std::vector<std::uint16_t>& keysAtByte, std::size_t limit);
 
@@ -130,7 +130,6 @@ CodeEntryArray ReadAvailableCodeTables();
 
 // The hint shown for the step at a caret: "下一词：山水 abcd" for a phrase,
 // "下一字：…" for one character, with "无编码" where the tables have none.
-std::string KeyingHint(const KeyingTable& table, std::string_view gbkText, const KeyingStep& step,
-                       std::size_t bytePos);
+std::string KeyingHint(const KeyingTable& table, std::string_view gbkText, const KeyingStep& step, std::size_t bytePos);
 
 }  // namespace kt

@@ -7,7 +7,9 @@ namespace kt {
 
 DrillPractice::DrillPractice(const PracticeSettings& settings, const CodeEntryArray& entries, PracticeHost& host,
                              PanelSink& panels, DrillPainter& painter)
-    : entries_(entries), painter_(painter), tables_(DrillTablesText(settings)),
+    : entries_(entries),
+      painter_(painter),
+      tables_(DrillTablesText(settings)),
       run_(host, panels, *this, {.restartUntilStart = false},
            {settings.timeLimitMinutes, settings.countLimit, settings.limitKind}) {
   state_.imeChoice = settings.imeChoice;
@@ -50,8 +52,7 @@ void DrillPractice::Evaluated(int k, bool correct) {
   state_.items[k].correct = correct;
   state_.answeredAny = true;
   state_.lastWrongEntry = correct ? -1 : static_cast<int>(state_.items[k].entryIndex);
-  state_.shorterCodeNote =
-      correct ? std::string() : ShorterCodeNote(entries_, entries_[state_.items[k].entryIndex]);
+  state_.shorterCodeNote = correct ? std::string() : ShorterCodeNote(entries_, entries_[state_.items[k].entryIndex]);
 }
 
 void DrillPractice::OnChar(unsigned char c) {
@@ -190,7 +191,7 @@ void DrillPractice::DescribeRun(RunRecord& run) const {
 
 std::string DrillTablesText(const PracticeSettings& settings) {
   // In the tables' load order.
-  const bool chosen[6] = {settings.level1,   settings.level2,    settings.fullCode,
+  const bool chosen[6] = {settings.level1,  settings.level2,    settings.fullCode,
                           settings.twoChar, settings.threeChar, settings.multiChar};
   std::string text;
   for (int i = 0; i < 6; ++i) {

@@ -41,8 +41,8 @@ struct DrillState {
   int warnMark = 0;
   bool loopPractice = true;
   int imeChoice = kOrvelIme;
-  bool answeredAny = false;  // an item has been evaluated since the sequence began
-  int lastWrongEntry = -1;   // the entry of the last evaluated item when it was wrong
+  bool answeredAny = false;     // an item has been evaluated since the sequence began
+  int lastWrongEntry = -1;      // the entry of the last evaluated item when it was wrong
   std::string shorterCodeNote;  // its shorter code in the tables, if any, for the status bar
 };
 
@@ -52,8 +52,8 @@ inline constexpr const char* kRightCodePrefix = "正确编码：";
 
 class DrillPractice : private RunPolicy {
  public:
-  DrillPractice(const PracticeSettings& settings, const CodeEntryArray& entries, PracticeHost& host,
-                PanelSink& panels, DrillPainter& painter);
+  DrillPractice(const PracticeSettings& settings, const CodeEntryArray& entries, PracticeHost& host, PanelSink& panels,
+                DrillPainter& painter);
 
   // Draws a new sequence of items from the entries.
   void NewSequence(std::mt19937_64& random);

@@ -41,8 +41,7 @@ void RunRecorder::Tick(int elapsedSeconds, float validChars) {
   lastSampleValid_ = validChars;
 }
 
-RunRecord RunRecorder::Figures(const PracticeStats& stats, float typed, float valid, float scored,
-                               float errors) const {
+RunRecord RunRecorder::Figures(const PracticeStats& stats, float typed, float valid, float scored, float errors) const {
   RunRecord r;
   r.elapsedSeconds = stats.elapsedSeconds;
   r.typedChars = typed;
@@ -62,8 +61,9 @@ RunRecord RunRecorder::Figures(const PracticeStats& stats, float typed, float va
     m.asked = t.asked;
     m.missed = t.missed;
     m.wrongTexts.assign(t.wrongTexts.begin(), t.wrongTexts.end());
-    std::sort(m.wrongTexts.begin(), m.wrongTexts.end(),
-              [](const auto& a, const auto& b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
+    std::sort(m.wrongTexts.begin(), m.wrongTexts.end(), [](const auto& a, const auto& b) {
+      return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
     if (m.wrongTexts.size() > kKeptWrongTexts) m.wrongTexts.resize(kKeptWrongTexts);
     r.tallies.push_back(std::move(m));
   }

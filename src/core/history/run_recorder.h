@@ -24,8 +24,7 @@ class RunRecorder {
   // The answer at a position of the pass was checked. A position is asked
   // once a pass and missed at most once a pass, so that a wrong answer taken
   // back and typed again stays one miss.
-  void Checked(std::size_t position, std::string_view item, std::string_view code, std::string_view typed,
-               bool right);
+  void Checked(std::size_t position, std::string_view item, std::string_view code, std::string_view typed, bool right);
   bool AnyChecked() const { return !tallies_.empty(); }
 
   // After each tick: every tenth second adds the speed over the last 10.

@@ -71,8 +71,8 @@ void PracticeRun::Stop() {
 void PracticeRun::Announce(std::time_t stopTime) {
   const RunCounts counts = policy_.Counts();
   if (!observer_ || (counts.typed <= 0 && !recorder_.AnyChecked())) return;
-  RunRecord run = recorder_.Finish(stats_, host_, stopTime, limits_, counts.typed, counts.valid, counts.scored,
-                                   counts.errors);
+  RunRecord run =
+      recorder_.Finish(stats_, host_, stopTime, limits_, counts.typed, counts.valid, counts.scored, counts.errors);
   policy_.DescribeRun(run);
   observer_->RunFinished(run);
 }

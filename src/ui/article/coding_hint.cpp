@@ -57,7 +57,8 @@ QString CodingHint::AfterRunLine(int keystrokes, double typedChars, std::size_t 
       .arg(QString::fromStdString(kt::FormatTwoDecimals(*best)));
 }
 
-std::vector<kt::Overspend> CodingHint::Costliest(const std::vector<std::uint16_t>& keysAtByte, std::size_t limit) const {
+std::vector<kt::Overspend> CodingHint::Costliest(const std::vector<std::uint16_t>& keysAtByte,
+                                                 std::size_t limit) const {
   if (!result_ || result_->table.size() == 0) return {};
   return kt::CostliestSteps(result_->table, result_->best, result_->text, keysAtByte, limit);
 }

@@ -9,10 +9,10 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <vector>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "coach/best_keying.h"
 

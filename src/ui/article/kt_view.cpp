@@ -12,7 +12,10 @@
 using namespace kt;
 
 CKtView::CKtView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, QWidget* parent)
-    : PracticeView(kArticleView, parent), doc_(doc), host_(this, [this] { OnTimer(); }), practice_(settings, doc.charColours, host_, panels, *this) {
+    : PracticeView(kArticleView, parent),
+      doc_(doc),
+      host_(this, [this] { OnTimer(); }),
+      practice_(settings, doc.charColours, host_, panels, *this) {
   setAccessibleName(QStringLiteral("文章练习"));
   codingHint_ = new CodingHint(this);
   connect(codingHint_, &CodingHint::keyingReady, this, &CKtView::ShowCodingHint);

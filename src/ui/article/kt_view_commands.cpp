@@ -1,10 +1,10 @@
 // The article view's commands: their enable and check states, the mode
 // switches.
 
+#include "article/coding_hint.h"
+#include "article/keystroke_edit.h"
 #include "article/kt_view.h"
 #include "common/command_table.h"
-#include "article/keystroke_edit.h"
-#include "article/coding_hint.h"
 #include "material/kt_doc.h"
 
 using namespace kt;

@@ -52,8 +52,7 @@ void CKtView::paintEvent(QPaintEvent* event) {
   if (practice_.entryMode() == kFreeMode) return;
   painter.setFont(kt::ui::ViewFont());
   const ArticleScene scene = Scene();
-  const ArticlePaintPlan plan =
-      PlanArticlePaint(scene, {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+  const ArticlePaintPlan plan = PlanArticlePaint(scene, {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
   painter.setPen(Qt::black);
   const int ascent = painter.fontMetrics().ascent();
   for (const PaintCell& cell : plan.cells) {

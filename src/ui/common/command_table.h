@@ -43,12 +43,12 @@ enum CommandHandler : unsigned {
 
 struct CommandInfo {
   int id;
-  const char* caption;     // the menu item's text; null for a command only a key gives
-  const char* icon;        // the toolbar picture in :/toolbar/, without ".png"; null for none
-  const char* prompt;      // the status bar's text while the item is highlighted; null for none
-  const char* tooltip;     // shown beside the toolbar button; null for none
-  const char* key;         // the accelerator (portable key text), taken also while disabled; null for none
-  const char* shownKey;    // a key the menu item shows though it is not its own; null for none
+  const char* caption;   // the menu item's text; null for a command only a key gives
+  const char* icon;      // the toolbar picture in :/toolbar/, without ".png"; null for none
+  const char* prompt;    // the status bar's text while the item is highlighted; null for none
+  const char* tooltip;   // shown beside the toolbar button; null for none
+  const char* key;       // the accelerator (portable key text), taken also while disabled; null for none
+  const char* shownKey;  // a key the menu item shows though it is not its own; null for none
   bool checkable;
   unsigned handlers;       // CommandHandler bits
   const char* objectName;  // the action's name when not "command<id>"; null for that

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "common/view_font.h"
 #include "common/file_names.h"
+#include "common/view_font.h"
 #include "material/manuscript_preview.h"
 #include "text/gbk.h"
 

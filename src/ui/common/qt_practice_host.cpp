@@ -6,8 +6,8 @@
 #include <chrono>
 #include <ctime>
 
-#include "common/message_box.h"
 #include "common/file_names.h"
+#include "common/message_box.h"
 #include "material/title.h"
 #include "practice/practice_clock.h"
 #include "practice/score_report.h"

@@ -6,10 +6,10 @@
 #include <QScrollBar>
 #include <ctime>
 
+#include "common/command_table.h"
 #include "common/message_box.h"
 #include "common/typing_input.h"
 #include "common/view_font.h"
-#include "common/command_table.h"
 #include "material/kt_doc.h"
 #include "practice/practice_clock.h"
 #include "text/gbk.h"
@@ -21,11 +21,13 @@ namespace {
 const QColor kGrey(191, 191, 191);
 const QColor kRed(255, 0, 0);
 
-
 }  // namespace
 
 CProExerciseView::CProExerciseView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, QWidget* parent)
-    : PracticeView(kDrillView, parent), doc_(doc), host_(this, [this] { OnTimer(); }), practice_(settings, doc.codeEntries, host_, panels, *this) {
+    : PracticeView(kDrillView, parent),
+      doc_(doc),
+      host_(this, [this] { OnTimer(); }),
+      practice_(settings, doc.codeEntries, host_, panels, *this) {
   setAccessibleName(QStringLiteral("简码、词组练习"));
   HandleSharedCommands(practice_);
   setAttribute(Qt::WA_InputMethodEnabled);
@@ -78,15 +80,16 @@ void CProExerciseView::paintEvent(QPaintEvent* event) {
   // The items were placed for this sequence and width; only what meets the
   // region is planned and drawn.
   if (verticalScrollBar()->maximum() != std::max(0, page_.totalHeight - viewport()->height()))
-    QMetaObject::invokeMethod(this, [this] { SetScrollSizes(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { SetScrollSizes(); }, Qt::QueuedConnection);
   QPainter painter(viewport());
   const QRect area = event->rect();
   painter.fillRect(area, kGrey);
   if (practice_.items().empty()) return;
   painter.setFont(kt::ui::ViewFont());
   const int scroll = verticalScrollBar()->value();
-  DrillScene scene{&practice_.items(), &page_, &doc_.codeEntries, layout_.columnsPerRow,
-                   practice_.currentItem(), practice_.PendingAnswer()};
+  DrillScene scene{&practice_.items(),       &page_, &doc_.codeEntries, layout_.columnsPerRow, practice_.currentItem(),
+                   practice_.PendingAnswer()};
   const DrillPaintPlan plan = PlanDrillPaint(scene, area.top() + scroll, area.bottom() + 1 + scroll);
   painter.setPen(Qt::black);
   const int ascent = painter.fontMetrics().ascent();

@@ -7,19 +7,17 @@
 #include <random>
 
 #include "common/key_down_adapter.h"
-#include "drill/drill_layout.h"
-#include "drill/drill_practice.h"
 #include "common/practice_view.h"
 #include "common/qt_practice_host.h"
+#include "drill/drill_layout.h"
+#include "drill/drill_practice.h"
 
 namespace kt {
 class CKtDoc;
 class PanelSink;
 }  // namespace kt
 
-class CProExerciseView : public PracticeView,
-                         public kt::ui::KeyDownTarget,
-                         private kt::DrillPainter {
+class CProExerciseView : public PracticeView, public kt::ui::KeyDownTarget, private kt::DrillPainter {
   Q_OBJECT
 
  public:

@@ -49,8 +49,8 @@ class PanelGrip : public QWidget {
 };
 
 std::optional<QString> OpenTextFileDialog() {
-  QString path = QFileDialog::getOpenFileName(nullptr, QString(), QStringLiteral("*.txt"),
-                                              QStringLiteral("文本文件 (*.txt)"));
+  QString path =
+      QFileDialog::getOpenFileName(nullptr, QString(), QStringLiteral("*.txt"), QStringLiteral("文本文件 (*.txt)"));
   if (path.isEmpty()) return std::nullopt;
   return path;
 }
@@ -58,7 +58,9 @@ std::optional<QString> OpenTextFileDialog() {
 }  // namespace
 
 CMainFrame::CMainFrame(const PracticeSettings& settings, QWidget* parent)
-    : QMainWindow(parent), askForManuscriptFile(OpenTextFileDialog), doc_(std::make_unique<CKtDoc>(settings, static_cast<DocumentHost&>(*this))) {
+    : QMainWindow(parent),
+      askForManuscriptFile(OpenTextFileDialog),
+      doc_(std::make_unique<CKtDoc>(settings, static_cast<DocumentHost&>(*this))) {
   setWindowIcon(QIcon(QStringLiteral(":/toolbar/kt.png")));
   BuildPanels();
   panels_ = std::make_unique<FramePanels>(statsPanel_, remainPanel_);
@@ -304,9 +306,7 @@ std::optional<std::string> CMainFrame::ChooseManuscriptFile() {
 
 void CMainFrame::UpdateAllViews() { view_->OnUpdate(); }
 
-void CMainFrame::TitleChanged(const std::string& title) {
-  setWindowTitle(QString::fromStdString(FrameCaption(title)));
-}
+void CMainFrame::TitleChanged(const std::string& title) { setWindowTitle(QString::fromStdString(FrameCaption(title))); }
 
 void CMainFrame::ShowNotice(const QString& text) {
   if (!messagePane_) return;

@@ -4,9 +4,9 @@
 
 #include <QMainWindow>
 #include <functional>
-#include <optional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "frame/panels.h"

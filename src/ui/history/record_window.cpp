@@ -93,13 +93,12 @@ class RunListModel : public QAbstractTableModel {
       // The coding coach: keys per character typed, and the fewest the code
       // tables allow for the text typed (empty where not known).
       case 6: return QString::fromStdString(FormatTwoDecimals(r.keysPerChar));
-      default:
-        return r.bestKeysPerChar ? QString::fromStdString(FormatTwoDecimals(*r.bestKeysPerChar)) : QString();
+      default: return r.bestKeysPerChar ? QString::fromStdString(FormatTwoDecimals(*r.bestKeysPerChar)) : QString();
     }
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    static const char* const kHeaders[kColumns] = {"日期", "类型", "材料", "分钟", "速度", "正确率", "每字按键",
-                                                   "最少每字按键"};
+    static const char* const kHeaders[kColumns] = {"日期", "类型",   "材料",     "分钟",
+                                                   "速度", "正确率", "每字按键", "最少每字按键"};
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
     return QString::fromUtf8(kHeaders[section]);
   }
@@ -147,9 +146,8 @@ CRecordWindow::CRecordWindow(HistoryStore& store, QWidget* parent) : QDialog(par
   auto* detailRow = new QHBoxLayout(runDetail);
   detailRow->setContentsMargins(0, 0, 0, 0);
   runCurve_ = NewChart(QStringLiteral("本次练习的速度（每 10 秒）"), runDetail);
-  overspendList_ = NewTable({QStringLiteral("字词"), QStringLiteral("编码"), QStringLiteral("按键"),
-                             QStringLiteral("最少按键")},
-                            runDetail);
+  overspendList_ = NewTable(
+      {QStringLiteral("字词"), QStringLiteral("编码"), QStringLiteral("按键"), QStringLiteral("最少按键")}, runDetail);
   overspendList_->setAccessibleName(QStringLiteral("多按键的字词"));
   detailRow->addWidget(runCurve_, 3);
   detailRow->addWidget(overspendList_, 2);
@@ -206,8 +204,10 @@ void CRecordWindow::Load() {
       top->append(i + 1, points[i].topSpeed);
       accuracy->append(i + 1, points[i].accuracy);
     }
-    const auto ofKind = std::count_if(runs_.begin(), runs_.end(), [kind](const RunSummary& r) { return r.practiceKind == kind; });
-    const QString xTitle = static_cast<std::size_t>(ofKind) > kRunsDrawnOneByOne ? QStringLiteral("天") : QStringLiteral("次");
+    const auto ofKind =
+        std::count_if(runs_.begin(), runs_.end(), [kind](const RunSummary& r) { return r.practiceKind == kind; });
+    const QString xTitle =
+        static_cast<std::size_t>(ofKind) > kRunsDrawnOneByOne ? QStringLiteral("天") : QStringLiteral("次");
     Plot(speedCharts_[kind], {average, top}, xTitle);
     Plot(accuracyCharts_[kind], {accuracy}, xTitle);
 
@@ -222,8 +222,10 @@ void CRecordWindow::Load() {
       for (int c = 0; c < 5; ++c) list->setItem(i, c, new QTableWidgetItem(cells[c]));
     }
   }
-  if (!runs_.empty()) runList_->setCurrentIndex(runList_->model()->index(0, 0));
-  else ShowRunCurve(-1);
+  if (!runs_.empty())
+    runList_->setCurrentIndex(runList_->model()->index(0, 0));
+  else
+    ShowRunCurve(-1);
 }
 
 void CRecordWindow::ShowRunCurve(int row) {
@@ -260,8 +262,8 @@ bool CRecordWindow::ExportCsv(const QString& path) {
 }
 
 void CRecordWindow::OnExport() {
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出练习记录"), QStringLiteral("练习记录.csv"),
-                                                    QStringLiteral("CSV 文件 (*.csv)"));
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出练习记录"),
+                                                    QStringLiteral("练习记录.csv"), QStringLiteral("CSV 文件 (*.csv)"));
   if (path.isEmpty()) return;
   if (!ExportCsv(path))
     QMessageBox::warning(this, QStringLiteral("导出练习记录"), QStringLiteral("无法写入文件 %1").arg(path));
