@@ -41,6 +41,20 @@ class ArticleModesTest : public QObject {
     return frame;
   }
   static CKtView* View(CMainFrame& frame) { return qobject_cast<CKtView*>(frame.view()); }
+  // The view alone on the manuscript, for what the view itself draws and scrolls.
+  std::unique_ptr<ArticleViewAlone> OpenView(const std::string& manuscriptUtf8, int mode, QSize viewSize = {600, 400}) {
+    folder_->WriteGbk(QStringLiteral("test.txt"), QString::fromStdString(manuscriptUtf8));
+    PracticeSettings s;
+    s.limitKind = kNoLimit;
+    s.entryMode = mode;
+    s.manuscriptPath = "test.txt";
+    auto alone = OpenArticleView(s, viewSize);
+    if (alone) {
+      alone->view->setFixedSize(viewSize);
+      QApplication::processEvents();
+    }
+    return alone;
+  }
   static QImage Grab(CKtView* view) { return view->viewport()->grab().toImage(); }
 
  private slots:
@@ -48,9 +62,9 @@ class ArticleModesTest : public QObject {
   void cleanupTestCase() { folder_.reset(); }
 
   void comparisonModeMarksAndCaret() {
-    auto frame = Open(std::string(200, 'a'), kComparisonMode);
-    QVERIFY(frame);
-    CKtView* view = View(*frame);
+    auto alone = OpenView(std::string(200, 'a'), kComparisonMode);
+    QVERIFY(alone);
+    CKtView* view = alone->view.get();
     QTest::keyClicks(view, QStringLiteral("ab"));
     const QImage image = Grab(view);
     // Typed row 17 pixels under the manuscript row; the wrong b is red.
@@ -63,9 +77,9 @@ class ArticleModesTest : public QObject {
 
   void comparisonModeFollowsTheCaret() {
     // A client height of 330: 10 rows a page, page step 288.
-    auto frame = Open(std::string(80 * 40, 'a'), kComparisonMode, {600, 330});
-    QVERIFY(frame);
-    CKtView* view = View(*frame);
+    auto alone = OpenView(std::string(80 * 40, 'a'), kComparisonMode, {600, 330});
+    QVERIFY(alone);
+    CKtView* view = alone->view.get();
     QCOMPARE(view->viewport()->height(), 330);
     QCOMPARE(view->layout().comparisonPageRows, 10);
     QCOMPARE(view->verticalScrollBar()->pageStep(), 288);
@@ -86,9 +100,9 @@ class ArticleModesTest : public QObject {
   }
 
   void manuscriptModeHalvesLinesAndPager() {
-    auto frame = Open(std::string(69 * 40, 'a'), kManuscriptMode, {600, 400});
-    QVERIFY(frame);
-    CKtView* view = View(*frame);
+    auto alone = OpenView(std::string(69 * 40, 'a'), kManuscriptMode, {600, 400});
+    QVERIFY(alone);
+    CKtView* view = alone->view.get();
     QCOMPARE(view->layout().splitY, 197);
     QCOMPARE(view->layout().manuscriptPageRows, 11);
     QVERIFY(view->rowScrollBar()->isVisible());
@@ -251,9 +265,9 @@ class ArticleModesTest : public QObject {
   }
 
   void comparisonCaretStaysInViewWhenTheWindowWidens() {
-    auto frame = Open(std::string(3000, 'a'), kComparisonMode, {300, 200});
-    QVERIFY(frame);
-    CKtView* view = View(*frame);
+    auto alone = OpenView(std::string(3000, 'a'), kComparisonMode, {300, 200});
+    QVERIFY(alone);
+    CKtView* view = alone->view.get();
     QTest::keyClicks(view, QString(1200, QLatin1Char('a')));
     auto caretShows = [&] {
       const int y = view->TypedCellPos(view->typingState().enteredText().size()).y();

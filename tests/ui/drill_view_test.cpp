@@ -125,9 +125,9 @@ class DrillViewTest : public QObject {
   }
 
   void followsTheAnswersDownThePage() {
-    auto frame = Open(kOrvelIme);
-    QVERIFY(frame);
-    CProExerciseView* view = View(*frame);
+    auto alone = OpenDrillView(kOrvelIme, QSize(780, 420));
+    QVERIFY(alone);
+    CProExerciseView* view = alone->view.get();
     QVERIFY(view->verticalScrollBar()->maximum() > 0);
     for (int i = 0; i < 300; ++i) QTest::keyClicks(view, QStringLiteral("a "));
     const auto& current = view->practice().items()[300];

@@ -145,3 +145,21 @@ std::unique_ptr<ArticleViewAlone> OpenArticleView(const kt::PracticeSettings& se
   alone->view->setFocus();
   return alone;
 }
+
+std::unique_ptr<DrillViewAlone> OpenDrillView(int imeChoice, QSize size) {
+  kt::PracticeSettings s;
+  s.practiceKind = kt::kDrillPractice;
+  s.imeChoice = imeChoice;
+  s.level1 = true;
+  s.limitKind = kt::kNoLimit;
+  auto alone = std::make_unique<DrillViewAlone>();
+  alone->doc = std::make_unique<kt::CKtDoc>(s, alone->host);
+  if (!alone->doc->OnNewDocument()) return nullptr;
+  alone->view = std::make_unique<CProExerciseView>(*alone->doc, s, alone->panels);
+  alone->view->OnInitialUpdate();
+  alone->view->resize(size);
+  alone->view->show();
+  if (!QTest::qWaitForWindowExposed(alone->view.get())) return nullptr;
+  alone->view->setFocus();
+  return alone;
+}

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "article/kt_view.h"
+#include "drill/pro_exercise_view.h"
 #include "material/kt_doc.h"
 #include "practice/panel_sink.h"
 
@@ -122,3 +123,14 @@ struct ArticleViewAlone {
 };
 // Null when the material could not be loaded or the view not shown.
 std::unique_ptr<ArticleViewAlone> OpenArticleView(const kt::PracticeSettings& settings, QSize size = {640, 400});
+
+// The drill view alone, without the frame: a drill over the level-1 table of
+// the working folder, at size, shown and with the focus; null when the table
+// could not be opened.
+struct DrillViewAlone {
+  RecordingDocumentHost host;
+  RecordingPanels panels;
+  std::unique_ptr<kt::CKtDoc> doc;
+  std::unique_ptr<CProExerciseView> view;
+};
+std::unique_ptr<DrillViewAlone> OpenDrillView(int imeChoice, QSize size);
