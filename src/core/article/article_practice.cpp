@@ -1,5 +1,6 @@
 #include "article/article_practice.h"
 
+#include "history/weak_material.h"
 #include "practice/practice_clock.h"
 #include "practice/score_report.h"
 #include "text/gbk.h"
@@ -42,7 +43,8 @@ void ArticlePractice::TallyTyped() {
   const std::string& m = state.manuscript;
   const std::size_t width = p < m.size() && gbk::IsLeadByte(static_cast<unsigned char>(m[p])) ? 2 : 1;
   const bool right = !(p < charColours_.size() && charColours_[p] == kWrongColour);
-  recorder_.Checked(p, std::string_view(m).substr(p, width), {}, std::string_view(typed.bytes()).substr(p), right);
+  recorder_.Checked(p, std::string_view(m).substr(p, width), {}, std::string_view(typed.bytes()).substr(p), right,
+                    right ? std::string() : MissContext(m, p));
 }
 
 void ArticlePractice::RefreshCounts() {
