@@ -40,6 +40,12 @@ const char* const kVersion2[] = {
     "CREATE INDEX runs_by_kind ON runs (kind, id)",
     "UPDATE schema_version SET version = 2",
 };
+// Version 3: where in the manuscript each character was missed, for the
+// practice of the most-missed characters.
+const char* const kVersion3[] = {
+    "ALTER TABLE misses ADD COLUMN contexts TEXT NOT NULL DEFAULT ''",
+    "UPDATE schema_version SET version = 3",
+};
 
 QString LocalText(const std::tm& t) {
   return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
@@ -56,6 +62,13 @@ QString Utf8(const std::string& gbkBytes) { return NotNull(QString::fromStdStrin
 QString WrongTexts(const MissTally& t) {
   QStringList lines;
   for (const auto& [text, count] : t.wrongTexts) lines << Utf8(text) + '\t' + QString::number(count);
+  return NotNull(lines.join('\n'));
+}
+
+// One place a line, as the wrong texts.
+QString Contexts(const MissTally& t) {
+  QStringList lines;
+  for (const std::string& c : t.contexts) lines << Utf8(c);
   return NotNull(lines.join('\n'));
 }
 
@@ -147,6 +160,7 @@ bool HistoryStore::Migrate() {
   };
   if (version < 1 && !apply(kVersion1)) return Fail(path_, q.lastError().text()), false;
   if (version < 2 && !apply(kVersion2)) return Fail(path_, q.lastError().text()), false;
+  if (version < 3 && !apply(kVersion3)) return Fail(path_, q.lastError().text()), false;
   return true;
 }
 
@@ -193,7 +207,7 @@ bool HistoryStore::Record(const RunRecord& run) {
   QString error = q.lastError().text();
   if (ok && !run.tallies.empty()) {
     const qint64 id = q.lastInsertId().toLongLong();
-    QVariantList ids, items, codes, asked, missed, wrong;
+    QVariantList ids, items, codes, asked, missed, wrong, contexts;
     for (const MissTally& t : run.tallies) {
       ids << id;
       items << Utf8(t.item);
@@ -201,10 +215,13 @@ bool HistoryStore::Record(const RunRecord& run) {
       asked << t.asked;
       missed << t.missed;
       wrong << WrongTexts(t);
+      contexts << Contexts(t);
     }
     QSqlQuery m(db);
-    m.prepare(QStringLiteral("INSERT INTO misses (run_id, item, code, asked, missed, wrong_texts) VALUES (?,?,?,?,?,?)"));
-    for (const QVariantList* column : {&ids, &items, &codes, &asked, &missed, &wrong}) m.addBindValue(*column);
+    m.prepare(QStringLiteral(
+        "INSERT INTO misses (run_id, item, code, asked, missed, wrong_texts, contexts) VALUES (?,?,?,?,?,?,?)"));
+    for (const QVariantList* column : {&ids, &items, &codes, &asked, &missed, &wrong, &contexts})
+      m.addBindValue(*column);
     ok = m.execBatch();
     error = m.lastError().text();
   }

@@ -156,15 +156,63 @@ class HistoryStoreTest : public QObject {
     {
       HistoryStore store(Path(), Notices());
       QVERIFY(store.Open());
-      QCOMPARE(store.SchemaVersion(), 2);
+      QCOMPARE(store.SchemaVersion(), 3);
       QVERIFY(store.Record(SampleRun(5)));
       QCOMPARE(store.RunCount(), 2);
+      // The old run's miss, without a place.
+      const std::vector<WeakItem> old = store.MissedItems(kArticlePractice, 10, true);
+      QCOMPARE(old.size(), std::size_t{1});
+      QCOMPARE(old[0].item, gbk::FromUtf8("中"));
+      QCOMPARE(old[0].missed, 1);
+      QVERIFY(old[0].contexts.empty());
     }
     QVERIFY(notices_.isEmpty());
     QCOMPARE(Scalar(Path(), "SELECT typed FROM runs WHERE id = 1").toDouble(), 42.5);
     QCOMPARE(Scalar(Path(), "SELECT speed_samples FROM runs WHERE id = 1").toString(), QString());
     QCOMPARE(Scalar(Path(), "SELECT count(*) FROM misses WHERE item = '中'").toInt(), 1);
     QCOMPARE(Scalar(Path(), "SELECT count(*) FROM sqlite_master WHERE name = 'misses_by_item'").toInt(), 1);
+  }
+
+  void missedItemsCarryTheNewestPlacesInGbk() {
+    HistoryStore store(Path(), Notices());
+    auto article = [](std::vector<std::pair<const char*, int>> misses, std::vector<const char*> places) {
+      RunRecord run = SampleRun(10);
+      run.practiceKind = kArticlePractice;
+      run.tallies.clear();
+      for (auto [item, missed] : misses) {
+        MissTally t;
+        t.item = gbk::FromUtf8(item);
+        t.asked = t.missed = missed;
+        for (const char* p : places)
+          if (QString::fromUtf8(p).contains(QString::fromUtf8(item))) t.contexts.push_back(gbk::FromUtf8(p));
+        run.tallies.push_back(t);
+      }
+      return run;
+    };
+    QVERIFY(store.Record(article({{"字", 1}, {"中", 1}}, {"打字", "中间"})));
+    QVERIFY(store.Record(article({{"字", 2}}, {"写字", "字母", "汉字"})));
+    QVERIFY(store.Record(SampleRun(10)));  // a drill run
+    QCOMPARE(Scalar(Path(), "SELECT contexts FROM misses WHERE run_id = 2").toString(),
+             QStringLiteral("写字\n字母\n汉字"));
+
+    const std::vector<WeakItem> items = store.MissedItems(kArticlePractice, 10, true);
+    QCOMPARE(items.size(), std::size_t{2});
+    QCOMPARE(items[0].item, gbk::FromUtf8("字"));
+    QCOMPARE(items[0].missed, 3);
+    // The newest run's places first, at most three.
+    QCOMPARE(items[0].contexts,
+             (std::vector<std::string>{gbk::FromUtf8("写字"), gbk::FromUtf8("字母"), gbk::FromUtf8("汉字")}));
+    QCOMPARE(items[1].item, gbk::FromUtf8("中"));
+    QCOMPARE(items[1].contexts, std::vector<std::string>{gbk::FromUtf8("中间")});
+    QCOMPARE(store.MissedItems(kArticlePractice, 1, true).size(), std::size_t{1});
+    QVERIFY(store.MissedItems(kArticlePractice, -1, false)[0].contexts.empty());
+
+    const std::vector<WeakItem> drill = store.MissedItems(kDrillPractice, -1, false);
+    QCOMPARE(drill.size(), std::size_t{1});
+    QCOMPARE(drill[0].item, gbk::FromUtf8("二字"));
+    QCOMPARE(drill[0].code, std::string("ab"));
+    QCOMPARE(drill[0].missed, 2);
+    QVERIFY(notices_.isEmpty());
   }
 
   void recordsARunWithoutSamplesMissesOrMaterial() {
