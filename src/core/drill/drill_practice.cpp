@@ -13,8 +13,10 @@ DrillPractice::DrillPractice(const PracticeSettings& settings, const CodeEntryAr
   limits = {settings.timeLimitMinutes, settings.countLimit, settings.limitKind};
 }
 
-void DrillPractice::NewSequence(std::mt19937_64& random) {
-  state.items = BuildDrillSequence(entries_.size(), random);
+void DrillPractice::NewSequence(std::mt19937_64& random) { UseSequence(BuildDrillSequence(entries_.size(), random)); }
+
+void DrillPractice::UseSequence(std::vector<DrillItem> items) {
+  state.items = std::move(items);
   state.currentItem = 0;
   state.warnMark = 0;
   state.typedCode.clear();

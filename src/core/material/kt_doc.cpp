@@ -60,10 +60,14 @@ bool CKtDoc::OnNewDocument() {
 
 void CKtDoc::OnChooseManuscript() {
   std::optional<std::string> chosen = host_.ChooseManuscriptFile();
-  if (!chosen) return;
-  if (LoadManuscriptFile(*chosen) != LoadResult::Loaded) return;
+  if (chosen) OpenManuscript(*chosen);
+}
+
+bool CKtDoc::OpenManuscript(const std::string& path) {
+  if (LoadManuscriptFile(path) != LoadResult::Loaded) return false;
   host_.UpdateAllViews();
-  SetTitle(*chosen);
+  SetTitle(path);
+  return true;
 }
 
 void CKtDoc::SetTitle(const std::string& name) {

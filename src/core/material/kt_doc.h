@@ -40,6 +40,9 @@ class CKtDoc {
   bool OnNewDocument();
   // The choose-manuscript command: a new manuscript from the chooser.
   void OnChooseManuscript();
+  // Opens the manuscript at path as a chosen one: the views take it and the
+  // title names it. False when it could not be read.
+  bool OpenManuscript(const std::string& path);
   // Composes the title from name (used only in article practice).
   void SetTitle(const std::string& name);
   const std::string& Title() const { return title_; }

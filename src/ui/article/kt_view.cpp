@@ -408,7 +408,8 @@ void CKtView::OnTimer() {
 CommandState CKtView::QueryCommand(int id) const {
   const PracticeStats& s = practice_.stats;
   switch (id) {
-    case CommandId::ChooseManuscript: return {true, !s.running && practice_.state.entryMode != kFreeMode, false};
+    case CommandId::ChooseManuscript:
+    case CommandId::PracticeWeak: return {true, !s.running && practice_.state.entryMode != kFreeMode, false};
     case CommandId::Stop: return {true, practice_.CanStop(), false};
     case CommandId::IgnoreErrors: return {true, true, s.ignoreErrors};
     case CommandId::SetLimits: return {true, true, false};

@@ -11,6 +11,7 @@
 #include "article/typing_input.h"
 #include "article/view_font.h"
 #include "frame/command_ids.h"
+#include "history/weighted_draw.h"
 #include "material/kt_doc.h"
 #include "practice/practice_clock.h"
 #include "text/gbk.h"
@@ -40,10 +41,41 @@ CProExerciseView::CProExerciseView(CKtDoc& doc, const PracticeSettings& settings
 void CProExerciseView::OnInitialUpdate() {
   // A new sequence from a generator seeded anew, at start-up and each Ctrl+N.
   random_ = NewDrillRandom();
-  practice_.NewSequence(random_);
+  pool_.clear();  // the tables were read again
+  DrawItems();
   LayOut();
   RepaintFromTop();
   UpdateNotice();
+}
+
+void CProExerciseView::DrawItems() {
+  if (!weighted_ && pool_.empty()) {
+    practice_.NewSequence(random_);
+    return;
+  }
+  const std::vector<std::uint32_t> pool = pool_.empty() ? WholePool(doc_.codeEntries.size()) : pool_;
+  std::vector<WeakItem> missed;
+  if (weighted_ && history_) missed = history_->MissedItems(kDrillPractice, -1, false);
+  practice_.UseSequence(BuildWeightedDrillSequence(pool, PoolWeights(doc_.codeEntries, pool, missed), random_));
+}
+
+void CProExerciseView::StartOnNewItems() {
+  LayOut();
+  SetScrollSizes();
+  practice_.RestartPractice();
+  UpdateNotice();
+  emit commandStatesChanged();
+}
+
+bool CProExerciseView::DrillWeakEntries(int limit) {
+  if (!history_ || practice_.stats.running) return false;
+  std::vector<std::uint32_t> pool =
+      WeakEntryPool(doc_.codeEntries, history_->MissedItems(kDrillPractice, -1, false), static_cast<std::size_t>(limit));
+  if (pool.empty()) return false;
+  pool_ = std::move(pool);
+  DrawItems();
+  StartOnNewItems();
+  return true;
 }
 
 void CProExerciseView::UpdateNotice() {
@@ -193,6 +225,9 @@ CommandState CProExerciseView::QueryCommand(int id) const {
     case CommandId::IgnoreErrors: return {true, true, practice_.stats.ignoreErrors};
     case CommandId::LoopPractice: return {true, true, practice_.state.loopPractice};
     case CommandId::SetLimits: return {true, true, false};
+    // A new draw replaces the sequence: not in the middle of a run.
+    case CommandId::WeightedDraw: return {true, !practice_.stats.running, weighted_};
+    case CommandId::PracticeWeak: return {true, history_ && !practice_.stats.running, false};
     default: return {};
   }
 }
@@ -204,6 +239,12 @@ void CProExerciseView::RunCommand(int id) {
     case CommandId::IgnoreErrors: practice_.ToggleIgnoreErrors(); break;
     case CommandId::LoopPractice: practice_.ToggleLoopPractice(); break;
     case CommandId::SetLimits: SetLimits(); break;
+    case CommandId::WeightedDraw:
+      if (practice_.stats.running) return;
+      weighted_ = !weighted_;
+      DrawItems();
+      StartOnNewItems();
+      return;
     default: return;
   }
   UpdateNotice();

@@ -16,6 +16,7 @@ class CLimitDlg;
 
 namespace kt {
 class CKtDoc;
+class MissHistory;
 class PanelSink;
 }  // namespace kt
 
@@ -37,6 +38,13 @@ class CProExerciseView : public PracticeView,
   void OnTimer();
 
   kt::DrillPractice& practice() { return practice_; }
+  // Where the misses of earlier runs come from, for the weighted draw and
+  // the drill of the most-missed entries; none by default.
+  void SetMissHistory(kt::MissHistory* history) { history_ = history; }
+  // Drills only the limit most-missed entries of the tables, from the next
+  // answer on. False, with the sequence unchanged, when the tables hold none.
+  bool DrillWeakEntries(int limit);
+  bool weighted() const { return weighted_; }
   const kt::DrillLayout& layout() const { return layout_; }
   bool tickTimerActive() const { return host_.tickActive(); }
   // Lays every item out for the current width, as each repaint does.
@@ -65,6 +73,11 @@ class CProExerciseView : public PracticeView,
   // Tells the frame the drill's status line when it changed.
   void UpdateNotice();
   void SetLimits();
+  // A new sequence: from the whole tables or the weak entries, uniform or
+  // weighted by earlier misses.
+  void DrawItems();
+  // After a new sequence: a fresh start on it.
+  void StartOnNewItems();
 
   kt::CKtDoc& doc_;
   QtPracticeHost host_;
@@ -73,6 +86,9 @@ class CProExerciseView : public PracticeView,
   kt::DrillLayout layout_;
   kt::DrillPage page_;
   std::mt19937_64 random_;
+  kt::MissHistory* history_ = nullptr;
+  bool weighted_ = false;
+  std::vector<std::uint32_t> pool_;  // the entries drawn from; empty: all
   QString preedit_;
   QString notice_;
 };

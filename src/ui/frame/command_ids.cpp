@@ -12,6 +12,8 @@ CommandText CommandTextOf(int id) {
     case CommandId::ManuscriptMode: text = "文稿方式\n文稿方式"; break;
     case CommandId::ComparisonMode: text = "对照方式\n对照方式"; break;
     case CommandId::FreeMode: text = "自由录入方式\n自由方式"; break;
+    case CommandId::PracticeWeak: text = "用最常打错的字词练习\n练习易错字词"; break;
+    case CommandId::WeightedDraw: text = "以往答错越多的词条出得越多\n易错多练"; break;
     case CommandId::CodingHint: text = "在状态栏显示光标处最省键的编码\n编码提示"; break;
     case CommandId::About: text = "显示程序信息，版本号和版权\n关于"; break;
     case CommandId::Exit: text = "退出应用程序；提示保存文档\n退出"; break;

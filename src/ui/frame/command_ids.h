@@ -15,6 +15,8 @@ enum : int {
   ComparisonMode = 32796,
   FreeMode = 32797,
   CodingHint = 32800,
+  PracticeWeak = 32801,
+  WeightedDraw = 32802,
   FileNew = 57600,
   ChooseManuscript = 57601,
   FileSave = 57603,

@@ -20,6 +20,7 @@
 #include "frame/about_dlg.h"
 #include "frame/command_ids.h"
 #include "frame/lock_indicators.h"
+#include "frame/weak_practice.h"
 #include "history/record_window.h"
 #include "material/title.h"
 #include "store/history_store.h"
@@ -60,7 +61,8 @@ std::optional<std::string> OpenTextFileDialog() {
 constexpr int kViewCommands[] = {CommandId::ChooseManuscript, CommandId::Stop,          CommandId::IgnoreErrors,
                                  CommandId::SetLimits,        CommandId::Restart,       CommandId::LoopPractice,
                                  CommandId::ManuscriptMode,   CommandId::ComparisonMode, CommandId::FreeMode,
-                                 CommandId::Save,             CommandId::CodingHint};
+                                 CommandId::Save,             CommandId::CodingHint,     CommandId::PracticeWeak,
+                                 CommandId::WeightedDraw};
 
 }  // namespace
 
@@ -78,8 +80,10 @@ CMainFrame::CMainFrame(const PracticeSettings& settings, QWidget* parent)
   } else {
     auto* view = new CProExerciseView(*doc_, settings, *panels_, this);
     view->practice().SetRunObserver(history_.get());
+    view->SetMissHistory(history_.get());
     view_ = view;
   }
+  practiceKind_ = settings.practiceKind;
   setCentralWidget(view_);
   BuildActions();
   BuildMenu();
@@ -134,6 +138,8 @@ void CMainFrame::BuildActions() {
   MakeAction(CommandId::ComparisonMode, QStringLiteral("对照方式"), QStringLiteral("comparison_mode"));
   MakeAction(CommandId::FreeMode, QStringLiteral("自由方式"), QStringLiteral("free_mode"));
   MakeAction(CommandId::CodingHint, QStringLiteral("编码提示"))->setCheckable(true);
+  MakeAction(CommandId::PracticeWeak, QStringLiteral("练习易错字词"));
+  MakeAction(CommandId::WeightedDraw, QStringLiteral("易错多练"))->setCheckable(true);
 }
 
 void CMainFrame::BuildMenu() {
@@ -143,6 +149,7 @@ void CMainFrame::BuildMenu() {
   QAction* importTable = file->addAction(QStringLiteral("导入输入法码表…"), this, [this] { CImportTableDlg::Run(this); });
   importTable->setObjectName(QStringLiteral("importTable"));
   importTable->setStatusTip(QStringLiteral("从已安装的输入法码表生成练习用的六个码表"));
+  file->addAction(Action(CommandId::PracticeWeak));
   file->addSeparator();
   file->addAction(Action(CommandId::Exit));
   QMenu* view = menuBar()->addMenu(QStringLiteral("查看(&V)"));
@@ -169,7 +176,7 @@ void CMainFrame::BuildMenu() {
   settings->addAction(Action(CommandId::SetLimits));
   // The commands of the toolbar, also for the keyboard.
   settings->addSeparator();
-  for (int id : {CommandId::Stop, CommandId::Restart, CommandId::LoopPractice})
+  for (int id : {CommandId::Stop, CommandId::Restart, CommandId::LoopPractice, CommandId::WeightedDraw})
     settings->addAction(Action(id));
   settings->addSeparator();
   for (int id : {CommandId::ManuscriptMode, CommandId::ComparisonMode, CommandId::FreeMode})
@@ -300,6 +307,9 @@ void CMainFrame::OnCommand(int id) {
     }
     case CommandId::FileNew: OnFileNew(); break;
     case CommandId::FileSave: break;
+    case CommandId::PracticeWeak:
+      if (view_->QueryCommand(id).enabled) PracticeWeakItems(this, *doc_, *view_, *history_, practiceKind_);
+      break;
     default:
       // A disabled command is not carried out, whatever asked for it.
       if (view_->QueryCommand(id).handled && view_->QueryCommand(id).enabled) view_->RunCommand(id);
