@@ -9,6 +9,22 @@
 #include "text/gbk.h"
 
 namespace kt {
+namespace {
+
+// The items of a practice kind missed at least once, most missed first:
+// item, code, times asked and times missed over all runs.
+bool SelectMostMissed(QSqlQuery& q, int practiceKind, int limit) {
+  q.setForwardOnly(true);
+  q.prepare(QStringLiteral(
+      "SELECT m.item, m.code, sum(m.asked), sum(m.missed) FROM misses m"
+      " WHERE m.run_id IN (SELECT id FROM runs WHERE kind = ?) GROUP BY m.item, m.code HAVING sum(m.missed) > 0"
+      " ORDER BY sum(m.missed) DESC, sum(m.asked) DESC, m.item LIMIT ?"));
+  q.addBindValue(practiceKind);
+  q.addBindValue(limit);
+  return q.exec();
+}
+
+}  // namespace
 
 std::vector<RunSummary> HistoryStore::Runs() {
   std::vector<RunSummary> runs;
@@ -48,13 +64,7 @@ std::vector<MissSummary> HistoryStore::MostMissed(int practiceKind, int limit) {
   if (!Open()) return items;
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   QSqlQuery q(db);
-  q.prepare(QStringLiteral(
-      "SELECT m.item, m.code, sum(m.asked), sum(m.missed) FROM misses m"
-      " WHERE m.run_id IN (SELECT id FROM runs WHERE kind = ?) GROUP BY m.item, m.code HAVING sum(m.missed) > 0"
-      " ORDER BY sum(m.missed) DESC, sum(m.asked) DESC, m.item LIMIT ?"));
-  q.addBindValue(practiceKind);
-  q.addBindValue(limit);
-  if (!q.exec()) return items;
+  if (!SelectMostMissed(q, practiceKind, limit)) return items;
   QSqlQuery wrong(db);
   wrong.prepare(QStringLiteral(
       "SELECT m.wrong_texts FROM misses m JOIN runs r ON r.id = m.run_id"
@@ -91,13 +101,7 @@ std::vector<WeakItem> HistoryStore::MissedItems(int practiceKind, int limit, boo
   if (!Open()) return items;
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   QSqlQuery q(db);
-  q.setForwardOnly(true);
-  q.prepare(QStringLiteral(
-      "SELECT m.item, m.code, sum(m.missed) FROM misses m WHERE m.run_id IN (SELECT id FROM runs WHERE kind = ?)"
-      " GROUP BY m.item, m.code HAVING sum(m.missed) > 0 ORDER BY sum(m.missed) DESC, m.item LIMIT ?"));
-  q.addBindValue(practiceKind);
-  q.addBindValue(limit);
-  if (!q.exec()) return items;
+  if (!SelectMostMissed(q, practiceKind, limit)) return items;
   QSqlQuery places(db);
   places.prepare(QStringLiteral(
       "SELECT m.contexts FROM misses m JOIN runs r ON r.id = m.run_id"
@@ -106,7 +110,7 @@ std::vector<WeakItem> HistoryStore::MissedItems(int practiceKind, int limit, boo
     WeakItem w;
     w.item = gbk::FromUtf8(q.value(0).toString().toStdString());
     w.code = q.value(1).toString().toStdString();
-    w.missed = q.value(2).toInt();
+    w.missed = q.value(3).toInt();
     if (withContexts) {
       places.bindValue(0, practiceKind);
       places.bindValue(1, q.value(0));

@@ -31,6 +31,19 @@ class WorkingFolder {
   QString previous_;
 };
 
+// A user data folder of its own (XDG_DATA_HOME) while it lives: the
+// history starts empty.
+class DataHome {
+ public:
+  DataHome();
+  ~DataHome();
+  QString FilePath(const QString& name) const { return dir_.filePath(name); }
+
+ private:
+  QTemporaryDir dir_;
+  QByteArray previous_;
+};
+
 // A drill over the level-1 table of the working folder, shown at size and
 // with the focus on its view; null when it could not be opened.
 std::unique_ptr<CMainFrame> OpenDrillFrame(int imeChoice, QSize size);

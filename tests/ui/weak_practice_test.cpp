@@ -47,7 +47,7 @@ class WeakPracticeTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<WorkingFolder> folder_;
-  std::unique_ptr<QTemporaryDir> dataHome_;
+  std::unique_ptr<DataHome> dataHome_;
 
   // Answers the question how many items with count, after checking what it
   // offers.
@@ -80,8 +80,8 @@ class WeakPracticeTest : public QObject {
   void initTestCase() { folder_ = std::make_unique<WorkingFolder>(); }
   void cleanupTestCase() { folder_.reset(); }
   void init() {
-    dataHome_ = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_DATA_HOME", dataHome_->path().toUtf8());
+    dataHome_.reset();
+    dataHome_ = std::make_unique<DataHome>();
   }
 
   void theCommandsAndTheirStates() {

@@ -41,10 +41,9 @@ class CProExerciseView : public PracticeView,
   // Where the misses of earlier runs come from, for the weighted draw and
   // the drill of the most-missed entries; none by default.
   void SetMissHistory(kt::MissHistory* history) { history_ = history; }
-  // Drills only the limit most-missed entries of the tables, from the next
-  // answer on. False, with the sequence unchanged, when the tables hold none.
+  // Starts afresh on only the limit most-missed entries of the tables.
+  // False, with the sequence unchanged, when the tables hold none of them.
   bool DrillWeakEntries(int limit);
-  bool weighted() const { return weighted_; }
   const kt::DrillLayout& layout() const { return layout_; }
   bool tickTimerActive() const { return host_.tickActive(); }
   // Lays every item out for the current width, as each repaint does.
