@@ -8,9 +8,7 @@
 
 namespace {
 
-std::string Character(int i) {
-  return {static_cast<char>(0xB0 + i / 94 % 40), static_cast<char>(0xA1 + i % 94)};
-}
+std::string Character(int i) { return {static_cast<char>(0xB0 + i / 94 % 40), static_cast<char>(0xA1 + i % 94)}; }
 
 std::string Code(std::mt19937& random, int length) {
   std::string code;
@@ -40,9 +38,12 @@ std::string Text(std::size_t bytes) {
   while (text.size() + 2 <= bytes) {
     // Mostly common characters, some punctuation and half-width letters.
     const unsigned r = random() % 100;
-    if (r < 3) text += "\xA3\xAC";
-    else if (r < 5) text += static_cast<char>('a' + r);
-    else text += Character(static_cast<int>(random() % 800));
+    if (r < 3)
+      text += "\xA3\xAC";
+    else if (r < 5)
+      text += static_cast<char>('a' + r);
+    else
+      text += Character(static_cast<int>(random() % 800));
   }
   return text;
 }

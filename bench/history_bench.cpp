@@ -14,9 +14,7 @@
 namespace {
 
 // The database with its journal.
-qint64 FileSize(const QString& path) {
-  return QFileInfo(path).size() + QFileInfo(path + "-wal").size();
-}
+qint64 FileSize(const QString& path) { return QFileInfo(path).size() + QFileInfo(path + "-wal").size(); }
 
 // A run of 100 000 characters at 100 a minute over 3500 different
 // characters, a few percent of them missed.

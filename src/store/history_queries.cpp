@@ -66,9 +66,9 @@ std::vector<MissSummary> HistoryStore::MostMissed(int practiceKind, int limit) {
   QSqlQuery q(db);
   if (!SelectMostMissed(q, practiceKind, limit)) return items;
   QSqlQuery wrong(db);
-  wrong.prepare(QStringLiteral(
-      "SELECT m.wrong_texts FROM misses m JOIN runs r ON r.id = m.run_id"
-      " WHERE r.kind = ? AND m.item = ? AND m.code = ? AND m.missed > 0"));
+  wrong.prepare(
+      QStringLiteral("SELECT m.wrong_texts FROM misses m JOIN runs r ON r.id = m.run_id"
+                     " WHERE r.kind = ? AND m.item = ? AND m.code = ? AND m.missed > 0"));
   while (q.next()) {
     MissSummary s;
     s.item = q.value(0).toString().toStdString();

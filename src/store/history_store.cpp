@@ -105,8 +105,9 @@ void HistoryStore::Fail(const QString& what, const QString& error) {
 }
 
 bool HistoryStore::OpenFile() {
-  QSqlDatabase db = QSqlDatabase::contains(connection_) ? QSqlDatabase::database(connection_, false)
-                                                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+  QSqlDatabase db = QSqlDatabase::contains(connection_)
+                        ? QSqlDatabase::database(connection_, false)
+                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
   db.setDatabaseName(path_);
   if (!db.open()) {
     Fail(path_, db.lastError().text());
@@ -117,8 +118,7 @@ bool HistoryStore::OpenFile() {
 
 bool HistoryStore::IsDamaged() {
   QSqlQuery q(QSqlDatabase::database(connection_, false));
-  if (q.exec(QStringLiteral("PRAGMA quick_check")))
-    return !q.next() || q.value(0).toString() != QLatin1String("ok");
+  if (q.exec(QStringLiteral("PRAGMA quick_check"))) return !q.next() || q.value(0).toString() != QLatin1String("ok");
   // Only "not a database" and "malformed" mean damage; a locked or
   // unreadable file is left where it is.
   const QString code = q.lastError().nativeErrorCode();
@@ -135,8 +135,7 @@ void HistoryStore::MoveAside() {
     const QString side = path_ + QLatin1String(suffix);
     if (QFile::exists(side)) QFile::rename(side, aside + QLatin1String(suffix));
   }
-  if (notice_ && moved)
-    notice_(QStringLiteral("练习记录文件 %1 已损坏，已移至 %2，并新建了一个").arg(path_, aside));
+  if (notice_ && moved) notice_(QStringLiteral("练习记录文件 %1 已损坏，已移至 %2，并新建了一个").arg(path_, aside));
 }
 
 bool HistoryStore::Migrate() {
@@ -194,14 +193,27 @@ bool HistoryStore::Record(const RunRecord& run) {
       "INSERT INTO runs (start_utc, end_utc, start_local, end_local, kind, entry_mode, material, material_hash,"
       " limit_kind, time_limit, count_limit, elapsed, typed, valid, errors, scored, average_speed, top_speed,"
       " keystrokes, keys_per_char, speed_samples) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-  for (const QVariant& v :
-       {QVariant(qint64(run.startUtc)), QVariant(qint64(run.endUtc)), QVariant(LocalText(run.startLocal)),
-        QVariant(LocalText(run.endLocal)), QVariant(run.practiceKind), QVariant(run.entryMode),
-        QVariant(NotNull(QString::fromStdString(run.material))), QVariant(QString::number(run.materialHash, 16)),
-        QVariant(run.limits.limitKind), QVariant(run.limits.timeLimitMinutes), QVariant(run.limits.countLimit),
-        QVariant(run.elapsedSeconds), QVariant(run.typedChars), QVariant(run.validChars), QVariant(run.errorChars),
-        QVariant(run.scoredChars), QVariant(run.averageSpeed), QVariant(run.topSpeed), QVariant(run.keystrokes),
-        QVariant(run.keysPerChar), QVariant(Samples(run.speedSamples))})
+  for (const QVariant& v : {QVariant(qint64(run.startUtc)),
+                            QVariant(qint64(run.endUtc)),
+                            QVariant(LocalText(run.startLocal)),
+                            QVariant(LocalText(run.endLocal)),
+                            QVariant(run.practiceKind),
+                            QVariant(run.entryMode),
+                            QVariant(NotNull(QString::fromStdString(run.material))),
+                            QVariant(QString::number(run.materialHash, 16)),
+                            QVariant(run.limits.limitKind),
+                            QVariant(run.limits.timeLimitMinutes),
+                            QVariant(run.limits.countLimit),
+                            QVariant(run.elapsedSeconds),
+                            QVariant(run.typedChars),
+                            QVariant(run.validChars),
+                            QVariant(run.errorChars),
+                            QVariant(run.scoredChars),
+                            QVariant(run.averageSpeed),
+                            QVariant(run.topSpeed),
+                            QVariant(run.keystrokes),
+                            QVariant(run.keysPerChar),
+                            QVariant(Samples(run.speedSamples))})
     q.addBindValue(v);
   bool ok = q.exec();
   QString error = q.lastError().text();

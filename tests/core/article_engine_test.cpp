@@ -94,9 +94,16 @@ TEST_P(ArticleEngineTable, TypedTextCountersAndMarks) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ArticleEngineTable,
     ::testing::Values(
-        EngineCase{"AsciiCommaAnswersFullWidthComma", "\xA3\xAC" "z", ",", false, "\xA3\xAC", 0, 1, 0, 0, "GG..", 1, 1, 0, 0},
-        EngineCase{"SpaceAnswersIdeographicSpace", "\xA1\xA1" "z", " ", false, "\xA1\xA1", 0, 1, 0, 0, "GG..", 1, 1, 0, 0},
-        EngineCase{"LetterAgainstChineseIsFullWidthAndWrong", ZHONG "z", "a", false, "\xA3\xE1", 0, 1, 0, 1, "RR..", 1, 1, 0, 0},
+        EngineCase{"AsciiCommaAnswersFullWidthComma",
+                   "\xA3\xAC"
+                   "z",
+                   ",", false, "\xA3\xAC", 0, 1, 0, 0, "GG..", 1, 1, 0, 0},
+        EngineCase{"SpaceAnswersIdeographicSpace",
+                   "\xA1\xA1"
+                   "z",
+                   " ", false, "\xA1\xA1", 0, 1, 0, 0, "GG..", 1, 1, 0, 0},
+        EngineCase{"LetterAgainstChineseIsFullWidthAndWrong", ZHONG "z", "a", false, "\xA3\xE1", 0, 1, 0, 1, "RR..", 1,
+                   1, 0, 0},
         EngineCase{"ChineseAgainstLetterBecomesX", "az", ZHONG, false, "X", 1, 0, 1, 0, "R..", 1, 2, 0, 0},
         EngineCase{"FirstByteAloneCountsNothing", ZHONG "z", "\xD6", false, "\xD6", 0, 0, 0, 0, "....", 1, 1, 0, 0},
         EngineCase{"RightChinese", ZHONG "z", ZHONG, false, ZHONG, 0, 1, 0, 0, "GG..", 1, 2, 0, 0},
@@ -104,9 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
         EngineCase{"RightAndWrongLetters", "abc", "ax", false, "ax", 2, 0, 1, 0, "GR..", 1, 2, 0, 0},
         EngineCase{"BackspaceOverWrongLetterTakesErrorBack", "abc", "ax\b", false, "a", 1, 0, 0, 0, "GR..", 1, 3, 0, 0},
         EngineCase{"BackspaceOverRightLetter", "abc", "a\b", false, "", 0, 0, 0, 0, "G...", 1, 2, 0, 0},
-        EngineCase{"BackspaceRemovesBothBytesOfChinese", ZHONG WEN "z", ZHONG "\b", false, "", 0, 0, 0, 0, "GG....", 1, 3, 0, 0},
+        EngineCase{"BackspaceRemovesBothBytesOfChinese", ZHONG WEN "z", ZHONG "\b", false, "", 0, 0, 0, 0, "GG....", 1,
+                   3, 0, 0},
         EngineCase{"BackspaceOverWrongChinese", ZHONG WEN "z", WEN "\b", false, "", 0, 0, 0, 0, "RR....", 1, 3, 0, 0},
-        EngineCase{"BackspaceWalksMixedText", "a" ZHONG "z", "a" ZHONG "\b\b", false, "", 0, 0, 0, 0, "GGG..", 1, 5, 0, 0},
+        EngineCase{"BackspaceWalksMixedText", "a" ZHONG "z", "a" ZHONG "\b\b", false, "", 0, 0, 0, 0, "GGG..", 1, 5, 0,
+                   0},
         // The X stands for a wrong Chinese character even where the
         // manuscript holds an X: the backspace takes the error back.
         EngineCase{"BackspaceOverXThatStandsForChinese", "Xb", ZHONG "\b", false, "", 0, 0, 0, 0, "R..", 1, 3, 0, 0},
@@ -125,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         EngineCase{"SecondByteAfterPassEndIsDropped", "ab", "a" ZHONG "a", true, "a", 2, 0, 0, 0, "G..", 1, 3, 1, 0},
         EngineCase{"EmptyManuscriptLoopsAtOnce", "", "x", true, "", 0, 0, 0, 0, ".", 0, 0, 1, 0},
         EngineCase{"EmptyManuscriptStopsAtOnceWithoutLoop", "", "x", false, "", 0, 0, 0, 0, ".", 0, 0, 0, 1},
-        EngineCase{"ControlCharacterBetweenBytesAbandonsFirstByte", ZHONG "z", "\xD6\b", false, "", 0, 0, 0, 0, "....", 1, 1, 0, 0}),
+        EngineCase{"ControlCharacterBetweenBytesAbandonsFirstByte", ZHONG "z", "\xD6\b", false, "", 0, 0, 0, 0, "....",
+                   1, 1, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ArticleEngine, RepaintsOnlyInComparisonAndManuscriptModes) {

@@ -59,7 +59,7 @@ TEST(ArticleLayout, EndPoints) {
   rows.Build(std::string(30, 'a'), 10);
   EXPECT_EQ(ComparisonEndPoint(rows, 0), (Point{10, 27}));
   EXPECT_EQ(ComparisonEndPoint(rows, 3), (Point{34, 27}));
-  EXPECT_EQ(ComparisonEndPoint(rows, 10), (Point{10, 61}));  // a full row: start of the next
+  EXPECT_EQ(ComparisonEndPoint(rows, 10), (Point{10, 61}));    // a full row: start of the next
   ArticleLayout m = ComputeLayout(kManuscriptMode, 128, 127);  // charsPerRow 10, 3 rows a page
   ASSERT_EQ(m.manuscriptPageRows, 3);
   const int base = ManuscriptTypedTop(m);
@@ -123,9 +123,13 @@ TEST(ArticleLayout, PagerAndRowPositionsAtTheLargestManuscript) {
     int startTop;
     std::vector<Step> steps;
   } cases[] = {
-      {"thumb dragged to the bottom", 0, {{kThumbTrack, 800, most, 800}, {kLineUp, 0, most - 1, 799}, {kLineDown, 0, most, 800}}},
+      {"thumb dragged to the bottom",
+       0,
+       {{kThumbTrack, 800, most, 800}, {kLineUp, 0, most - 1, 799}, {kLineDown, 0, most, 800}}},
       {"thumb dragged to the top", most, {{kThumbTrack, 0, 0, 0}, {kLineDown, 0, 1, 0}, {kPageUp, 0, 0, 0}}},
-      {"paging at the end", most - 2, {{kPageDown, 0, most - 1, 799}, {kPageDown, 0, most, 800}, {kPageDown, 0, most, 800}}},
+      {"paging at the end",
+       most - 2,
+       {{kPageDown, 0, most - 1, 799}, {kPageDown, 0, most, 800}, {kPageDown, 0, most, 800}}},
       {"the middle", 0, {{kThumbTrack, 400, most / 2, 400}, {kPageDown, 0, most / 2 + 1, 400}}},
   };
   for (const auto& c : cases) {

@@ -173,7 +173,8 @@ TEST_F(ArticlePracticeTest, FiveMinuteRunWritesTheScoreFileByteForByte) {
                                    "#输入总时间 300秒\n"
                                    "#平均速度 49.4个/分\n"
                                    "#最高速度 80.0个/分\n") +
-                               "\xD6\xD0" "a";
+                               "\xD6\xD0"
+                               "a";
   EXPECT_EQ(ReadFile("score.sco"), expected);
   EXPECT_FALSE(p.stats.running);
   EXPECT_TRUE(p.stats.stoppedByLimit);
@@ -366,10 +367,18 @@ TEST_F(ArticlePracticeTest, FailedScoreWriteKeepsTheTextForRetryOrElsewhere) {
   } cases[] = {
       {"retry after the folder is freed", {Choice::Retry}, {}, true, "score.sco", 1},
       {"retry that fails again, then discard", {Choice::Retry, Choice::Discard}, {}, false, nullptr, 2},
-      {"save dialog cancelled, then elsewhere", {Choice::SaveElsewhere, Choice::SaveElsewhere},
-       {std::nullopt, "kept.sco"}, false, "kept.sco", 2},
-      {"elsewhere, also unwritable, then elsewhere", {Choice::SaveElsewhere, Choice::SaveElsewhere},
-       {"missing/x.sco", "kept.sco"}, false, "kept.sco", 2},
+      {"save dialog cancelled, then elsewhere",
+       {Choice::SaveElsewhere, Choice::SaveElsewhere},
+       {std::nullopt, "kept.sco"},
+       false,
+       "kept.sco",
+       2},
+      {"elsewhere, also unwritable, then elsewhere",
+       {Choice::SaveElsewhere, Choice::SaveElsewhere},
+       {"missing/x.sco", "kept.sco"},
+       false,
+       "kept.sco",
+       2},
   };
   for (const auto& c : cases) {
     fs::remove_all("score.sco");
@@ -564,8 +573,10 @@ TEST_F(ArticleRunRecordTest, RecordHoldsTheRunsFiguresAndTenSecondSpeeds) {
   const std::time_t start = host_.now;
   // 10 characters in the first 10 seconds, 5 in the next 10, then 5 seconds.
   for (int e = 1; e <= 25; ++e) {
-    if (e <= 10) Type("aa");
-    else if (e <= 20) Type("a");
+    if (e <= 10)
+      Type("aa");
+    else if (e <= 20)
+      Type("a");
     Tick();
   }
   Type("ab");

@@ -23,7 +23,7 @@ std::vector<Step> Steps(const KeyingTable& table, const BestKeying& best, const 
   for (std::size_t pos = 0; pos < gbkText.size();) {
     const KeyingStep* s = best.StepAt(pos);
     if (!s) break;
-    std::string how = s->kind == KeyingStep::Entry ? table.entry(s->entry).code
+    std::string how = s->kind == KeyingStep::Entry    ? table.entry(s->entry).code
                       : s->kind == KeyingStep::Direct ? "direct"
                                                       : "none";
     steps.push_back({gbk::ToUtf8(gbkText.substr(pos, s->bytes)), how});
@@ -58,25 +58,44 @@ TEST_P(BestKeyingCases, FewestKeysAndTheStepsTheyTake) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, BestKeyingCases,
-    ::testing::Values(
-        Case{"PhraseCheaperThanItsCharacters",
-             Entries({{"abcd", "山"}, {"efgh", "水"}, {"ijkl", "山水"}}), "山水", 4, {{"山水", "ijkl"}}},
-        Case{"ShortCodeCheaperThanFullCode",
-             Entries({{"abcd", "山"}, {"a", "山"}, {"efgh", "水"}}), "山水山", 2 + 4 + 2,
-             {{"山", "a"}, {"水", "efgh"}, {"山", "a"}}},
-        Case{"CharacterWithoutCode", Entries({{"abcd", "山"}}), "山猫", 4 + kNoCodeKeys, {{"山", "abcd"}, {"猫", "none"}}},
-        Case{"PunctuationAndHalfWidthAreOneKey", Entries({{"abcd", "山"}}), "山，a", 4 + 1 + 1,
-             {{"山", "abcd"}, {"，", "direct"}, {"a", "direct"}}},
-        // Two keyings of five keys: the one of fewer entries.
-        Case{"TieGoesToFewerEntries", Entries({{"p", "山"}, {"q", "水"}, {"xyz", "山水"}, {"wxyz", "人"}}), "山水",
-             4, {{"山水", "xyz"}}},
-        // Two keyings of two entries each: the longer first entry.
-        Case{"TieGoesToTheLongerFirstEntry",
-             Entries({{"ab", "大"}, {"cd", "小"}, {"efgh", "大小"}, {"ijkl", "小人"}, {"mn", "人"}}), "大小人",
-             4 + 3, {{"大小", "efgh"}, {"人", "mn"}}},
-        Case{"PhraseLongerThanTheTextLeft", Entries({{"abcd", "山"}, {"efgh", "山水画"}}), "山水",
-             4 + kNoCodeKeys, {{"山", "abcd"}, {"水", "none"}}},
-        Case{"EmptyText", Entries({{"abcd", "山"}}), "", 0, {}}),
+    ::testing::Values(Case{"PhraseCheaperThanItsCharacters",
+                           Entries({{"abcd", "山"}, {"efgh", "水"}, {"ijkl", "山水"}}),
+                           "山水",
+                           4,
+                           {{"山水", "ijkl"}}},
+                      Case{"ShortCodeCheaperThanFullCode",
+                           Entries({{"abcd", "山"}, {"a", "山"}, {"efgh", "水"}}),
+                           "山水山",
+                           2 + 4 + 2,
+                           {{"山", "a"}, {"水", "efgh"}, {"山", "a"}}},
+                      Case{"CharacterWithoutCode",
+                           Entries({{"abcd", "山"}}),
+                           "山猫",
+                           4 + kNoCodeKeys,
+                           {{"山", "abcd"}, {"猫", "none"}}},
+                      Case{"PunctuationAndHalfWidthAreOneKey",
+                           Entries({{"abcd", "山"}}),
+                           "山，a",
+                           4 + 1 + 1,
+                           {{"山", "abcd"}, {"，", "direct"}, {"a", "direct"}}},
+                      // Two keyings of five keys: the one of fewer entries.
+                      Case{"TieGoesToFewerEntries",
+                           Entries({{"p", "山"}, {"q", "水"}, {"xyz", "山水"}, {"wxyz", "人"}}),
+                           "山水",
+                           4,
+                           {{"山水", "xyz"}}},
+                      // Two keyings of two entries each: the longer first entry.
+                      Case{"TieGoesToTheLongerFirstEntry",
+                           Entries({{"ab", "大"}, {"cd", "小"}, {"efgh", "大小"}, {"ijkl", "小人"}, {"mn", "人"}}),
+                           "大小人",
+                           4 + 3,
+                           {{"大小", "efgh"}, {"人", "mn"}}},
+                      Case{"PhraseLongerThanTheTextLeft",
+                           Entries({{"abcd", "山"}, {"efgh", "山水画"}}),
+                           "山水",
+                           4 + kNoCodeKeys,
+                           {{"山", "abcd"}, {"水", "none"}}},
+                      Case{"EmptyText", Entries({{"abcd", "山"}}), "", 0, {}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(BestKeying, HintFollowsTheCaretAndCountsKeysPerCharacter) {

@@ -73,7 +73,7 @@ TEST(DrillLayout, LongItemsStartANewRowAndWrap) {
   std::vector<DrillItem> items(3);
   items[1].entryIndex = 1;
   DrillPage page = LayOutDrillItems(items, entries, 4);
-  EXPECT_EQ(items[1].y, 44);      // 6 characters > 4 cells: a new row first
+  EXPECT_EQ(items[1].y, 44);        // 6 characters > 4 cells: a new row first
   EXPECT_EQ(page.lastRowY[1], 78);  // and continued on the next
   EXPECT_EQ(items[2].y, 78);
   // Narrower pages push items to later rows.
@@ -116,7 +116,10 @@ std::vector<WalkedCell> WalkItemCells(const std::vector<DrillItem>& items, const
 }
 
 TEST(DrillLayout, LayoutAndPlanAgreeWithACellByCellWalk) {
-  CodeEntryArray entries = {Entry("a", "一"), Entry("b", "二三四五六七八"), {"c", "ab"}, {"d", ""},
+  CodeEntryArray entries = {Entry("a", "一"),
+                            Entry("b", "二三四五六七八"),
+                            {"c", "ab"},
+                            {"d", ""},
                             {"e", std::string("\xB0\xA1") + "x1" + "\xB0\xA2"}};
   std::mt19937 random(7);
   for (int cols : {1, 2, 3, 5, 8, 35}) {
@@ -346,9 +349,9 @@ TEST_F(DrillTest, PagesDownNearTheBottomAndUpNearTheTop) {
   DrillPractice& d = Start(kOrvelIme);
   painter_.bottom = 44 + 68;  // item rows at 10, 44, 78, ...
   // The items of the second row (y 44) lie within 68 pixels of the bottom.
-  const int firstOfRow2 = static_cast<int>(std::find_if(d.state.items.begin(), d.state.items.end(),
-                                                        [](const DrillItem& i) { return i.y == 44; }) -
-                                           d.state.items.begin());
+  const int firstOfRow2 = static_cast<int>(
+      std::find_if(d.state.items.begin(), d.state.items.end(), [](const DrillItem& i) { return i.y == 44; }) -
+      d.state.items.begin());
   for (int i = 0; i < firstOfRow2 - 1; ++i) Type("ab ");
   EXPECT_EQ(painter_.pageDowns, 0);
   Type("ab ");
@@ -430,14 +433,12 @@ TEST_F(DrillTest, StatusLineTeachesHowAnswersEndAndShowsTheRightCode) {
   DrillPractice& d = Start(kOrvelIme);
   d.state.items[2].entryIndex = 2;
   const Step codeSteps[] = {
-      {"", kDrillCodeHelp},
-      {"a", kDrillCodeHelp},            // a pending code is no answer yet
-      {" ", "正确编码：ab 二字"},        // item 0 wrong
-      {"a", "正确编码：ab 二字"},        // stays while the next item is typed
-      {"\b\r", "正确编码：ab 二字"},
-      {"ab ", ""},                      // item 1 right
-      {"x ", "正确编码：c 单"},          // item 2 wrong
-      {"\b", "正确编码：c 单"},         // back to item 2: still the last answer's
+      {"", kDrillCodeHelp},          {"a", kDrillCodeHelp},  // a pending code is no answer yet
+      {" ", "正确编码：ab 二字"},                            // item 0 wrong
+      {"a", "正确编码：ab 二字"},                            // stays while the next item is typed
+      {"\b\r", "正确编码：ab 二字"}, {"ab ", ""},            // item 1 right
+      {"x ", "正确编码：c 单"},                              // item 2 wrong
+      {"\b", "正确编码：c 单"},                              // back to item 2: still the last answer's
   };
   for (const Step& step : codeSteps) {
     Type(step.typed);

@@ -14,11 +14,15 @@ TEST(Gbk, EndsWithDoubleByteWalksFromTheFirstByte) {
       {"a", false},
       {"\xD6\xD0", true},
       {"a\xD6\xD0", true},
-      {"\xD6\xD0" "a", false},
+      {"\xD6\xD0"
+       "a",
+       false},
       // The second byte 0x41 looks single-byte; the walk knows better.
       {"\x81\x41", true},
       {"\x81\x41\x81", true},  // a lone first byte is a step of 2 too
-      {"\xA3\xE1" "b", false},
+      {"\xA3\xE1"
+       "b",
+       false},
   };
   for (const auto& c : cases) EXPECT_EQ(EndsWithDoubleByte(c.text), c.expected) << c.text;
 }
@@ -31,14 +35,20 @@ TEST(Gbk, FullWidthForms) {
 }
 
 TEST(Gbk, ConvertsBetweenGbkAndUtf8) {
-  EXPECT_EQ(FromUtf8("中文，a b"), "\xD6\xD0\xCE\xC4\xA3\xAC" "a b");
-  EXPECT_EQ(ToUtf8("\xD6\xD0\xCE\xC4\xA3\xAC" "a b"), "中文，a b");
+  EXPECT_EQ(FromUtf8("中文，a b"),
+            "\xD6\xD0\xCE\xC4\xA3\xAC"
+            "a b");
+  EXPECT_EQ(ToUtf8("\xD6\xD0\xCE\xC4\xA3\xAC"
+                   "a b"),
+            "中文，a b");
   EXPECT_EQ(ToUtf8("\xA1\xA1"), "\u3000");
 }
 
 TEST(Gbk, CharactersWithoutGbkFormBecomeQuestionMarks) {
   EXPECT_EQ(FromUtf8("a😀b"), "a?b");
-  EXPECT_EQ(FromUtf8("\xFF" "a"), "?a");  // malformed UTF-8
+  EXPECT_EQ(FromUtf8("\xFF"
+                     "a"),
+            "?a");  // malformed UTF-8
   EXPECT_EQ(FromUtf8("中😀😀文"), "\xD6\xD0??\xCE\xC4");
 }
 

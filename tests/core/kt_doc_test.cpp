@@ -51,7 +51,10 @@ TEST_F(DocTest, LoadsAndNormalisesTheManuscript) {
   Write("test.txt", "a b,c\r\nd");
   CKtDoc doc(settings_, host_);
   ASSERT_TRUE(doc.OnNewDocument());
-  EXPECT_EQ(doc.manuscriptText, "a\xA1\xA1" "b\xA3\xAC" "cd");
+  EXPECT_EQ(doc.manuscriptText,
+            "a\xA1\xA1"
+            "b\xA3\xAC"
+            "cd");
   EXPECT_EQ(doc.charColours.size(), 9u);
   EXPECT_EQ(doc.readSize, 9);
   EXPECT_TRUE(host_.messages.empty());
@@ -96,9 +99,7 @@ TEST_F(DocTest, FolderCountsAsMissing) {
 }
 
 TEST_F(DocTest, OversizedManuscriptIsRefusedByName) {
-  {
-    std::ofstream f("test.txt", std::ios::binary);
-  }
+  { std::ofstream f("test.txt", std::ios::binary); }
   fs::resize_file("test.txt", kMaxMaterialFileBytes + 1);
   Write("other.txt", "xyz");
   // Said why, then the file dialog as for a missing manuscript: the program goes on.

@@ -49,8 +49,7 @@ TEST(ManuscriptEncoding, EachCommonEncodingBecomesTheSameGbkText) {
       {"UTF-16BE BOM", Encode("\xEF\xBB\xBF" + kSimplified, "UTF-16BE"), ManuscriptEncoding::Utf16BE, kSimplified},
       {"GBK", Encode(kSimplified, "GBK"), ManuscriptEncoding::Gbk, kSimplified},
       {"short GBK", Encode("中文", "GBK"), ManuscriptEncoding::Gbk, "中文"},
-      {"GB18030 beyond GBK", Encode(kSimplified + "𠀀", "GB18030"), ManuscriptEncoding::Gb18030,
-       kSimplified + "?"},
+      {"GB18030 beyond GBK", Encode(kSimplified + "𠀀", "GB18030"), ManuscriptEncoding::Gb18030, kSimplified + "?"},
       {"Big5", Encode(kTraditional, "BIG5"), ManuscriptEncoding::Big5, kTraditional},
       {"ASCII", "plain text, 1 line\n", ManuscriptEncoding::Gbk, "plain text, 1 line\n"},
       {"empty", "", ManuscriptEncoding::Gbk, ""},
@@ -71,10 +70,22 @@ TEST(ManuscriptEncoding, CharactersGbkLacksAreCountedAndNoticed) {
     size_t replaced;
   } cases[] = {
       {"中😀文😀", "中?文?", 2},
-      {"\xEF\xBB\xBF" "a\xFF" "b", "a?b", 1},  // malformed after a BOM
-      {"\xEF\xBB\xBF" "\xE4\xB8" "a\x80\x80" "b", "?a?b", 2},  // a cut sequence, stray continuations
-      {Encode("\xEF\xBB\xBF" "中\xF0\x9F\x98\x80", "UTF-16LE"), "中?", 1},
-      {"\xFF\xFE" "a", "?", 1},  // half a UTF-16 unit
+      {"\xEF\xBB\xBF"
+       "a\xFF"
+       "b",
+       "a?b", 1},  // malformed after a BOM
+      {"\xEF\xBB\xBF"
+       "\xE4\xB8"
+       "a\x80\x80"
+       "b",
+       "?a?b", 2},  // a cut sequence, stray continuations
+      {Encode("\xEF\xBB\xBF"
+              "中\xF0\x9F\x98\x80",
+              "UTF-16LE"),
+       "中?", 1},
+      {"\xFF\xFE"
+       "a",
+       "?", 1},  // half a UTF-16 unit
   };
   for (const Case& c : cases) {
     const DecodedManuscript decoded = DecodeManuscript(c.raw);
@@ -109,12 +120,12 @@ TEST(ManuscriptEncoding, StrictUtf8Check) {
       {"abcdefghijklmnop", true},
       {"中文abcdefghij中", true},
       {"\xF0\x9F\x98\x80", true},
-      {"\xC0\x80", false},              // overlong NUL
-      {"\xE0\x80\x80", false},          // overlong
-      {"\xED\xA0\x80", false},          // surrogate
-      {"\xF4\x90\x80\x80", false},      // above U+10FFFF
-      {"abcdefgh\xE4\xB8", false},      // cut short
-      {"\xD6\xD0\xCE\xC4", false},      // GBK 中文
+      {"\xC0\x80", false},          // overlong NUL
+      {"\xE0\x80\x80", false},      // overlong
+      {"\xED\xA0\x80", false},      // surrogate
+      {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+      {"abcdefgh\xE4\xB8", false},  // cut short
+      {"\xD6\xD0\xCE\xC4", false},  // GBK 中文
       {"\x80", false},
   };
   for (const Case& c : cases) EXPECT_EQ(gbk::IsValidUtf8(c.bytes), c.valid) << c.bytes;
@@ -127,7 +138,10 @@ TEST(ManuscriptEncoding, TheStartOfAFileIsCutAtACharacter) {
     EXPECT_EQ(decoded.encoding, ManuscriptEncoding::Utf8) << cut;
     EXPECT_EQ(decoded.replaced, 0u) << cut;
   }
-  const std::string utf16 = Encode("\xEF\xBB\xBF" "中文", "UTF-16LE");
+  const std::string utf16 = Encode(
+      "\xEF\xBB\xBF"
+      "中文",
+      "UTF-16LE");
   EXPECT_EQ(DecodeManuscriptStart(utf16.substr(0, utf16.size() - 1)).gbk, gbk::FromUtf8("中"));
 }
 
@@ -157,7 +171,9 @@ TEST_F(ManuscriptLoadTest, TheDocumentLoadsUtf8AndTellsWhatWasReplaced) {
 }
 
 TEST_F(ManuscriptLoadTest, ThePreviewShowsTheTextAsItWillLoad) {
-  Write("utf16.txt", Encode("\xEF\xBB\xBF" "中文\r\n第二行", "UTF-16LE"));
+  Write("utf16.txt", Encode("\xEF\xBB\xBF"
+                            "中文\r\n第二行",
+                            "UTF-16LE"));
   Write("utf8.txt", kSimplified);
   const ManuscriptPreview whole = ReadManuscriptPreview("utf16.txt", 1024);
   EXPECT_TRUE(whole.opened);

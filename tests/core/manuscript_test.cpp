@@ -11,7 +11,11 @@ TEST(NormaliseManuscript, Rules) {
     std::string raw;
     std::string expected;
   } cases[] = {
-      {std::string("a b,c\r\nd"), "a\xA1\xA1" "b\xA3\xAC" "c" "d"},
+      {std::string("a b,c\r\nd"),
+       "a\xA1\xA1"
+       "b\xA3\xAC"
+       "c"
+       "d"},
       {"x\ny\nz", "xyz"},
       {"x\r\ny\r\nz", "xyz"},
       {"x\ry", "xy"},

@@ -32,8 +32,10 @@ TEST(ParamDialog, LowerCaseNoteOnlyForDrillWithOrvel) {
   struct Case {
     int kind, ime;
     bool note;
-  } cases[] = {{kDrillPractice, kOrvelIme, true}, {kDrillPractice, kOtherIme, false},
-               {kArticlePractice, kOrvelIme, false}, {kArticlePractice, kOtherIme, false}};
+  } cases[] = {{kDrillPractice, kOrvelIme, true},
+               {kDrillPractice, kOtherIme, false},
+               {kArticlePractice, kOrvelIme, false},
+               {kArticlePractice, kOtherIme, false}};
   for (auto c : cases) {
     ParamDialogValues v;
     v.practiceKind = c.kind;

@@ -50,11 +50,8 @@ TEST(PracticeFigures, RefreshCountsAndTheCountLimit) {
     const char* remain;
     bool stop;
   } cases[] = {
-      {1.5f, 1.5f, 2, 0, "", false},
-      {99.5f, 99.0f, 1, 100, "0.5", false},
-      {100.0f, 99.0f, 1, 100, "0.0", true},
-      {0.0f, 0.0f, 1, 0, "0.0", true},
-      {3.0f, 3.0f, 0, 100, "", false},
+      {1.5f, 1.5f, 2, 0, "", false},   {99.5f, 99.0f, 1, 100, "0.5", false}, {100.0f, 99.0f, 1, 100, "0.0", true},
+      {0.0f, 0.0f, 1, 0, "0.0", true}, {3.0f, 3.0f, 0, 100, "", false},
   };
   for (const auto& c : cases) {
     FakePanels panels;
@@ -68,7 +65,8 @@ TEST(PracticeFigures, RefreshCountsAndTheCountLimit) {
 
 TEST(PracticeFigures, SpeedsFollowTheTenSecondWindow) {
   // Valid counts per second: 3 at 1, 8 at 9, 20 at 10, 24 at 11.
-  std::map<int, float> valid = {{1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}, {9, 8}, {10, 20}, {11, 24}};
+  std::map<int, float> valid = {{1, 3}, {2, 3}, {3, 3}, {4, 3},   {5, 3},  {6, 3},
+                                {7, 3}, {8, 3}, {9, 8}, {10, 20}, {11, 24}};
   PracticeStats s;
   FakePanels panels;
   for (int e = 1; e <= 11; ++e) {

@@ -7,7 +7,8 @@
 namespace kt {
 namespace {
 
-RunSummary Summary(const std::string& start, int kind, int seconds, float typed, float valid, double average, float top) {
+RunSummary Summary(const std::string& start, int kind, int seconds, float typed, float valid, double average,
+                   float top) {
   RunSummary r;
   r.startLocal = start;
   r.practiceKind = kind;

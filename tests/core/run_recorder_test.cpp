@@ -22,8 +22,7 @@ TEST(RunRecorder, SortsByMissesAndKeepsTheMostFrequentWrongTexts) {
   EXPECT_EQ(run.tallies[0].item, "q");
   EXPECT_EQ(run.tallies[0].asked, 7);
   EXPECT_EQ(run.tallies[0].missed, 7);
-  EXPECT_EQ(run.tallies[0].wrongTexts,
-            (std::vector<std::pair<std::string, int>>{{"2", 3}, {"3", 2}, {"1", 1}}));
+  EXPECT_EQ(run.tallies[0].wrongTexts, (std::vector<std::pair<std::string, int>>{{"2", 3}, {"3", 2}, {"1", 1}}));
   EXPECT_EQ(run.tallies[1].item, "w");
   EXPECT_EQ(run.tallies[1].asked, 8);
   EXPECT_EQ(run.tallies[1].missed, 1);

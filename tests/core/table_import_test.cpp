@@ -88,19 +88,23 @@ TEST(Classify, EntriesGoToTheirTablesOrAreCountedOut) {
   source.codeLength = 4;
   source.otherEntries = 2;
   source.entries = {
-      {"a", "工"},     {"aa", "式"},    {"aaaa", "工"},  {"aaa", "工"},     // 工: short code, full code; aaa is another code
-      {"ab", "工"},    {"b", "了"},     {"bnh", "了"},   {"aaaf", "式"},    // 式's full code beats aa
-      {"wq", "你好"},  {"abc", "中国人"}, {"abcd", "中华人民共和国"},
-      {"xyzw", "甲"},  {"xyzw", "乙"},                                     // one code, two characters
-      {"", "无"},      {"a b", "空"},   {"abcde", "长"}, {"ab", "ก"},       // no code, bad code, too long, not GBK
-      {"ab", "a字"},   {"ab", "😀"},    {"cd", "丂"},                       // half-width, not GBK, second byte 0x40
-      {"a", "工"},     {"wq", "你好"},                                      // exact duplicates
+      {"a", "工"},    {"aa", "式"},      {"aaaa", "工"},
+      {"aaa", "工"},  // 工: short code, full code; aaa is another code
+      {"ab", "工"},   {"b", "了"},       {"bnh", "了"},
+      {"aaaf", "式"},  // 式's full code beats aa
+      {"wq", "你好"}, {"abc", "中国人"}, {"abcd", "中华人民共和国"},
+      {"xyzw", "甲"}, {"xyzw", "乙"},  // one code, two characters
+      {"", "无"},     {"a b", "空"},     {"abcde", "长"},
+      {"ab", "ก"},                                      // no code, bad code, too long, not GBK
+      {"ab", "a字"},  {"ab", "😀"},       {"cd", "丂"},  // half-width, not GBK, second byte 0x40
+      {"a", "工"},    {"wq", "你好"},                   // exact duplicates
       {"bz", ""},
   };
   const ImportedTables out = ClassifyEntries(source);
   EXPECT_EQ(Utf8Of(out.tables[0]), (Pairs{{"a", "工"}, {"b", "了"}}));
   EXPECT_EQ(Utf8Of(out.tables[1]), (Pairs{{"aa", "式"}, {"ab", "工"}}));
-  EXPECT_EQ(Utf8Of(out.tables[2]), (Pairs{{"aaaa", "工"}, {"aaaf", "式"}, {"bnh", "了"}, {"xyzw", "甲"}, {"xyzw", "乙"}}));
+  EXPECT_EQ(Utf8Of(out.tables[2]),
+            (Pairs{{"aaaa", "工"}, {"aaaf", "式"}, {"bnh", "了"}, {"xyzw", "甲"}, {"xyzw", "乙"}}));
   EXPECT_EQ(Utf8Of(out.tables[3]), (Pairs{{"wq", "你好"}}));
   EXPECT_EQ(Utf8Of(out.tables[4]), (Pairs{{"abc", "中国人"}}));
   EXPECT_EQ(Utf8Of(out.tables[5]), (Pairs{{"abcd", "中华人民共和国"}}));
@@ -136,7 +140,8 @@ TEST(Classify, WrittenLayoutsReadBackUnchanged) {
   for (const CodeTableFile& file : kCodeTableFiles) {
     CodeEntryArray sample;
     for (const CodeEntry& e : entries)
-      if (file.kind == CodeTableKind::FreeLength || e.code.size() == (file.kind == CodeTableKind::SingleLetter ? 1u : 2u))
+      if (file.kind == CodeTableKind::FreeLength ||
+          e.code.size() == (file.kind == CodeTableKind::SingleLetter ? 1u : 2u))
         sample.push_back(e);
     const std::string bytes = FormatCodeTable(file.kind, sample);
     EXPECT_NE(bytes.find("\r\n"), std::string::npos);
@@ -156,8 +161,8 @@ TEST(Classify, WrittenLayoutsReadBackUnchanged) {
 // ---- the three formats, made up here, through the whole import ----
 
 const Pairs kFixture = {
-    {"a", "工"}, {"aa", "式"}, {"aaaa", "工"}, {"aaad", "工期"}, {"b", "了"}, {"bnh", "了"},
-    {"aaae", "黄花菜"}, {"aaal", "花花世界"}, {"wq", "你好"}, {"aabc", "式样"},
+    {"a", "工"},   {"aa", "式"},       {"aaaa", "工"},       {"aaad", "工期"}, {"b", "了"},
+    {"bnh", "了"}, {"aaae", "黄花菜"}, {"aaal", "花花世界"}, {"wq", "你好"},   {"aabc", "式样"},
 };
 
 void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
@@ -260,7 +265,8 @@ TEST_F(ImportTest, ExistingTablesAreReplacedOnlyAfterConfirmation) {
   EXPECT_EQ(ReadMaterialFile("1jm.uuu").bytes, "a   \xB9\xA4\r\nb   \xC1\xCB\r\n");
   // Only the six tables are left: no temporary file stays behind.
   size_t files = 0;
-  for (auto& e : std::filesystem::directory_iterator(".")) files += e.path().filename().string().find(".uuu.") == std::string::npos;
+  for (auto& e : std::filesystem::directory_iterator("."))
+    files += e.path().filename().string().find(".uuu.") == std::string::npos;
   EXPECT_EQ(files, std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()));
 }
 
@@ -271,8 +277,9 @@ TEST_F(ImportTest, TheFormatComesFromTheNameOrTheDatabaseHeader) {
     const char* path;
     TableFormat format;
   } cases[] = {
-      {"x.dict.yaml", TableFormat::Rime}, {"x.db", TableFormat::IbusTable}, {"x.main.dict", TableFormat::Libime},
-      {"wubi.table", TableFormat::IbusTable}, {"plain.table", TableFormat::Libime}, {"missing", TableFormat::Libime},
+      {"x.dict.yaml", TableFormat::Rime},   {"x.db", TableFormat::IbusTable},
+      {"x.main.dict", TableFormat::Libime}, {"wubi.table", TableFormat::IbusTable},
+      {"plain.table", TableFormat::Libime}, {"missing", TableFormat::Libime},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatOfPath(c.path), c.format) << c.path;
 }
@@ -302,8 +309,8 @@ TEST_F(ImportTest, FailuresNameTheFileAndWriteNothing) {
 
 TEST_F(ImportTest, TablesAreFoundInTheFrameworksFolders) {
   const std::string root = std::filesystem::current_path().string();
-  for (const char* dir : {"home/.local/share/fcitx5/table", "home/.config/ibus/rime", "sys/libime", "sys/ibus-table/tables",
-                          "sys/rime-data", "data/fcitx5/rime"})
+  for (const char* dir : {"home/.local/share/fcitx5/table", "home/.config/ibus/rime", "sys/libime",
+                          "sys/ibus-table/tables", "sys/rime-data", "data/fcitx5/rime"})
     std::filesystem::create_directories(dir);
   for (const char* file : {"home/.local/share/fcitx5/table/my.main.dict", "home/.local/share/fcitx5/table/my.user.dict",
                            "home/.config/ibus/rime/mine.dict.yaml", "home/.config/ibus/rime/mine.schema.yaml",
@@ -318,9 +325,9 @@ TEST_F(ImportTest, TablesAreFoundInTheFrameworksFolders) {
   };
   std::vector<std::string> found;
   for (const FoundTable& t : FindTables(FrameworkTableFolders(env))) found.push_back(t.path.substr(root.size() + 1));
-  EXPECT_EQ(found, (std::vector<std::string>{"data/fcitx5/rime/custom.dict.yaml", "home/.config/ibus/rime/mine.dict.yaml",
-                                             "sys/libime/wbx.main.dict", "sys/ibus-table/tables/wubi.db",
-                                             "sys/rime-data/wubi86.dict.yaml"}));
+  EXPECT_EQ(found, (std::vector<std::string>{"data/fcitx5/rime/custom.dict.yaml",
+                                             "home/.config/ibus/rime/mine.dict.yaml", "sys/libime/wbx.main.dict",
+                                             "sys/ibus-table/tables/wubi.db", "sys/rime-data/wubi86.dict.yaml"}));
 }
 
 // ---- the tables installed on this machine, when there are any ----
@@ -333,8 +340,7 @@ TEST_F(ImportTest, InstalledTablesRoundTrip) {
   std::vector<FoundTable> tables;
   for (const FoundTable& t : FindTables(FrameworkTableFolders(env)))
     if (t.path.rfind("/usr/", 0) == 0) tables.push_back(t);
-  if (tables.empty())
-    GTEST_SKIP() << "no input-method tables installed (libime-data, ibus-table-*, rime-data-*)";
+  if (tables.empty()) GTEST_SKIP() << "no input-method tables installed (libime-data, ibus-table-*, rime-data-*)";
   for (const FoundTable& t : tables) {
     SCOPED_TRACE(t.path);
     SourceTable source;
@@ -351,8 +357,8 @@ TEST_F(ImportTest, InstalledTablesRoundTrip) {
       for (const auto& pair : back) EXPECT_TRUE(sourcePairs.count(pair)) << pair.first << " " << pair.second;
       written += back.size();
     }
-    std::cout << "[          ] " << t.path << ": " << source.entries.size() << " entries, " << written
-              << " written, " << outcome.tables.ExcludedTotal() << " left out\n";
+    std::cout << "[          ] " << t.path << ": " << source.entries.size() << " entries, " << written << " written, "
+              << outcome.tables.ExcludedTotal() << " left out\n";
     std::filesystem::remove_all("out");
   }
 }

@@ -40,13 +40,17 @@ TEST(MissContext, KeepsWholeCharactersAroundTheMiss) {
       {"letters among Chinese", G("中a文b字c"), 3, G("中a文b字c")},
       // 0x81 0x40: a character whose second byte is below 0x80.
       {"second byte below 0x80", "\x81\x40\x81\x40x\x81\x40", 4, "\x81\x40\x81\x40x\x81\x40"},
-      {"second byte below 0x80 before an odd run", "a\xB0\x81\x40" "b", 4, "a\xB0\x81\x40" "b"},
+      {"second byte below 0x80 before an odd run",
+       "a\xB0\x81\x40"
+       "b",
+       4,
+       "a\xB0\x81\x40"
+       "b"},
       {"a first byte at the end is left out", "ab\xB0", 1, "ab"},
       // Whether 'b' stands alone or ends the character before it cannot
       // be told without reading the whole run: the place starts at the miss.
       {"too long to tell", "a" + longRun + "b" + G("文字"), 602, G("文字")},
-      {"long but told", "a" + longRun.substr(0, 300) + "b" + G("文字"), 302,
-       longRun.substr(0, 6) + "b" + G("文字")},
+      {"long but told", "a" + longRun.substr(0, 300) + "b" + G("文字"), 302, longRun.substr(0, 6) + "b" + G("文字")},
   };
   for (const ContextCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,10 +117,8 @@ TEST(WeakManuscript, ItemsWithoutAPlaceStandAlone) {
 TEST(WeakEntryPool, MostMissedEntriesOfTheTables) {
   const CodeEntryArray entries = {{"a", G("中")}, {"b", G("文")}, {"c", G("字")}, {"b", G("文")}};
   const std::vector<WeakItem> items = {
-      Missed("字", 2, {}, "c"),
-      Missed("文", 5, {}, "b"),
-      Missed("词", 9, {}, "d"),  // not in the tables
-      Missed("中", 3, {}, "x"),  // another code
+      Missed("字", 2, {}, "c"), Missed("文", 5, {}, "b"), Missed("词", 9, {}, "d"),  // not in the tables
+      Missed("中", 3, {}, "x"),                                                      // another code
       Missed("中", 0, {}, "a"),
   };
   EXPECT_EQ(WeakEntryPool(entries, items, 100), (std::vector<std::uint32_t>{1, 2}));

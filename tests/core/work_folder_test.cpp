@@ -21,10 +21,8 @@ TEST(WorkFolder, OptionThenEnvironmentThenUserDataFolder) {
     const char* environment;
     const char* expected;
   } cases[] = {
-      {"/opt/a", "/env/b", "/opt/a"},
-      {"", "/env/b", "/env/b"},
-      {"", "", "/home/u/.local/share/kt"},
-      {"", nullptr, "/home/u/.local/share/kt"},
+      {"/opt/a", "/env/b", "/opt/a"},       {"", "/env/b", "/env/b"},
+      {"", "", "/home/u/.local/share/kt"},  {"", nullptr, "/home/u/.local/share/kt"},
       {"/opt/a/../c/", nullptr, "/opt/c/"},
   };
   for (const Case& c : cases) {
@@ -152,8 +150,8 @@ TEST(Session, DisplayAndXWaylandChoice) {
       {{"", "", "", "", true}, true, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("session '" + c.env.sessionType + "' wayland '" + c.env.waylandDisplay + "' x11 '" +
-                 c.env.x11Display + "' platform '" + c.env.qpaPlatform + "'");
+    SCOPED_TRACE("session '" + c.env.sessionType + "' wayland '" + c.env.waylandDisplay + "' x11 '" + c.env.x11Display +
+                 "' platform '" + c.env.qpaPlatform + "'");
     EXPECT_EQ(HasDisplay(c.env), c.display);
     EXPECT_EQ(PreferXcb(c.env), c.xcb);
   }

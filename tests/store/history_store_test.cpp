@@ -132,21 +132,20 @@ class HistoryStoreTest : public QObject {
       db.setDatabaseName(Path());
       QVERIFY(db.open());
       QSqlQuery q(db);
-      for (const char* sql : {
-               "CREATE TABLE schema_version (version INTEGER NOT NULL)",
-               "INSERT INTO schema_version VALUES (1)",
-               "CREATE TABLE runs (id INTEGER PRIMARY KEY, start_utc INTEGER NOT NULL, end_utc INTEGER NOT NULL,"
-               " start_local TEXT NOT NULL, end_local TEXT NOT NULL, kind INTEGER NOT NULL,"
-               " entry_mode INTEGER NOT NULL, material TEXT NOT NULL, material_hash TEXT NOT NULL,"
-               " limit_kind INTEGER NOT NULL, time_limit INTEGER NOT NULL, count_limit REAL NOT NULL,"
-               " elapsed INTEGER NOT NULL, typed REAL NOT NULL, valid REAL NOT NULL, errors REAL NOT NULL,"
-               " scored REAL NOT NULL, average_speed REAL NOT NULL, top_speed REAL NOT NULL,"
-               " keystrokes INTEGER NOT NULL, keys_per_char REAL NOT NULL)",
-               "CREATE TABLE misses (run_id INTEGER NOT NULL, item TEXT NOT NULL, code TEXT NOT NULL,"
-               " asked INTEGER NOT NULL, missed INTEGER NOT NULL, wrong_texts TEXT NOT NULL)",
-               "INSERT INTO runs VALUES (1, 100, 160, '2000-01-01 08:00:00', '2000-01-01 08:01:00', 0, 0,"
-               " 'test.txt', 'ab12', 2, 0, 0, 60, 42.5, 40, 2.5, 40, 40, 55, 90, 2.1)",
-               "INSERT INTO misses VALUES (1, '中', '', 3, 1, '申\t1')"}) {
+      for (const char* sql :
+           {"CREATE TABLE schema_version (version INTEGER NOT NULL)", "INSERT INTO schema_version VALUES (1)",
+            "CREATE TABLE runs (id INTEGER PRIMARY KEY, start_utc INTEGER NOT NULL, end_utc INTEGER NOT NULL,"
+            " start_local TEXT NOT NULL, end_local TEXT NOT NULL, kind INTEGER NOT NULL,"
+            " entry_mode INTEGER NOT NULL, material TEXT NOT NULL, material_hash TEXT NOT NULL,"
+            " limit_kind INTEGER NOT NULL, time_limit INTEGER NOT NULL, count_limit REAL NOT NULL,"
+            " elapsed INTEGER NOT NULL, typed REAL NOT NULL, valid REAL NOT NULL, errors REAL NOT NULL,"
+            " scored REAL NOT NULL, average_speed REAL NOT NULL, top_speed REAL NOT NULL,"
+            " keystrokes INTEGER NOT NULL, keys_per_char REAL NOT NULL)",
+            "CREATE TABLE misses (run_id INTEGER NOT NULL, item TEXT NOT NULL, code TEXT NOT NULL,"
+            " asked INTEGER NOT NULL, missed INTEGER NOT NULL, wrong_texts TEXT NOT NULL)",
+            "INSERT INTO runs VALUES (1, 100, 160, '2000-01-01 08:00:00', '2000-01-01 08:01:00', 0, 0,"
+            " 'test.txt', 'ab12', 2, 0, 0, 60, 42.5, 40, 2.5, 40, 40, 55, 90, 2.1)",
+            "INSERT INTO misses VALUES (1, '中', '', 3, 1, '申\t1')"}) {
         QVERIFY2(q.exec(QString::fromUtf8(sql)), sql);
       }
       db.close();

@@ -14,9 +14,9 @@
 #include "article/kt_view.h"
 #include "frame/command_ids.h"
 #include "frame/main_frame.h"
-#include "ui_test_support.h"
 #include "practice/panel_sink.h"
 #include "text/gbk.h"
+#include "ui_test_support.h"
 
 using namespace kt;
 
@@ -129,8 +129,8 @@ class ArticleModesTest : public QObject {
 
     // While running the mode buttons and the manuscript choice are disabled.
     QTest::keyClicks(view, QStringLiteral("a"));
-    for (int id : {CommandId::ManuscriptMode, CommandId::ComparisonMode, CommandId::FreeMode,
-                   CommandId::ChooseManuscript})
+    for (int id :
+         {CommandId::ManuscriptMode, CommandId::ComparisonMode, CommandId::FreeMode, CommandId::ChooseManuscript})
       QVERIFY2(!frame->Action(id)->isEnabled(), qPrintable(QString::number(id)));
     ModalAnswerer answers;
     answers.ThenAnswer(true);
@@ -194,7 +194,9 @@ class ArticleModesTest : public QObject {
     view->askForManuscript = [path] { return std::optional<QString>(path); };
     frame->Action(CommandId::ComparisonMode)->trigger();
     QCOMPARE(view->typingState().entryMode, int(kComparisonMode));
-    QCOMPARE(view->typingState().manuscript, std::string("a\xA1\xA1" "b\xA3\xAC" "c"));
+    QCOMPARE(view->typingState().manuscript, std::string("a\xA1\xA1"
+                                                         "b\xA3\xAC"
+                                                         "c"));
     QCOMPARE(frame->document().charColours.size(), 8u);
     QVERIFY(!view->inputBox()->isVisible());
     view->setFocus();

@@ -6,8 +6,8 @@
 
 #include "article/kt_view.h"
 #include "frame/main_frame.h"
-#include "ui_test_support.h"
 #include "text/gbk.h"
+#include "ui_test_support.h"
 
 class ArticleViewTest : public QObject {
   Q_OBJECT

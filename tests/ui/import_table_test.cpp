@@ -22,8 +22,8 @@ namespace {
 
 // (code, text) of a made-up Rime dictionary.
 const std::vector<std::pair<QString, QString>> kSource = {
-    {"a", "工"}, {"b", "了"}, {"aa", "式"}, {"aaaa", "工"}, {"bnh", "了"}, {"aaad", "工期"}, {"wq", "你好"}, {"aaae", "黄花菜"},
-    {"aaal", "花花世界"},
+    {"a", "工"},      {"b", "了"},    {"aa", "式"},       {"aaaa", "工"},       {"bnh", "了"},
+    {"aaad", "工期"}, {"wq", "你好"}, {"aaae", "黄花菜"}, {"aaal", "花花世界"},
 };
 
 void WriteRime(const QString& path) {
@@ -86,7 +86,8 @@ class ImportTableTest : public QObject {
 
     // A source that cannot be read: named on stderr, exit code 1.
     std::FILE* err3 = std::tmpfile();
-    QCOMPARE(RunImportTableCommand(folder.FilePath(QStringLiteral("none.db")), into, Input(""), std::tmpfile(), err3), 1);
+    QCOMPARE(RunImportTableCommand(folder.FilePath(QStringLiteral("none.db")), into, Input(""), std::tmpfile(), err3),
+             1);
     QVERIFY(ReadAll(err3).contains(QStringLiteral("none.db")));
   }
 
@@ -100,8 +101,9 @@ class ImportTableTest : public QObject {
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write("not SQLite");
     bad.close();
-    const std::map<std::string, std::string> vars = {{"HOME", folder.FilePath(QStringLiteral("home")).toStdString()},
-                                                     {"XDG_DATA_DIRS", folder.FilePath(QStringLiteral("share")).toStdString()}};
+    const std::map<std::string, std::string> vars = {
+        {"HOME", folder.FilePath(QStringLiteral("home")).toStdString()},
+        {"XDG_DATA_DIRS", folder.FilePath(QStringLiteral("share")).toStdString()}};
     auto env = [&](const char* name) {
       auto it = vars.find(name);
       return it == vars.end() ? std::string() : it->second;

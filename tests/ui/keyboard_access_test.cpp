@@ -90,11 +90,11 @@ class KeyboardAccessTest : public QObject {
     namespace Id = ParamId;
     // The focus at opening is on the first control that takes it; Tab goes on
     // through the checked radio of each group, the buttons and the edits.
-    const QList<int> forward = {Id::Comparison, Id::NoLimit, Id::Ok, Id::Cancel, Id::DefaultSource, Id::DefaultPath,
-                                Id::Article};
+    const QList<int> forward = {Id::Comparison,    Id::NoLimit,     Id::Ok,     Id::Cancel,
+                                Id::DefaultSource, Id::DefaultPath, Id::Article};
     QCOMPARE(TabWalk(&d), forward);
-    QList<int> backward = {Id::Comparison, Id::Article, Id::DefaultPath, Id::DefaultSource, Id::Cancel, Id::Ok,
-                           Id::NoLimit};
+    QList<int> backward = {Id::Comparison, Id::Article, Id::DefaultPath, Id::DefaultSource,
+                           Id::Cancel,     Id::Ok,      Id::NoLimit};
     QCOMPARE(TabWalk(&d, true), backward);
 
     // The arrow keys move the choice within a group; Tab then enters the

@@ -42,7 +42,8 @@ class PanelsTest : public QObject {
     for (int id : {Average, Instant, Top, Valid, Typed, Elapsed, Keystrokes, KeysPerSecond})
       QTest::addRow("stats %d widest", id) << stats << id << QString::fromStdString(WidestPanelText(Panel::Stats, id));
     for (int id : {RemainId::Time, RemainId::Count})
-      QTest::addRow("remain %d widest", id) << remain << id << QString::fromStdString(WidestPanelText(Panel::Remain, id));
+      QTest::addRow("remain %d widest", id)
+          << remain << id << QString::fromStdString(WidestPanelText(Panel::Remain, id));
     // Figures seen cut on screen, and the reset texts.
     QTest::newRow("speed 126.0") << stats << int(Top) << QStringLiteral("126.0个/分");
     QTest::newRow("keys per second 512.8") << stats << int(KeysPerSecond) << QStringLiteral("512.8个/秒");
@@ -71,7 +72,8 @@ class PanelsTest : public QObject {
     // advance of the text, and nothing outside the field.
     const auto [left, right] = InkColumns(field);
     QVERIFY2(left >= 0, qPrintable(text));
-    QVERIFY2(left <= field->TextArea().left() + 3, qPrintable(QStringLiteral("%1: ink starts at %2").arg(text).arg(left)));
+    QVERIFY2(left <= field->TextArea().left() + 3,
+             qPrintable(QStringLiteral("%1: ink starts at %2").arg(text).arg(left)));
     QVERIFY2(right - left + 1 >= advance - 4,
              qPrintable(QStringLiteral("%1: ink %2 px, text %3 px").arg(text).arg(right - left + 1).arg(advance)));
     QVERIFY(right < field->width());

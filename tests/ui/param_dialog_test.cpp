@@ -15,7 +15,9 @@ namespace Id = kt::ParamId;
 class ParamDialogTest : public QObject {
   Q_OBJECT
 
-  static bool Checked(CPracticeParamDlg& d, int id) { return static_cast<QAbstractButton*>(d.Control(id))->isChecked(); }
+  static bool Checked(CPracticeParamDlg& d, int id) {
+    return static_cast<QAbstractButton*>(d.Control(id))->isChecked();
+  }
   static QString Text(CPracticeParamDlg& d, int id) { return static_cast<QLineEdit*>(d.Control(id))->text(); }
   static void Click(CPracticeParamDlg& d, int id) {
     auto* button = static_cast<QAbstractButton*>(d.Control(id));
@@ -47,8 +49,9 @@ class ParamDialogTest : public QObject {
     QCOMPARE(Text(d, Id::Minutes), QStringLiteral("0"));
     QCOMPARE(Text(d, Id::Count), QStringLiteral("0"));
     ExpectState(d, {Id::CustomPath, Id::Minutes, Id::Count, Id::Browse}, true, false);
-    ExpectState(d, {Id::Level1, Id::Level2, Id::FullCode, Id::TwoChar, Id::ThreeChar, Id::MultiChar, Id::OrvelIme,
-                    Id::OtherIme, Id::ImeGroup},
+    ExpectState(d,
+                {Id::Level1, Id::Level2, Id::FullCode, Id::TwoChar, Id::ThreeChar, Id::MultiChar, Id::OrvelIme,
+                 Id::OtherIme, Id::ImeGroup},
                 false, false);
     QVERIFY(static_cast<QPushButton*>(d.Control(Id::Ok))->isDefault());
     // Every control can be found by its accessible name.
@@ -63,20 +66,20 @@ class ParamDialogTest : public QObject {
     QTest::addColumn<QList<int>>("clicks");
     QTest::addColumn<QString>("expected");  // the settings, and the texts of the entries the document loads
     QTest::newRow("untouched") << QList<int>{} << "kind 0 mode 0 limit 2 ime 0 path test.txt";
-    QTest::newRow("manuscript mode, time limit") << QList<int>{Id::Manuscript, Id::TimeLimit}
-                                                 << "kind 0 mode 1 limit 0 ime 0 path test.txt";
-    QTest::newRow("free mode, count limit") << QList<int>{Id::Free, Id::CountLimit}
-                                            << "kind 0 mode 2 limit 1 ime 0 path test.txt";
+    QTest::newRow("manuscript mode, time limit")
+        << QList<int>{Id::Manuscript, Id::TimeLimit} << "kind 0 mode 1 limit 0 ime 0 path test.txt";
+    QTest::newRow("free mode, count limit")
+        << QList<int>{Id::Free, Id::CountLimit} << "kind 0 mode 2 limit 1 ime 0 path test.txt";
     QTest::newRow("custom source") << QList<int>{Id::CustomSource} << "kind 0 mode 0 limit 2 ime 0 path ";
     QTest::newRow("drill default") << QList<int>{Id::Drill} << "kind 1 mode 0 limit 2 ime 0 path test.txt 1jm";
-    QTest::newRow("level 1 off, level 2") << QList<int>{Id::Drill, Id::Level1, Id::Level2}
-                                          << "kind 1 mode 0 limit 2 ime 0 path test.txt 2jm";
+    QTest::newRow("level 1 off, level 2")
+        << QList<int>{Id::Drill, Id::Level1, Id::Level2} << "kind 1 mode 0 limit 2 ime 0 path test.txt 2jm";
     QTest::newRow("full code, other ime") << QList<int>{Id::Drill, Id::Level1, Id::FullCode, Id::OtherIme}
                                           << "kind 1 mode 0 limit 2 ime 1 path test.txt Qmz";
     QTest::newRow("phrases") << QList<int>{Id::Drill, Id::Level1, Id::TwoChar, Id::ThreeChar, Id::MultiChar}
                              << "kind 1 mode 0 limit 2 ime 0 path test.txt 2zc 3zc 4zc";
-    QTest::newRow("all six") << QList<int>{Id::Drill, Id::Level2, Id::FullCode, Id::TwoChar, Id::ThreeChar,
-                                           Id::MultiChar}
+    QTest::newRow("all six") << QList<int>{Id::Drill,   Id::Level2,    Id::FullCode,
+                                           Id::TwoChar, Id::ThreeChar, Id::MultiChar}
                              << "kind 1 mode 0 limit 2 ime 0 path test.txt 1jm 2jm Qmz 2zc 3zc 4zc";
   }
   void clicksBecomeTheSettings() {
@@ -84,9 +87,9 @@ class ParamDialogTest : public QObject {
     QFETCH(QString, expected);
     WorkingFolder folder;
     // Each table holds one entry whose text names the table (GBK digits and letters are full-width).
-    const std::pair<const char*, const char*> tables[] = {
-        {"1jm.uuu", "a   １ｊｍ"}, {"2jm.uuu", "ab  ２ｊｍ"}, {"Qmz.uuu", "abcdＱｍｚ"},
-        {"2zc.uuu", "abcd２ｚｃ"}, {"3zc.uuu", "abcd３ｚｃ"}, {"4zc.uuu", "abcd４ｚｃ"}};
+    const std::pair<const char*, const char*> tables[] = {{"1jm.uuu", "a   １ｊｍ"}, {"2jm.uuu", "ab  ２ｊｍ"},
+                                                          {"Qmz.uuu", "abcdＱｍｚ"}, {"2zc.uuu", "abcd２ｚｃ"},
+                                                          {"3zc.uuu", "abcd３ｚｃ"}, {"4zc.uuu", "abcd４ｚｃ"}};
     for (auto [name, line] : tables) folder.WriteGbk(QString::fromUtf8(name), QString::fromUtf8(line));
     folder.WriteGbk(QStringLiteral("test.txt"), QStringLiteral("文"));
     CPracticeParamDlg d;
@@ -116,7 +119,8 @@ class ParamDialogTest : public QObject {
       kt::CKtDoc doc(s, host);
       QVERIFY(doc.OnNewDocument());
       for (const kt::CodeEntry& e : doc.codeEntries)
-        got += QLatin1Char(' ') + QString::fromStdString(kt::gbk::ToUtf8(e.text)).normalized(QString::NormalizationForm_KC);
+        got += QLatin1Char(' ') +
+               QString::fromStdString(kt::gbk::ToUtf8(e.text)).normalized(QString::NormalizationForm_KC);
     }
     QCOMPARE(got, expected);
   }
@@ -124,7 +128,8 @@ class ParamDialogTest : public QObject {
   void placesControlsInDialogUnits() {
     CPracticeParamDlg d;
     const QFontMetrics m(d.font());
-    const int baseX = (m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    const int baseX =
+        (m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
     const int baseY = m.height();
     auto px = [](int units, int base, int div) { return (units * base + div / 2) / div; };
     QWidget* ok = d.Control(Id::Ok);
@@ -137,19 +142,22 @@ class ParamDialogTest : public QObject {
     d.show();
     auto* options = static_cast<QGroupBox*>(d.Control(Id::OptionsGroup));
     Click(d, Id::Drill);
-    ExpectState(d, {Id::Browse, Id::CustomPath, Id::DefaultPath, Id::DefaultSource, Id::Comparison, Id::ManuscriptGroup,
-                    Id::Manuscript, Id::CustomSource, Id::Free},
+    ExpectState(d,
+                {Id::Browse, Id::CustomPath, Id::DefaultPath, Id::DefaultSource, Id::Comparison, Id::ManuscriptGroup,
+                 Id::Manuscript, Id::CustomSource, Id::Free},
                 false, false);
     QVERIFY(!d.Control(Id::EntryGroup)->isVisibleTo(&d));
-    ExpectState(d, {Id::FullCode, Id::ImeGroup, Id::OrvelIme, Id::MultiChar, Id::Level1, Id::ThreeChar, Id::Level2,
-                    Id::TwoChar, Id::OtherIme},
+    ExpectState(d,
+                {Id::FullCode, Id::ImeGroup, Id::OrvelIme, Id::MultiChar, Id::Level1, Id::ThreeChar, Id::Level2,
+                 Id::TwoChar, Id::OtherIme},
                 true, true);
     QCOMPARE(options->title(), QStringLiteral("简码、词组练习选项"));
     Click(d, Id::Article);
     // Back to article practice every manuscript control is enabled, the
     // chosen-path edit and browse button too, whatever the source says.
-    ExpectState(d, {Id::Browse, Id::CustomPath, Id::DefaultPath, Id::DefaultSource, Id::Comparison, Id::EntryGroup,
-                    Id::ManuscriptGroup, Id::Manuscript, Id::CustomSource, Id::Free},
+    ExpectState(d,
+                {Id::Browse, Id::CustomPath, Id::DefaultPath, Id::DefaultSource, Id::Comparison, Id::EntryGroup,
+                 Id::ManuscriptGroup, Id::Manuscript, Id::CustomSource, Id::Free},
                 true, true);
     ExpectState(d, {Id::FullCode, Id::ImeGroup, Id::OrvelIme, Id::Level1, Id::OtherIme}, false, false);
     QCOMPARE(options->title(), QStringLiteral("文章练习选项"));
@@ -162,8 +170,8 @@ class ParamDialogTest : public QObject {
     ExpectState(d, {Id::Browse, Id::CustomPath}, true, true);
     ExpectState(d, {Id::DefaultPath}, true, false);
     Click(d, Id::Free);
-    ExpectState(d, {Id::CustomSource, Id::DefaultSource, Id::Browse, Id::DefaultPath, Id::CustomPath,
-                    Id::ManuscriptGroup},
+    ExpectState(d,
+                {Id::CustomSource, Id::DefaultSource, Id::Browse, Id::DefaultPath, Id::CustomPath, Id::ManuscriptGroup},
                 true, false);
     Click(d, Id::Manuscript);
     // Only the source radios, the default path and the group come back.
@@ -190,13 +198,27 @@ class ParamDialogTest : public QObject {
     QTest::addColumn<int>("focused");
     QTest::addColumn<int>("limitRadio");  // 0: the edits stay disabled
     const int none = 0, time = Id::TimeLimit, count = Id::CountLimit;
-    QTest::newRow("empty minutes") << "" << "0" << "请键入一个整数。" << int(Id::Minutes) << none;
-    QTest::newRow("minutes not a number") << "abc" << "" << "请键入一个整数。" << int(Id::Minutes) << time;
-    QTest::newRow("minutes too many") << "10001" << "0" << "“请填入一个在0和10000之间的整数。”" << int(Id::Minutes) << time;
-    QTest::newRow("minutes negative") << "-1" << "0" << "“请填入一个在0和10000之间的整数。”" << int(Id::Minutes) << none;
-    QTest::newRow("empty count") << "5" << "" << "请键入一个数。" << int(Id::Count) << count;
-    QTest::newRow("empty count, time radio") << "5" << "" << "请键入一个数。" << int(Id::Count) << time;
-    QTest::newRow("count too many") << "5" << "10000.5" << "“请填入一个在0和10000之间的数字。”" << int(Id::Count) << count;
+    QTest::newRow("empty minutes") << ""
+                                   << "0"
+                                   << "请键入一个整数。" << int(Id::Minutes) << none;
+    QTest::newRow("minutes not a number") << "abc"
+                                          << ""
+                                          << "请键入一个整数。" << int(Id::Minutes) << time;
+    QTest::newRow("minutes too many") << "10001"
+                                      << "0"
+                                      << "“请填入一个在0和10000之间的整数。”" << int(Id::Minutes) << time;
+    QTest::newRow("minutes negative") << "-1"
+                                      << "0"
+                                      << "“请填入一个在0和10000之间的整数。”" << int(Id::Minutes) << none;
+    QTest::newRow("empty count") << "5"
+                                 << ""
+                                 << "请键入一个数。" << int(Id::Count) << count;
+    QTest::newRow("empty count, time radio") << "5"
+                                             << ""
+                                             << "请键入一个数。" << int(Id::Count) << time;
+    QTest::newRow("count too many") << "5"
+                                    << "10000.5"
+                                    << "“请填入一个在0和10000之间的数字。”" << int(Id::Count) << count;
   }
 
   void validationRefusesBadNumbers() {

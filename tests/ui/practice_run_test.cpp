@@ -16,9 +16,9 @@
 #include "article/kt_view.h"
 #include "frame/command_ids.h"
 #include "frame/main_frame.h"
-#include "ui_test_support.h"
 #include "practice/panel_sink.h"
 #include "text/gbk.h"
+#include "ui_test_support.h"
 
 using namespace kt;
 
@@ -75,7 +75,8 @@ class PracticeRunTest : public QObject {
     QStringList tips;
     for (QAction* a : entries) tips << (a->isSeparator() ? QStringLiteral("|") : a->toolTip());
     QCOMPARE(tips.join(QLatin1Char(',')),
-             QStringLiteral("打开现有文稿,保存(S),|,停止练习,重新练习,|,忽略错误,设置限制,循环练习,|,文稿方式,对照方式,自由方式"));
+             QStringLiteral(
+                 "打开现有文稿,保存(S),|,停止练习,重新练习,|,忽略错误,设置限制,循环练习,|,文稿方式,对照方式,自由方式"));
     QCOMPARE(w.frame->Action(CommandId::Stop)->statusTip(), QStringLiteral("停止练习"));
     // Start layout: RemainPanel under the toolbar, StatsPanel at the right.
     QCOMPARE(w.frame->dockWidgetArea(w.frame->remainDock()), Qt::TopDockWidgetArea);
@@ -153,7 +154,8 @@ class PracticeRunTest : public QObject {
     QFile score(folder_->FilePath(QStringLiteral("score.sco")));
     QVERIFY(score.open(QIODevice::ReadOnly));
     const QByteArray bytes = score.readAll();
-    QVERIFY(bytes.contains(QByteArray::fromStdString(gbk::FromUtf8("#输入总字数 3.0\n#有效字数 2.0\n#错误字数 1.0\n"))));
+    QVERIFY(
+        bytes.contains(QByteArray::fromStdString(gbk::FromUtf8("#输入总字数 3.0\n#有效字数 2.0\n#错误字数 1.0\n"))));
     QVERIFY(bytes.endsWith(QByteArray::fromStdString(gbk::FromUtf8("中文") + "\xA3\xF8")));
 
     // Stopped: typing changes nothing.
@@ -194,8 +196,8 @@ class PracticeRunTest : public QObject {
       };
     };
     ModalAnswerer answers;
-    answers.ThenAcceptMessage();                          // the report
-    answers.Then(failedBox(QStringLiteral("重试")));       // still a folder
+    answers.ThenAcceptMessage();                      // the report
+    answers.Then(failedBox(QStringLiteral("重试")));  // still a folder
     answers.Then(failedBox(QStringLiteral("另存为...")));
     answers.Then(saveAs(kept));
     CommitText(w.view, QStringLiteral("中文"));

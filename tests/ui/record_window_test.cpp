@@ -71,8 +71,10 @@ class RecordWindowTest : public QObject {
 
     QCOMPARE(window.runList()->model()->rowCount(), 2);
     // Newest first, as shown.
-    QCOMPARE(Row(window.runList(), 0), (QStringList{"2027-01-16 08:00:00", "文章练习", "test.txt", "2.0", "55.5", "95.0%"}));
-    QCOMPARE(Row(window.runList(), 1), (QStringList{"2027-01-15 08:00:00", "文章练习", "test.txt", "2.0", "45.0", "90.0%"}));
+    QCOMPARE(Row(window.runList(), 0),
+             (QStringList{"2027-01-16 08:00:00", "文章练习", "test.txt", "2.0", "55.5", "95.0%"}));
+    QCOMPARE(Row(window.runList(), 1),
+             (QStringList{"2027-01-15 08:00:00", "文章练习", "test.txt", "2.0", "45.0", "90.0%"}));
     QVERIFY(!window.findChild<QLabel*>()->isVisible());
 
     QCOMPARE(Points(window.speedChart(kArticlePractice), "平均速度"), (QList<QPointF>{{1, 45}, {2, 55.5}}));

@@ -30,8 +30,7 @@ class StartUpTest : public QObject {
     QTest::newRow("-h") << QStringList{"-h"} << int(A::ShowHelp) << QString() << false << QString();
     QTest::newRow("version") << QStringList{"--version"} << int(A::ShowVersion) << QString() << false << QString();
     QTest::newRow("-v") << QStringList{"-v"} << int(A::ShowVersion) << QString() << false << QString();
-    QTest::newRow("work-dir") << QStringList{"--work-dir", "/tmp/p"} << int(A::Run) << "/tmp/p" << false
-                              << QString();
+    QTest::newRow("work-dir") << QStringList{"--work-dir", "/tmp/p"} << int(A::Run) << "/tmp/p" << false << QString();
     QTest::newRow("work-dir=") << QStringList{"--work-dir=rel"} << int(A::Run) << "rel" << false << QString();
     QTest::newRow("qt platform") << QStringList{"-platform", "xcb", "-style", "Fusion"} << int(A::Run) << QString()
                                  << true << QString();
@@ -86,7 +85,8 @@ class StartUpTest : public QObject {
              qPrintable(texts.join('\n')));
     QVERIFY(picture);
     // The icon is drawn: the blue tile shows between the letters and the keys.
-    const QImage shown = picture->grab(QRect(QPoint(0, 0), picture->pixmap().deviceIndependentSize().toSize())).toImage();
+    const QImage shown =
+        picture->grab(QRect(QPoint(0, 0), picture->pixmap().deviceIndependentSize().toSize())).toImage();
     QCOMPARE(shown.size(), QSize(32, 32));
     const QColor middle = shown.pixelColor(16, 19);
     QVERIFY2(middle.blue() > middle.red() + 40, qPrintable(middle.name()));
@@ -94,7 +94,8 @@ class StartUpTest : public QObject {
 
   void appIconHasEveryShippedSize() {
     const QList<QSize> sizes = kt::ui::AppIcon().availableSizes();
-    for (int s : {16, 22, 24, 32, 48, 64, 128, 256}) QVERIFY2(sizes.contains(QSize(s, s)), qPrintable(QString::number(s)));
+    for (int s : {16, 22, 24, 32, 48, 64, 128, 256})
+      QVERIFY2(sizes.contains(QSize(s, s)), qPrintable(QString::number(s)));
   }
 
   void workFolderIsMadeAndEntered() {

@@ -13,7 +13,6 @@
 
 #include "frame/main_frame.h"
 #include "frame/practice_view.h"
-#include "frame/main_frame.h"
 #include "text/gbk.h"
 
 WorkingFolder::WorkingFolder() : previous_(QDir::currentPath()) {

@@ -17,8 +17,8 @@ void Mark(std::vector<std::uint32_t>& colours, std::size_t i, std::uint32_t colo
   if (i < colours.size()) colours[i] = colour;
 }
 
-void TypeCharacter(ArticleTypingState& s, PracticeStats& st, std::vector<std::uint32_t>& colours,
-                   unsigned char c, ArticleEngineHost& host) {
+void TypeCharacter(ArticleTypingState& s, PracticeStats& st, std::vector<std::uint32_t>& colours, unsigned char c,
+                   ArticleEngineHost& host) {
   TypedText& typed = s.enteredText;
   if (s.awaitingFirstByte && gbk::IsLeadByte(c)) {
     typed.AppendPendingLead(c);
@@ -97,8 +97,8 @@ void ArticleTypingState::ResetPass() {
   dropOrphanSecondByte = false;
 }
 
-void ArticleOnChar(ArticleTypingState& s, PracticeStats& st, std::vector<std::uint32_t>& colours,
-                   unsigned char c, ArticleEngineHost& host) {
+void ArticleOnChar(ArticleTypingState& s, PracticeStats& st, std::vector<std::uint32_t>& colours, unsigned char c,
+                   ArticleEngineHost& host) {
   if (!st.acceptingInput) return;
 
   if (s.dropOrphanSecondByte) {

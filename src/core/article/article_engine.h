@@ -13,8 +13,7 @@ namespace kt {
 
 // Colours in the platform's 0x00BBGGRR layout.
 constexpr std::uint32_t Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) |
-         (static_cast<std::uint32_t>(b) << 16);
+  return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) | (static_cast<std::uint32_t>(b) << 16);
 }
 inline constexpr std::uint32_t kRightColour = Rgb(191, 191, 191);
 inline constexpr std::uint32_t kWrongColour = Rgb(255, 0, 0);

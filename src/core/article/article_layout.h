@@ -82,7 +82,15 @@ bool ManuscriptNeedsPageDown(Point end, const ArticleLayout& layout);
 bool ManuscriptNeedsLineUp(Point end, const ArticleLayout& layout);
 
 // The row pager of manuscript mode.
-enum ScrollCode { kLineUp = 0, kLineDown = 1, kPageUp = 2, kPageDown = 3, kThumbPosition = 4, kThumbTrack = 5, kTop = 6 };
+enum ScrollCode {
+  kLineUp = 0,
+  kLineDown = 1,
+  kPageUp = 2,
+  kPageDown = 3,
+  kThumbPosition = 4,
+  kThumbTrack = 5,
+  kTop = 6
+};
 
 struct Pager {
   int manuscriptTopRow = 0;

@@ -16,10 +16,10 @@ struct Rect {
 };
 
 struct PaintCell {
-  int x = 0, y = 0;          // window coordinates of the top-left corner
-  std::size_t byte = 0;      // index into the manuscript or the typed text
-  std::uint8_t width = 1;    // 1 or 2 bytes: 8 or 16 pixels
-  bool typed = false;        // a cell of the typed text (else the manuscript)
+  int x = 0, y = 0;        // window coordinates of the top-left corner
+  std::size_t byte = 0;    // index into the manuscript or the typed text
+  std::uint8_t width = 1;  // 1 or 2 bytes: 8 or 16 pixels
+  bool typed = false;      // a cell of the typed text (else the manuscript)
   std::uint32_t background = 0;
 };
 

@@ -9,7 +9,10 @@ namespace kt {
 
 ArticlePractice::ArticlePractice(const PracticeSettings& settings, std::vector<std::uint32_t>& charColours,
                                  PracticeHost& host, PanelSink& panels, ArticlePainter& painter)
-    : charColours_(charColours), host_(host), panels_(panels), painter_(painter),
+    : charColours_(charColours),
+      host_(host),
+      panels_(panels),
+      painter_(painter),
       manuscriptPath_(settings.manuscriptPath) {
   state.entryMode = settings.entryMode;
   limits = {settings.timeLimitMinutes, settings.countLimit, settings.limitKind};

@@ -27,8 +27,7 @@ bool TypedDirectly(std::uint32_t ch) { return ch < 0x80 || (ch >> 8) <= 0xA9; }
 }  // namespace
 
 KeyingTable::KeyingTable(const CodeEntryArray& entries) {
-  for (const CodeEntry& e : entries)
-    fullCodeLength_ = std::max(fullCodeLength_, static_cast<int>(e.code.size()));
+  for (const CodeEntry& e : entries) fullCodeLength_ = std::max(fullCodeLength_, static_cast<int>(e.code.size()));
   // The tree is grown with a map of (node, character) to child, then laid
   // out flat for the walks.
   std::unordered_map<std::uint64_t, std::uint32_t> grown;

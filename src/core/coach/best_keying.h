@@ -86,8 +86,8 @@ class BestKeying {
   std::int64_t KeysBetween(std::size_t fromByte, std::size_t toByte) const;
 
  private:
-  std::vector<std::uint32_t> starts_;     // byte offset of each character
-  std::vector<KeyingStep> steps_;         // per character
+  std::vector<std::uint32_t> starts_;      // byte offset of each character
+  std::vector<KeyingStep> steps_;          // per character
   std::vector<std::uint32_t> suffixKeys_;  // per character, plus one 0 at the end
 };
 
@@ -111,7 +111,6 @@ CodeEntryArray ReadAvailableCodeTables();
 
 // The hint shown for the step at a caret: "下一词：山水 abcd" for a phrase,
 // "下一字：…" for one character, with "无编码" where the tables have none.
-std::string KeyingHint(const KeyingTable& table, std::string_view gbkText, const KeyingStep& step,
-                       std::size_t bytePos);
+std::string KeyingHint(const KeyingTable& table, std::string_view gbkText, const KeyingStep& step, std::size_t bytePos);
 
 }  // namespace kt

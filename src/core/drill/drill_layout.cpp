@@ -99,7 +99,8 @@ DrillPaintPlan PlanDrillPaint(const DrillScene& s, int top, int bottom) {
     // Only the rows of the item that meet the region: row r holds the
     // characters r * cols - c0 up to (r + 1) * cols - c0.
     const std::int64_t lastRow = n > 0 ? (c0 + n - 1) / cols : 0;
-    const std::int64_t rowFrom = std::clamp<std::int64_t>((std::int64_t{top} - item.y - 16) / kDrillRowPitch, 0, lastRow);
+    const std::int64_t rowFrom =
+        std::clamp<std::int64_t>((std::int64_t{top} - item.y - 16) / kDrillRowPitch, 0, lastRow);
     const std::int64_t rowTo = std::clamp<std::int64_t>((std::int64_t{bottom} - item.y) / kDrillRowPitch, 0, lastRow);
     int x = item.x;
     for (std::int64_t r = rowFrom; r <= rowTo && n > 0; ++r) {

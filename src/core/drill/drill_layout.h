@@ -29,9 +29,9 @@ struct DrillLayout {
 DrillLayout ComputeDrillLayout(int w, int h);
 
 struct DrillPage {
-  int totalHeight = 0;            // the last row's item line plus 58
-  std::vector<int> startColumn;   // per item: the cell its first character takes
-  std::vector<int> lastRowY;      // per item: the item line of its last row
+  int totalHeight = 0;           // the last row's item line plus 58
+  std::vector<int> startColumn;  // per item: the cell its first character takes
+  std::vector<int> lastRowY;     // per item: the item line of its last row
 };
 
 // Places every item (sets its x and y) the way the page is painted.
@@ -63,6 +63,5 @@ struct DrillScene {
 
 // What the page region [top, bottom) shows, in page coordinates.
 DrillPaintPlan PlanDrillPaint(const DrillScene& scene, int top, int bottom);
-
 
 }  // namespace kt

@@ -209,9 +209,9 @@ void DrillPractice::StopPractice() {
     stats.elapsedSeconds += RefusedStopSeconds(askedAt, host_.SteadyMilliseconds());
     return;
   }
-  host_.ShowReport(ScoreReportText(limits, CountItemChars(false), CountItemChars(true), stats.maxSpeed,
-                                   stats.elapsedSeconds),
-                   kReportCaption);
+  host_.ShowReport(
+      ScoreReportText(limits, CountItemChars(false), CountItemChars(true), stats.maxSpeed, stats.elapsedSeconds),
+      kReportCaption);
   AnnounceRun(stopTime);
   state.currentItem = 0;
   stats.acceptingInput = false;
@@ -223,8 +223,8 @@ void DrillPractice::AnnounceRun(std::time_t stopTime) {
   const float typed = CountItemChars(false);
   if (!observer_ || (typed <= 0 && !recorder_.AnyChecked())) return;
   const float scored = CountItemChars(true);
-  RunRecord run =
-      recorder_.Finish(stats, host_, stopTime, limits, typed, stats.ignoreErrors ? typed : scored, scored, typed - scored);
+  RunRecord run = recorder_.Finish(stats, host_, stopTime, limits, typed, stats.ignoreErrors ? typed : scored, scored,
+                                   typed - scored);
   run.practiceKind = kDrillPractice;
   run.entryMode = state.imeChoice;
   run.material = tables_;
@@ -236,7 +236,7 @@ void DrillPractice::AnnounceRun(std::time_t stopTime) {
 
 std::string DrillTablesText(const PracticeSettings& settings) {
   // In the tables' load order.
-  const bool chosen[6] = {settings.level1,   settings.level2,    settings.fullCode,
+  const bool chosen[6] = {settings.level1,  settings.level2,    settings.fullCode,
                           settings.twoChar, settings.threeChar, settings.multiChar};
   std::string text;
   for (int i = 0; i < 6; ++i) {

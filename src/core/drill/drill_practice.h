@@ -56,8 +56,8 @@ inline constexpr const char* kRightCodePrefix = "正确编码：";
 
 class DrillPractice {
  public:
-  DrillPractice(const PracticeSettings& settings, const CodeEntryArray& entries, PracticeHost& host,
-                PanelSink& panels, DrillPainter& painter);
+  DrillPractice(const PracticeSettings& settings, const CodeEntryArray& entries, PracticeHost& host, PanelSink& panels,
+                DrillPainter& painter);
 
   // Draws a new sequence of items from the entries.
   void NewSequence(std::mt19937_64& random);

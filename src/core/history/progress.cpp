@@ -66,11 +66,14 @@ std::string CsvField(const std::string& text) {
 }  // namespace
 
 std::string RunsCsv(const std::vector<RunSummary>& runs) {
-  std::string csv = "\xEF\xBB\xBF" "日期,类型,材料,分钟,平均速度,最高速度,正确率\r\n";
+  std::string csv =
+      "\xEF\xBB\xBF"
+      "日期,类型,材料,分钟,平均速度,最高速度,正确率\r\n";
   for (const RunSummary& r : runs) {
-    csv += CsvField(r.startLocal) + ',' + (r.practiceKind == 0 ? "文章练习" : "简码、词组练习") + ',' + CsvField(r.material) +
-           ',' + FormatOneDecimal(r.elapsedSeconds / 60.0) + ',' + FormatOneDecimal(r.averageSpeed) + ',' +
-           FormatOneDecimal(r.topSpeed) + ',' + FormatOneDecimal(AccuracyPercent(r)) + "\r\n";
+    csv += CsvField(r.startLocal) + ',' + (r.practiceKind == 0 ? "文章练习" : "简码、词组练习") + ',' +
+           CsvField(r.material) + ',' + FormatOneDecimal(r.elapsedSeconds / 60.0) + ',' +
+           FormatOneDecimal(r.averageSpeed) + ',' + FormatOneDecimal(r.topSpeed) + ',' +
+           FormatOneDecimal(AccuracyPercent(r)) + "\r\n";
   }
   return csv;
 }

@@ -44,8 +44,7 @@ void RunRecorder::Tick(int elapsedSeconds, float validChars) {
   lastSampleValid_ = validChars;
 }
 
-RunRecord RunRecorder::Figures(const PracticeStats& stats, float typed, float valid, float scored,
-                               float errors) const {
+RunRecord RunRecorder::Figures(const PracticeStats& stats, float typed, float valid, float scored, float errors) const {
   RunRecord r;
   r.elapsedSeconds = stats.elapsedSeconds;
   r.typedChars = typed;
@@ -65,8 +64,9 @@ RunRecord RunRecorder::Figures(const PracticeStats& stats, float typed, float va
     m.asked = t.asked;
     m.missed = t.missed;
     m.wrongTexts.assign(t.wrongTexts.begin(), t.wrongTexts.end());
-    std::sort(m.wrongTexts.begin(), m.wrongTexts.end(),
-              [](const auto& a, const auto& b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
+    std::sort(m.wrongTexts.begin(), m.wrongTexts.end(), [](const auto& a, const auto& b) {
+      return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
     if (m.wrongTexts.size() > kKeptWrongTexts) m.wrongTexts.resize(kKeptWrongTexts);
     m.contexts = t.contexts;
     r.tallies.push_back(std::move(m));

@@ -25,8 +25,8 @@ class RunRecorder {
   // once a pass and missed at most once a pass, so that a wrong answer taken
   // back and typed again stays one miss. context, when given, is the place
   // of a miss: the item with the text around it.
-  void Checked(std::size_t position, std::string_view item, std::string_view code, std::string_view typed,
-               bool right, std::string_view context = {});
+  void Checked(std::size_t position, std::string_view item, std::string_view code, std::string_view typed, bool right,
+               std::string_view context = {});
   bool AnyChecked() const { return !tallies_.empty(); }
 
   // After each tick: every tenth second adds the speed over the last 10.

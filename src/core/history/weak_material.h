@@ -53,7 +53,6 @@ std::string WeakManuscript(std::vector<WeakItem> items, std::size_t limit);
 // The entries of the tables that answer the limit most-missed items, most
 // missed first: the index of each item's first entry with its text and code.
 // Items the tables lack are left out.
-std::vector<std::uint32_t> WeakEntryPool(const CodeEntryArray& entries, std::vector<WeakItem> items,
-                                         std::size_t limit);
+std::vector<std::uint32_t> WeakEntryPool(const CodeEntryArray& entries, std::vector<WeakItem> items, std::size_t limit);
 
 }  // namespace kt

@@ -32,7 +32,8 @@ std::vector<DrillItem> BuildWeightedDrillSequence(const std::vector<std::uint32_
   // Integer weights, so that the draw is exact.
   std::vector<std::uint64_t> upTo(weights.size());
   std::uint64_t total = 0;
-  for (std::size_t i = 0; i < weights.size(); ++i) upTo[i] = total += static_cast<std::uint64_t>(std::max(weights[i], 0));
+  for (std::size_t i = 0; i < weights.size(); ++i)
+    upTo[i] = total += static_cast<std::uint64_t>(std::max(weights[i], 0));
   if (total == 0) return items;
   std::uniform_int_distribution<std::uint64_t> pick(0, total - 1);
   items.resize(kDrillItemCount);

@@ -39,8 +39,8 @@ bool CKtDoc::OnNewDocument() {
   if (settings_.practiceKind != kArticlePractice) {
     // Every new document drills the selected tables once, not once more.
     codeEntries.clear();
-    if (!LoadCodeTables(settings_.level1, settings_.level2, settings_.fullCode, settings_.twoChar,
-                        settings_.threeChar, settings_.multiChar))
+    if (!LoadCodeTables(settings_.level1, settings_.level2, settings_.fullCode, settings_.twoChar, settings_.threeChar,
+                        settings_.multiChar))
       return false;
     return !codeEntries.empty();
   }
@@ -75,8 +75,7 @@ void CKtDoc::SetTitle(const std::string& name) {
   host_.TitleChanged(title_);
 }
 
-bool CKtDoc::LoadCodeTables(bool level1, bool level2, bool fullCode, bool twoChar, bool threeChar,
-                            bool multiChar) {
+bool CKtDoc::LoadCodeTables(bool level1, bool level2, bool fullCode, bool twoChar, bool threeChar, bool multiChar) {
   const bool selected[6] = {level1, level2, fullCode, twoChar, threeChar, multiChar};
   bool any = false;
   for (int t = 0; t < 6; ++t) {

@@ -62,8 +62,7 @@ class CKtDoc {
   enum class LoadResult { Loaded, NotOpened, Failed };
   LoadResult LoadManuscriptFile(const std::string& path);
 
-  bool LoadCodeTables(bool level1, bool level2, bool fullCode, bool twoChar, bool threeChar,
-                      bool multiChar);
+  bool LoadCodeTables(bool level1, bool level2, bool fullCode, bool twoChar, bool threeChar, bool multiChar);
 
   std::int32_t readSize = 0;
   std::string manuscriptText;

@@ -48,8 +48,7 @@ FileRead ReadMaterialFile(const std::string& path) {
   return result;
 }
 
-bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes,
-                   std::uint64_t& fileBytes) {
+bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes, std::uint64_t& fileBytes) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat info {};
@@ -96,8 +95,7 @@ FilePreview ReadFilePreview(const std::string& path, std::size_t maxBytes) {
 
 std::string DescribeReadFailure(const std::string& path, const FileRead& read) {
   if (read.status == FileRead::NotOpened) return "无法打开文件“" + path + "”：" + read.reason;
-  if (read.status == FileRead::TooLarge)
-    return "文件“" + path + "”太大（超过 64 MiB），没有读入。";
+  if (read.status == FileRead::TooLarge) return "文件“" + path + "”太大（超过 64 MiB），没有读入。";
   return "读取文件“" + path + "”时出错：" + read.reason;
 }
 

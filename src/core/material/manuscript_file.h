@@ -24,7 +24,7 @@ FileRead ReadMaterialFile(const std::string& path);
 // The beginning of a file for a preview: the bytes up to its first NUL, at
 // most maxBytes of them, cut at a character boundary.
 struct FilePreview {
-  bool opened = false;   // false for a folder or a file that cannot be read
+  bool opened = false;  // false for a folder or a file that cannot be read
   std::string bytes;
   bool truncated = false;  // the text goes on past maxBytes
   std::uint64_t fileBytes = 0;
@@ -33,8 +33,7 @@ FilePreview ReadFilePreview(const std::string& path, std::size_t maxBytes);
 
 // The first maxBytes bytes of a regular file, as they are; fileBytes is its
 // whole length. False for a folder or a file that cannot be read.
-bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes,
-                   std::uint64_t& fileBytes);
+bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes, std::uint64_t& fileBytes);
 
 // The message shown for an outcome other than Ok, naming the file.
 std::string DescribeReadFailure(const std::string& path, const FileRead& read);

@@ -11,8 +11,7 @@ ManuscriptPreview ReadManuscriptPreview(const std::string& path, std::size_t max
   if (!ReadFileStart(path, maxBytes, raw, preview.fileBytes)) return preview;
   preview.opened = true;
   preview.truncated = preview.fileBytes > raw.size();
-  const DecodedManuscript decoded =
-      preview.truncated ? DecodeManuscriptStart(raw) : DecodeManuscript(raw);
+  const DecodedManuscript decoded = preview.truncated ? DecodeManuscriptStart(raw) : DecodeManuscript(raw);
   preview.notice = DecodingNotice(decoded);
   preview.gbk = decoded.gbk.substr(0, decoded.gbk.find('\0'));
   return preview;

@@ -12,7 +12,7 @@ struct ManuscriptPreview {
   std::string gbk;         // the text up to its first NUL, in GBK
   bool truncated = false;  // the file goes on past the bytes read
   std::uint64_t fileBytes = 0;
-  std::string notice;      // what the load would say about the encoding
+  std::string notice;  // what the load would say about the encoding
 };
 
 // Reads at most maxBytes from the start of path.

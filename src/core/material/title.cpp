@@ -9,7 +9,7 @@ std::string ComposeTitle(const PracticeSettings& s, std::string_view name) {
     return title;
   }
   const std::pair<bool, const char*> tables[] = {
-      {s.level1, "一级简码 - "}, {s.level2, "二级简码 - "},  {s.fullCode, "全码字 - "},
+      {s.level1, "一级简码 - "},  {s.level2, "二级简码 - "},    {s.fullCode, "全码字 - "},
       {s.twoChar, "二字词组 - "}, {s.threeChar, "三字词组 - "}, {s.multiChar, "多字词组 - "},
   };
   std::string names;

@@ -14,8 +14,8 @@ namespace kt {
 namespace {
 
 std::string DateTime(const std::tm& t) {
-  return FormatInteger(t.tm_year + 1900) + "年" + FormatInteger(t.tm_mon + 1) + "月" + FormatInteger(t.tm_mday) + "日" + FormatInteger(t.tm_hour) + "点" +
-         FormatInteger(t.tm_min) + "分" + FormatInteger(t.tm_sec) + "秒";
+  return FormatInteger(t.tm_year + 1900) + "年" + FormatInteger(t.tm_mon + 1) + "月" + FormatInteger(t.tm_mday) + "日" +
+         FormatInteger(t.tm_hour) + "点" + FormatInteger(t.tm_min) + "分" + FormatInteger(t.tm_sec) + "秒";
 }
 
 std::string Folder(const std::string& path) {

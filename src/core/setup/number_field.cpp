@@ -13,9 +13,7 @@ size_t SkipBlanks(std::string_view text, size_t i) {
   return i;
 }
 
-bool IsCSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 std::string RangeMessage(std::string_view kind, std::string_view min, std::string_view max) {
   std::string m = "“请填入一个在";
@@ -102,8 +100,7 @@ std::optional<double> ParseDialogNumber(std::string_view text) {
   size_t end = i;
   bool underflow = false;
   if (j < text.size() && text[j] != '+' && text[j] != '-') {
-    auto [ptr, ec] = std::from_chars(text.data() + j, text.data() + text.size(), value,
-                                     std::chars_format::general);
+    auto [ptr, ec] = std::from_chars(text.data() + j, text.data() + text.size(), value, std::chars_format::general);
     if (ec == std::errc() || ec == std::errc::result_out_of_range) {
       end = static_cast<size_t>(ptr - text.data());
       if (ec == std::errc::result_out_of_range) {

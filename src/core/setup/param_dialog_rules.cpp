@@ -7,15 +7,15 @@ namespace {
 using namespace ParamId;
 
 constexpr std::array<int, 10> kArticleControls = {Browse,     CustomPath,      DefaultPath, DefaultSource, Comparison,
-                                         EntryGroup, ManuscriptGroup, Manuscript,  CustomSource,  Free};
-constexpr std::array<int, 9> kArticleControlsExceptEntryGroup = {Browse,          CustomPath, DefaultPath,
-                                                         DefaultSource,   Comparison, ManuscriptGroup,
-                                                         Manuscript,      CustomSource, Free};
+                                                  EntryGroup, ManuscriptGroup, Manuscript,  CustomSource,  Free};
+constexpr std::array<int, 9> kArticleControlsExceptEntryGroup = {
+    Browse, CustomPath, DefaultPath, DefaultSource, Comparison, ManuscriptGroup, Manuscript, CustomSource, Free};
 constexpr std::array<int, 1> kEntryGroupOnly = {EntryGroup};
-constexpr std::array<int, 9> kDrillControls = {FullCode, ImeGroup, OrvelIme,  MultiChar, Level1,
-                                       ThreeChar, Level2,  TwoChar,   OtherIme};
+constexpr std::array<int, 9> kDrillControls = {FullCode,  ImeGroup, OrvelIme, MultiChar, Level1,
+                                               ThreeChar, Level2,   TwoChar,  OtherIme};
 constexpr std::array<int, 4> kSourceControls = {CustomSource, DefaultSource, DefaultPath, ManuscriptGroup};
-constexpr std::array<int, 6> kFreeDisables = {CustomSource, DefaultSource, Browse, DefaultPath, CustomPath, ManuscriptGroup};
+constexpr std::array<int, 6> kFreeDisables = {CustomSource, DefaultSource, Browse,
+                                              DefaultPath,  CustomPath,    ManuscriptGroup};
 constexpr std::array<int, 2> kBrowseAndCustom = {Browse, CustomPath};
 constexpr std::array<int, 1> kDefaultPathOnly = {DefaultPath};
 constexpr std::array<int, 1> kCountOnly = {Count};

@@ -47,7 +47,7 @@ enum : int {
 
 // The dialog's values, in exchange order (which is also validation order).
 struct ParamDialogValues {
-  std::string customManuscriptPath;               // 1001
+  std::string customManuscriptPath;                // 1001
   std::string defaultManuscriptPath = "test.txt";  // 1000
   int manuscriptSource = 0;                        // 1013, 1014
   int entryMode = kComparisonMode;                 // 1016, 1017, 1018

@@ -8,8 +8,7 @@ namespace kt {
 
 namespace fs = std::filesystem;
 
-std::string ChooseWorkFolder(const std::string& option, const char* environment,
-                             const std::string& userDataFolder) {
+std::string ChooseWorkFolder(const std::string& option, const char* environment, const std::string& userDataFolder) {
   std::string chosen = userDataFolder;
   if (!option.empty()) {
     chosen = option;
@@ -70,8 +69,7 @@ FillResult FillWorkFolder(const std::string& material, const std::string& work) 
 }
 
 bool HasDisplay(const SessionEnvironment& env) {
-  return !env.qpaPlatform.empty() || env.platformOption || !env.x11Display.empty() ||
-         !env.waylandDisplay.empty();
+  return !env.qpaPlatform.empty() || env.platformOption || !env.x11Display.empty() || !env.waylandDisplay.empty();
 }
 
 bool PreferXcb(const SessionEnvironment& env) {

@@ -11,8 +11,7 @@ namespace kt {
 // The folder given with --work-dir (option, empty when not given), else the
 // one in $KT_WORK_DIR (environment, null or empty when unset), else the
 // user's data folder. Relative folders are taken from the current directory.
-std::string ChooseWorkFolder(const std::string& option, const char* environment,
-                             const std::string& userDataFolder);
+std::string ChooseWorkFolder(const std::string& option, const char* environment, const std::string& userDataFolder);
 
 // Where the shipped material lies for the binary in binaryDir: share/kt/material
 // beside the bin folder, as in an installed prefix and in the build tree,
@@ -21,9 +20,9 @@ std::string MaterialFolderFor(const std::string& binaryDir);
 
 // The outcome of filling the working folder.
 struct FillResult {
-  bool folderReady = false;          // the working folder exists
-  std::vector<std::string> copied;   // names of the files copied into it
-  std::vector<std::string> errors;   // one message per failure, naming the file
+  bool folderReady = false;         // the working folder exists
+  std::vector<std::string> copied;  // names of the files copied into it
+  std::vector<std::string> errors;  // one message per failure, naming the file
 };
 
 // Makes the working folder and copies into it each regular file of material
@@ -35,11 +34,11 @@ FillResult FillWorkFolder(const std::string& material, const std::string& work);
 
 // What the start-up reads from the environment about the desktop session.
 struct SessionEnvironment {
-  std::string qpaPlatform;     // $QT_QPA_PLATFORM
-  std::string sessionType;     // $XDG_SESSION_TYPE
-  std::string waylandDisplay;  // $WAYLAND_DISPLAY
-  std::string x11Display;      // $DISPLAY
-  bool platformOption = false; // -platform given on the command line
+  std::string qpaPlatform;      // $QT_QPA_PLATFORM
+  std::string sessionType;      // $XDG_SESSION_TYPE
+  std::string waylandDisplay;   // $WAYLAND_DISPLAY
+  std::string x11Display;       // $DISPLAY
+  bool platformOption = false;  // -platform given on the command line
 };
 
 // Whether a window system is reachable at all (or a Qt platform was named).

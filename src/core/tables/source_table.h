@@ -16,8 +16,8 @@ struct SourceEntry {
 };
 
 struct SourceTable {
-  std::string name;       // from the table's own header; empty when it has none
-  std::size_t codeLength = 0;  // the longest code the method takes; 0 when not said
+  std::string name;                  // from the table's own header; empty when it has none
+  std::size_t codeLength = 0;        // the longest code the method takes; 0 when not said
   std::vector<SourceEntry> entries;  // in the table's order
   std::size_t otherEntries = 0;      // entries that are not code-and-text (pinyin, prompts)
 };

@@ -91,7 +91,8 @@ std::size_t ImportedTables::ExcludedTotal() const {
 ImportedTables ClassifyEntries(const SourceTable& source) {
   ImportedTables result;
   result.excluded[static_cast<size_t>(Exclusion::NotCodeEntry)] = source.otherEntries;
-  const size_t fullCodeLength = source.codeLength == 0 ? kDrillCodeLength : std::min(source.codeLength, kDrillCodeLength);
+  const size_t fullCodeLength =
+      source.codeLength == 0 ? kDrillCodeLength : std::min(source.codeLength, kDrillCodeLength);
 
   struct Single {
     const std::string* code;
@@ -134,7 +135,8 @@ ImportedTables ClassifyEntries(const SourceTable& source) {
     if (!used) ++result.excluded[static_cast<size_t>(Exclusion::OtherCode)];
   }
   for (CodeEntryArray& table : result.tables)
-    std::stable_sort(table.begin(), table.end(), [](const CodeEntry& a, const CodeEntry& b) { return a.code < b.code; });
+    std::stable_sort(table.begin(), table.end(),
+                     [](const CodeEntry& a, const CodeEntry& b) { return a.code < b.code; });
   return result;
 }
 

@@ -12,8 +12,7 @@ void ParseTableText(std::string_view data, SourceTable& table) {
     const size_t end = data.find('\n');
     std::string_view line = data.substr(0, end);
     data.remove_prefix(end == std::string_view::npos ? data.size() : end + 1);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-      line.remove_suffix(1);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
     if (line == "[Rule]") {
       section = kRule;
       continue;

@@ -24,19 +24,15 @@ class DoubleByteTable {
         char* outPtr = out;
         size_t inLeft = 2, outLeft = sizeof out;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) &&
-            inLeft == 0 && outLeft == 4) {
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && inLeft == 0 && outLeft == 4) {
           auto* u = reinterpret_cast<unsigned char*>(out);
-          table_[(lead - 0x80) * 256 + trail] =
-              static_cast<char32_t>(u[0] | (u[1] << 8) | (u[2] << 16) | (u[3] << 24));
+          table_[(lead - 0x80) * 256 + trail] = static_cast<char32_t>(u[0] | (u[1] << 8) | (u[2] << 16) | (u[3] << 24));
         }
       }
     }
     iconv_close(cd);
   }
-  char32_t Get(unsigned char lead, unsigned char trail) const {
-    return table_[(lead - 0x80) * 256 + trail];
-  }
+  char32_t Get(unsigned char lead, unsigned char trail) const { return table_[(lead - 0x80) * 256 + trail]; }
 
  private:
   std::vector<char32_t> table_;
@@ -108,9 +104,7 @@ bool EndsWithDoubleByte(std::string_view text) {
   return lastWasDouble;
 }
 
-char32_t CellToUnicode(unsigned char single) {
-  return single < 0x80 ? static_cast<char32_t>(single) : kReplacement;
-}
+char32_t CellToUnicode(unsigned char single) { return single < 0x80 ? static_cast<char32_t>(single) : kReplacement; }
 
 char32_t CellToUnicode(unsigned char lead, unsigned char trail) {
   if (!IsLeadByte(lead)) return kReplacement;

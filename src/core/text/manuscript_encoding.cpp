@@ -32,8 +32,8 @@ struct IconvHandle {
 // Runs cd over in, appending to out. At a sequence cd cannot take, badStep
 // says how many input bytes to skip and stand-in is appended instead.
 template <typename BadStep>
-void RunIconv(iconv_t cd, std::string_view in, std::string& out, std::string_view standIn,
-              std::size_t& replaced, BadStep badStep) {
+void RunIconv(iconv_t cd, std::string_view in, std::string& out, std::string_view standIn, std::size_t& replaced,
+              BadStep badStep) {
   std::string input(in);  // iconv wants a mutable input pointer
   char* inPtr = input.data();
   std::size_t inLeft = input.size();
@@ -60,8 +60,7 @@ bool IsValidGbk(std::string_view text) {
       ++i;
       continue;
     }
-    if (i + 1 >= text.size() || gbk::CellToUnicode(b, static_cast<unsigned char>(text[i + 1])) == 0xFFFD)
-      return false;
+    if (i + 1 >= text.size() || gbk::CellToUnicode(b, static_cast<unsigned char>(text[i + 1])) == 0xFFFD) return false;
     i += 2;
   }
   return true;
@@ -130,14 +129,12 @@ DecodedManuscript DecodeManuscript(std::string_view raw) {
   // Big5 text is mostly well-formed GBK too, so the detector decides first.
   if (StartsWith(guess, "BIG5")) return Converted(ManuscriptEncoding::Big5, raw, "BIG5-HKSCS");
   if (IsValidGbk(raw)) return Unchanged(ManuscriptEncoding::Gbk, raw);
-  if (StartsWith(guess, "GB") || guess == "HZ-GB-2312")
-    return Converted(ManuscriptEncoding::Gb18030, raw, "GB18030");
+  if (StartsWith(guess, "GB") || guess == "HZ-GB-2312") return Converted(ManuscriptEncoding::Gb18030, raw, "GB18030");
   return Unchanged(ManuscriptEncoding::NotText, raw);
 }
 
 DecodedManuscript DecodeManuscriptStart(std::string_view start) {
-  if ((StartsWith(start, "\xFF\xFE") || StartsWith(start, "\xFE\xFF")) && start.size() % 2 == 1)
-    start.remove_suffix(1);
+  if ((StartsWith(start, "\xFF\xFE") || StartsWith(start, "\xFE\xFF")) && start.size() % 2 == 1) start.remove_suffix(1);
   // A UTF-8 sequence is at most four bytes: try cutting up to three.
   for (std::size_t cut = 1; cut <= 3 && cut < start.size(); ++cut) {
     if (gbk::IsValidUtf8(start)) break;
@@ -164,11 +161,10 @@ const char* EncodingName(ManuscriptEncoding encoding) {
 }
 
 std::string DecodingNotice(const DecodedManuscript& decoded) {
-  if (decoded.encoding == ManuscriptEncoding::NotText)
-    return "这个文件可能不是文本文件，已按 GBK 原样读入。";
+  if (decoded.encoding == ManuscriptEncoding::NotText) return "这个文件可能不是文本文件，已按 GBK 原样读入。";
   if (decoded.replaced == 0) return {};
-  return std::string("文稿按 ") + EncodingName(decoded.encoding) + " 读入，其中 " +
-         std::to_string(decoded.replaced) + " 个字符 GBK 中没有，已换成“?”。";
+  return std::string("文稿按 ") + EncodingName(decoded.encoding) + " 读入，其中 " + std::to_string(decoded.replaced) +
+         " 个字符 GBK 中没有，已换成“?”。";
 }
 
 }  // namespace kt

@@ -12,8 +12,8 @@ enum class ManuscriptEncoding { Gbk, Utf8, Utf16LE, Utf16BE, Gb18030, Big5, NotT
 
 struct DecodedManuscript {
   ManuscriptEncoding encoding = ManuscriptEncoding::Gbk;
-  std::string gbk;            // the text as GBK bytes, ready for normalisation
-  std::size_t replaced = 0;   // characters GBK cannot hold, each now a '?'
+  std::string gbk;           // the text as GBK bytes, ready for normalisation
+  std::size_t replaced = 0;  // characters GBK cannot hold, each now a '?'
 };
 
 // Recognises the encoding of raw (a valid UTF-8 file is always taken as

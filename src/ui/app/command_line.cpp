@@ -18,17 +18,17 @@ struct Parser {
                              QStringLiteral("Show the version and exit.")};
 
   Parser() {
-    parser.setApplicationDescription(QStringLiteral(
-        "kt: typing practice for Chinese text, for learners of the Orvel input method.\n"
-        "\n"
-        "kt works in a folder that holds its manuscripts (test.txt), code tables and\n"
-        "score.sco: the one given with --work-dir, else $KT_WORK_DIR, else\n"
-        "~/.local/share/kt. On first use it gets the shipped practice material; files\n"
-        "already there are never overwritten.\n"
-        "\n"
-        "On a Wayland session kt runs through XWayland (Qt's xcb platform), so that the\n"
-        "keys an input method takes are still counted. Choose another platform with\n"
-        "-platform NAME or QT_QPA_PLATFORM."));
+    parser.setApplicationDescription(
+        QStringLiteral("kt: typing practice for Chinese text, for learners of the Orvel input method.\n"
+                       "\n"
+                       "kt works in a folder that holds its manuscripts (test.txt), code tables and\n"
+                       "score.sco: the one given with --work-dir, else $KT_WORK_DIR, else\n"
+                       "~/.local/share/kt. On first use it gets the shipped practice material; files\n"
+                       "already there are never overwritten.\n"
+                       "\n"
+                       "On a Wayland session kt runs through XWayland (Qt's xcb platform), so that the\n"
+                       "keys an input method takes are still counted. Choose another platform with\n"
+                       "-platform NAME or QT_QPA_PLATFORM."));
     // Qt-style single-dash words, so that Qt's own -platform, -style etc. pass.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption(help);
@@ -46,9 +46,9 @@ struct Parser {
                                         QStringLiteral("DIR")));
 
     // Qt's own options: QApplication reads them itself.
-    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-                             "geometry", "qwindowtitle", "title", "qwindowicon", "icon", "session", "display",
-                             "name", "style", "stylesheet", "qmljsdebugger"}) {
+    for (const char* name :
+         {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry", "qwindowtitle",
+          "title", "qwindowicon", "icon", "session", "display", "name", "style", "stylesheet", "qmljsdebugger"}) {
       QCommandLineOption qt(QString::fromLatin1(name), QString(), QStringLiteral("value"));
       qt.setFlags(QCommandLineOption::HiddenFromHelp);
       parser.addOption(qt);

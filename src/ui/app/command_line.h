@@ -10,8 +10,8 @@ namespace kt::ui {
 struct CommandLine {
   enum Action { Run, ShowHelp, ShowVersion, Error };
   Action action = Run;
-  QString error;           // what was wrong, when action is Error
-  QString workDir;         // --work-dir, empty when not given
+  QString error;                // what was wrong, when action is Error
+  QString workDir;              // --work-dir, empty when not given
   bool platformChosen = false;  // Qt's -platform was given
   // Further commands that run instead of the practice windows add their
   // fields here (e.g. --import-table SOURCE [--into DIR]).

@@ -84,8 +84,14 @@ void DialogTemplate::Apply(std::span<const kt::ControlEffect> effects, QGroupBox
       QWidget* w = Control(target);
       if (!w) continue;
       switch (effect.op) {
-        case ControlOp::ShowEnable: w->setVisible(true); w->setEnabled(true); break;
-        case ControlOp::HideDisable: w->setVisible(false); w->setEnabled(false); break;
+        case ControlOp::ShowEnable:
+          w->setVisible(true);
+          w->setEnabled(true);
+          break;
+        case ControlOp::HideDisable:
+          w->setVisible(false);
+          w->setEnabled(false);
+          break;
         case ControlOp::Hide: w->setVisible(false); break;
         case ControlOp::Enable: w->setEnabled(true); break;
         case ControlOp::Disable: w->setEnabled(false); break;

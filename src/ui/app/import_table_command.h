@@ -11,8 +11,8 @@
 // told apart by its name) into intoDir, the working folder when empty.
 // Existing tables are replaced only after a "y" read from in. The report
 // goes to out, errors to err; the exit code is 0 on success.
-int RunImportTableCommand(const QString& source, const QString& intoDir, std::FILE* in = stdin,
-                          std::FILE* out = stdout, std::FILE* err = stderr);
+int RunImportTableCommand(const QString& source, const QString& intoDir, std::FILE* in = stdin, std::FILE* out = stdout,
+                          std::FILE* err = stderr);
 
 // When argv asks for --import-table, runs it and gives its exit code.
 std::optional<int> RunImportTableCommandFromArgs(int argc, char** argv);

@@ -39,7 +39,8 @@ CImportTableDlg::CImportTableDlg(std::vector<FoundTable> tables, const QString& 
   layout->addWidget(intro);
   list_ = new QTreeWidget(this);
   list_->setAccessibleName(QStringLiteral("码表"));
-  list_->setHeaderLabels({QStringLiteral("文件"), QStringLiteral("名称"), QStringLiteral("格式"), QStringLiteral("词条数")});
+  list_->setHeaderLabels(
+      {QStringLiteral("文件"), QStringLiteral("名称"), QStringLiteral("格式"), QStringLiteral("词条数")});
   list_->setRootIsDecorated(false);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->header()->setStretchLastSection(false);
@@ -54,9 +55,10 @@ CImportTableDlg::CImportTableDlg(std::vector<FoundTable> tables, const QString& 
     item->setTextAlignment(kCountColumn, Qt::AlignRight | Qt::AlignVCenter);
   }
   layout->addWidget(list_, 1);
-  emptyNote_ = new QLabel(QStringLiteral("没有找到已安装的码表。可以安装 libime-data、ibus-table-wubi 或 rime-data-wubi "
-                                         "等软件包，或用“其他文件…”选择一个码表文件。"),
-                          this);
+  emptyNote_ =
+      new QLabel(QStringLiteral("没有找到已安装的码表。可以安装 libime-data、ibus-table-wubi 或 rime-data-wubi "
+                                "等软件包，或用“其他文件…”选择一个码表文件。"),
+                 this);
   emptyNote_->setWordWrap(true);
   emptyNote_->setVisible(tables_.empty());
   layout->addWidget(emptyNote_);
@@ -112,9 +114,9 @@ void CImportTableDlg::CountNext() {
 }
 
 void CImportTableDlg::AddOtherFile() {
-  const QString path = QFileDialog::getOpenFileName(
-      this, QStringLiteral("选择码表文件"), QString(),
-      QStringLiteral("输入法码表 (*.dict.yaml *.dict *.db *.txt);;所有文件 (*)"));
+  const QString path =
+      QFileDialog::getOpenFileName(this, QStringLiteral("选择码表文件"), QString(),
+                                   QStringLiteral("输入法码表 (*.dict.yaml *.dict *.db *.txt);;所有文件 (*)"));
   if (path.isEmpty()) return;
   tables_.push_back({kt::ui::FileSystemPath(path), FormatOfPath(kt::ui::FileSystemPath(path))});
   auto* item = new QTreeWidgetItem(list_);
@@ -141,12 +143,13 @@ void CImportTableDlg::ImportSelected() {
     return box.exec() == QMessageBox::Yes;
   };
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  outcome_ = ImportTable(t.path, t.format, kt::ui::FileSystemPath(folder_), [&](const std::vector<std::string>& existing) {
-    QApplication::restoreOverrideCursor();
-    const bool yes = confirm(existing);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    return yes;
-  });
+  outcome_ =
+      ImportTable(t.path, t.format, kt::ui::FileSystemPath(folder_), [&](const std::vector<std::string>& existing) {
+        QApplication::restoreOverrideCursor();
+        const bool yes = confirm(existing);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return yes;
+      });
   QApplication::restoreOverrideCursor();
   const QString message = QString::fromStdString(outcome_.message);
   switch (outcome_.status) {

@@ -22,14 +22,9 @@ int main(int argc, char* argv[]) {
     case kt::ui::CommandLine::Error:
       std::fprintf(stderr, "kt: %s\nTry 'kt --help' for the options.\n", qUtf8Printable(command.error));
       return 2;
-    case kt::ui::CommandLine::ShowHelp:
-      std::fputs(qUtf8Printable(kt::ui::HelpText()), stdout);
-      return 0;
-    case kt::ui::CommandLine::ShowVersion:
-      std::printf("%s\n", qUtf8Printable(kt::ui::VersionText()));
-      return 0;
-    case kt::ui::CommandLine::Run:
-      break;
+    case kt::ui::CommandLine::ShowHelp: std::fputs(qUtf8Printable(kt::ui::HelpText()), stdout); return 0;
+    case kt::ui::CommandLine::ShowVersion: std::printf("%s\n", qUtf8Printable(kt::ui::VersionText())); return 0;
+    case kt::ui::CommandLine::Run: break;
   }
   const kt::SessionEnvironment session = kt::ui::ReadSession(command.platformChosen);
   if (!kt::HasDisplay(session)) {

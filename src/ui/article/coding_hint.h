@@ -9,9 +9,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "coach/best_keying.h"
 

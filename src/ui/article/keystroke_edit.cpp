@@ -8,7 +8,8 @@
 
 #include "text/gbk.h"
 
-CKeystrokeEdit::CKeystrokeEdit(KeyDownHandler handler, QWidget* parent) : QTextEdit(parent), handler_(std::move(handler)) {
+CKeystrokeEdit::CKeystrokeEdit(KeyDownHandler handler, QWidget* parent)
+    : QTextEdit(parent), handler_(std::move(handler)) {
   setAcceptRichText(false);
   setAccessibleName(QStringLiteral("自由录入"));
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -19,7 +20,8 @@ std::size_t CKeystrokeEdit::TextBytes() const {
   // Counted once per change of the text, not once per key.
   if (document()->revision() != cachedRevision_) {
     const QString text = toPlainText();
-    cachedBytes_ = kt::gbk::FromUtf8(text.toStdString()).size() + static_cast<std::size_t>(text.count(QLatin1Char('\n')));
+    cachedBytes_ =
+        kt::gbk::FromUtf8(text.toStdString()).size() + static_cast<std::size_t>(text.count(QLatin1Char('\n')));
     cachedRevision_ = document()->revision();
   }
   return cachedBytes_;
@@ -45,4 +47,6 @@ std::unique_ptr<QMenu> CKeystrokeEdit::MakeContextMenu(const QPoint& pos) {
   return menu;
 }
 
-void CKeystrokeEdit::contextMenuEvent(QContextMenuEvent* event) { MakeContextMenu(event->pos())->exec(event->globalPos()); }
+void CKeystrokeEdit::contextMenuEvent(QContextMenuEvent* event) {
+  MakeContextMenu(event->pos())->exec(event->globalPos());
+}

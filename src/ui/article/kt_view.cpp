@@ -31,11 +31,13 @@ QColor FromColourRef(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF,
 
 QRect ToQRect(const Rect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
 
-
 }  // namespace
 
 CKtView::CKtView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, QWidget* parent)
-    : PracticeView(parent), doc_(doc), host_(this, [this] { OnTimer(); }), practice_(settings, doc.charColours, host_, panels, *this) {
+    : PracticeView(parent),
+      doc_(doc),
+      host_(this, [this] { OnTimer(); }),
+      practice_(settings, doc.charColours, host_, panels, *this) {
   setAccessibleName(QStringLiteral("文章练习"));
   codingHint_ = new CodingHint(this);
   connect(codingHint_, &CodingHint::keyingReady, this, &CKtView::ShowCodingHint);
@@ -53,8 +55,8 @@ CKtView::CKtView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panel
   inputBox_ = new CKeystrokeEdit(
       [this](const ui::KeyDown& key, std::size_t bytes) { return InputBoxKeyDown(key, bytes); }, viewport());
   askForManuscript = []() -> std::optional<QString> {
-    QString path = QFileDialog::getOpenFileName(nullptr, QString(), QStringLiteral("*.txt"),
-                                                QStringLiteral("文本文件 (*.txt)"));
+    QString path =
+        QFileDialog::getOpenFileName(nullptr, QString(), QStringLiteral("*.txt"), QStringLiteral("文本文件 (*.txt)"));
     if (path.isEmpty()) return std::nullopt;
     return path;
   };
@@ -177,8 +179,7 @@ void CKtView::paintEvent(QPaintEvent* event) {
   if (practice_.state.entryMode == kFreeMode) return;
   painter.setFont(kt::ui::ViewFont());
   const ArticleScene scene = Scene();
-  const ArticlePaintPlan plan =
-      PlanArticlePaint(scene, {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+  const ArticlePaintPlan plan = PlanArticlePaint(scene, {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
   painter.setPen(Qt::black);
   const int ascent = painter.fontMetrics().ascent();
   for (const PaintCell& cell : plan.cells) {

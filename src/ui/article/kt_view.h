@@ -8,10 +8,10 @@
 #include <QRegion>
 #include <QString>
 #include <QStringList>
-#include <vector>
 #include <QTimer>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "article/article_layout.h"
 #include "article/article_paint.h"
@@ -31,9 +31,7 @@ class CodingHint;
 class CLimitDlg;
 class QScrollBar;
 
-class CKtView : public PracticeView,
-                public kt::ui::KeyDownTarget,
-                private kt::ArticlePainter {
+class CKtView : public PracticeView, public kt::ui::KeyDownTarget, private kt::ArticlePainter {
   Q_OBJECT
 
  public:
@@ -127,10 +125,10 @@ class CKtView : public PracticeView,
   QString preedit_;
   QRegion typedSpanDue_;  // cells changed by the key being handled
   CodingHint* codingHint_ = nullptr;
-  bool hintOn_ = false;          // "编码提示": the best entry at the caret in the status bar
-  bool passCompleted_ = false;   // the run went past the manuscript's end
-  QString afterRunLine_;         // keys per character after the last stop
-  QStringList costliestEntries_;  // where the last run spent the most keys above the fewest
+  bool hintOn_ = false;                    // "编码提示": the best entry at the caret in the status bar
+  bool passCompleted_ = false;             // the run went past the manuscript's end
+  QString afterRunLine_;                   // keys per character after the last stop
+  QStringList costliestEntries_;           // where the last run spent the most keys above the fewest
   std::vector<std::uint16_t> keysAtByte_;  // key-downs per typed character of this pass
   int keysSinceLastCharacter_ = 0;
   QString shownStatus_;

@@ -13,7 +13,7 @@ using kt::PixelRect;
 namespace {
 
 QStringList SongFaces() {
-  return {QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
+  return {QStringLiteral("宋体"),           QStringLiteral("SimSun"),         QStringLiteral("NSimSun"),
           QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"), QStringLiteral("Noto Serif CJK SC")};
 }
 
@@ -51,8 +51,8 @@ void DrawCaretArrow(QPainter& painter, int x, int y) {
 
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
   const QFontMetrics m(font);
-  return BaseUnitsFromFont(
-      m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")), m.height());
+  return BaseUnitsFromFont(m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
+                           m.height());
 }
 
 QRect DialogRect(int x, int y, int width, int height, DialogBaseUnits base) {

@@ -23,11 +23,13 @@ namespace {
 const QColor kGrey(191, 191, 191);
 const QColor kRed(255, 0, 0);
 
-
 }  // namespace
 
 CProExerciseView::CProExerciseView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, QWidget* parent)
-    : PracticeView(parent), doc_(doc), host_(this, [this] { OnTimer(); }), practice_(settings, doc.codeEntries, host_, panels, *this) {
+    : PracticeView(parent),
+      doc_(doc),
+      host_(this, [this] { OnTimer(); }),
+      practice_(settings, doc.codeEntries, host_, panels, *this) {
   setAccessibleName(QStringLiteral("简码、词组练习"));
   limitDlg_ = new CLimitDlg(practice_.limits, this);
   setAttribute(Qt::WA_InputMethodEnabled);
@@ -69,8 +71,8 @@ void CProExerciseView::StartOnNewItems() {
 
 bool CProExerciseView::DrillWeakEntries(int limit) {
   if (!history_ || practice_.stats.running) return false;
-  std::vector<std::uint32_t> pool =
-      WeakEntryPool(doc_.codeEntries, history_->MissedItems(kDrillPractice, -1, false), static_cast<std::size_t>(limit));
+  std::vector<std::uint32_t> pool = WeakEntryPool(doc_.codeEntries, history_->MissedItems(kDrillPractice, -1, false),
+                                                  static_cast<std::size_t>(limit));
   if (pool.empty()) return false;
   pool_ = std::move(pool);
   DrawItems();
@@ -111,14 +113,16 @@ void CProExerciseView::paintEvent(QPaintEvent* event) {
   // The items were placed for this sequence and width; only what meets the
   // region is planned and drawn.
   if (verticalScrollBar()->maximum() != std::max(0, page_.totalHeight - viewport()->height()))
-    QMetaObject::invokeMethod(this, [this] { SetScrollSizes(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { SetScrollSizes(); }, Qt::QueuedConnection);
   QPainter painter(viewport());
   const QRect area = event->rect();
   painter.fillRect(area, kGrey);
   if (practice_.state.items.empty()) return;
   painter.setFont(kt::ui::ViewFont());
   const int scroll = verticalScrollBar()->value();
-  DrillScene scene{&practice_.state.items, &page_, &doc_.codeEntries, layout_.columnsPerRow,
+  DrillScene scene{&practice_.state.items,      &page_,
+                   &doc_.codeEntries,           layout_.columnsPerRow,
                    practice_.state.currentItem, practice_.PendingAnswer()};
   const DrillPaintPlan plan = PlanDrillPaint(scene, area.top() + scroll, area.bottom() + 1 + scroll);
   painter.setPen(Qt::black);
@@ -251,6 +255,4 @@ void CProExerciseView::RunCommand(int id) {
   emit commandStatesChanged();
 }
 
-void CProExerciseView::SetLimits() {
-  limitDlg_->DoModal();
-}
+void CProExerciseView::SetLimits() { limitDlg_->DoModal(); }

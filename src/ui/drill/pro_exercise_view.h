@@ -20,9 +20,7 @@ class MissHistory;
 class PanelSink;
 }  // namespace kt
 
-class CProExerciseView : public PracticeView,
-                         public kt::ui::KeyDownTarget,
-                         private kt::DrillPainter {
+class CProExerciseView : public PracticeView, public kt::ui::KeyDownTarget, private kt::DrillPainter {
   Q_OBJECT
 
  public:

@@ -15,8 +15,8 @@
 #include "app/manuscript_file_dlg.h"
 #include "app/message_box.h"
 #include "article/kt_view.h"
-#include "drill/pro_exercise_view.h"
 #include "common/file_names.h"
+#include "drill/pro_exercise_view.h"
 #include "frame/about_dlg.h"
 #include "frame/command_ids.h"
 #include "frame/lock_indicators.h"
@@ -51,18 +51,18 @@ class PanelGrip : public QWidget {
 };
 
 std::optional<std::string> OpenTextFileDialog() {
-  QString path = QFileDialog::getOpenFileName(nullptr, QString(), QStringLiteral("*.txt"),
-                                              QStringLiteral("文本文件 (*.txt)"));
+  QString path =
+      QFileDialog::getOpenFileName(nullptr, QString(), QStringLiteral("*.txt"), QStringLiteral("文本文件 (*.txt)"));
   if (path.isEmpty()) return std::nullopt;
   return kt::ui::FileSystemPath(path);
 }
 
 // Commands whose state the active view decides.
-constexpr int kViewCommands[] = {CommandId::ChooseManuscript, CommandId::Stop,          CommandId::IgnoreErrors,
-                                 CommandId::SetLimits,        CommandId::Restart,       CommandId::LoopPractice,
-                                 CommandId::ManuscriptMode,   CommandId::ComparisonMode, CommandId::FreeMode,
-                                 CommandId::Save,             CommandId::CodingHint,     CommandId::PracticeWeak,
-                                 CommandId::WeightedDraw};
+constexpr int kViewCommands[] = {
+    CommandId::ChooseManuscript, CommandId::Stop,         CommandId::IgnoreErrors,   CommandId::SetLimits,
+    CommandId::Restart,          CommandId::LoopPractice, CommandId::ManuscriptMode, CommandId::ComparisonMode,
+    CommandId::FreeMode,         CommandId::Save,         CommandId::CodingHint,     CommandId::PracticeWeak,
+    CommandId::WeightedDraw};
 
 }  // namespace
 
@@ -146,7 +146,8 @@ void CMainFrame::BuildMenu() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
   file->addAction(Action(CommandId::ChooseManuscript));
   file->addAction(Action(CommandId::Save));
-  QAction* importTable = file->addAction(QStringLiteral("导入输入法码表…"), this, [this] { CImportTableDlg::Run(this); });
+  QAction* importTable =
+      file->addAction(QStringLiteral("导入输入法码表…"), this, [this] { CImportTableDlg::Run(this); });
   importTable->setObjectName(QStringLiteral("importTable"));
   importTable->setStatusTip(QStringLiteral("从已安装的输入法码表生成练习用的六个码表"));
   file->addAction(Action(CommandId::PracticeWeak));
@@ -191,10 +192,19 @@ void CMainFrame::BuildToolBar() {
   toolBar_->setObjectName(QStringLiteral("toolbar"));
   toolBar_->setIconSize(QSize(32, 32));
   toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  const int entries[] = {CommandId::ChooseManuscript, CommandId::Save,         0, CommandId::Stop,
-                         CommandId::Restart,          0,                       CommandId::IgnoreErrors,
-                         CommandId::SetLimits,        CommandId::LoopPractice, 0,
-                         CommandId::ManuscriptMode,   CommandId::ComparisonMode, CommandId::FreeMode};
+  const int entries[] = {CommandId::ChooseManuscript,
+                         CommandId::Save,
+                         0,
+                         CommandId::Stop,
+                         CommandId::Restart,
+                         0,
+                         CommandId::IgnoreErrors,
+                         CommandId::SetLimits,
+                         CommandId::LoopPractice,
+                         0,
+                         CommandId::ManuscriptMode,
+                         CommandId::ComparisonMode,
+                         CommandId::FreeMode};
   for (int id : entries) {
     if (id == 0)
       toolBar_->addSeparator();
@@ -368,9 +378,7 @@ std::optional<std::string> CMainFrame::ChooseManuscriptFile() {
 
 void CMainFrame::UpdateAllViews() { view_->OnUpdate(); }
 
-void CMainFrame::TitleChanged(const std::string& title) {
-  setWindowTitle(QString::fromStdString(FrameCaption(title)));
-}
+void CMainFrame::TitleChanged(const std::string& title) { setWindowTitle(QString::fromStdString(FrameCaption(title))); }
 
 void CMainFrame::ShowNotice(const QString& text) {
   if (!messagePane_) return;

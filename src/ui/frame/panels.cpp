@@ -19,9 +19,11 @@ QRect CFigureField::TextArea() const {
   QStyleOptionFrame option;
   initStyleOption(&option);
   // The edit keeps two pixels free on either side of its text.
-  return style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins()).adjusted(2, 0, -2, 0);
+  return style()
+      ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+      .marginsRemoved(textMargins())
+      .adjusted(2, 0, -2, 0);
 }
-
 
 CFigurePanel::CFigurePanel(kt::Panel kind, int widthUnits, int heightUnits, std::initializer_list<Row> rows,
                            QWidget* parent)

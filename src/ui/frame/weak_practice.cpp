@@ -26,7 +26,8 @@ void OpenWeakManuscript(QWidget* parent, CKtDoc& doc, PracticeView& view, MissHi
   const std::string text = WeakManuscript(history.MissedItems(kArticlePractice, count, true), count);
   const std::string path = ui::FileSystemPath(kWeakManuscriptName);
   if (auto error = ReplaceFile(path, text)) {
-    ui::ShowAppMessage(parent, QStringLiteral("未能写入文稿 %1：%2").arg(kWeakManuscriptName, QString::fromStdString(*error)));
+    ui::ShowAppMessage(parent,
+                       QStringLiteral("未能写入文稿 %1：%2").arg(kWeakManuscriptName, QString::fromStdString(*error)));
     return;
   }
   if (doc.OpenManuscript(path)) RestartIfStopped(view);
@@ -39,7 +40,8 @@ std::optional<int> AskWeakItemCount(QWidget* parent, int practiceKind) {
   QInputDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("weakItemCount"));
   dialog.setWindowTitle(QStringLiteral("练习易错字词"));
-  dialog.setLabelText(article ? QStringLiteral("练习最常打错的多少个字：") : QStringLiteral("练习最常答错的多少个词条："));
+  dialog.setLabelText(article ? QStringLiteral("练习最常打错的多少个字：")
+                              : QStringLiteral("练习最常答错的多少个词条："));
   dialog.setInputMode(QInputDialog::IntInput);
   dialog.setIntRange(1, kMostWeakItems);
   dialog.setIntValue(article ? kWeakCharLimit : kWeakEntryLimit);

@@ -187,8 +187,10 @@ void CRecordWindow::Load() {
       top->append(i + 1, points[i].topSpeed);
       accuracy->append(i + 1, points[i].accuracy);
     }
-    const auto ofKind = std::count_if(runs_.begin(), runs_.end(), [kind](const RunSummary& r) { return r.practiceKind == kind; });
-    const QString xTitle = static_cast<std::size_t>(ofKind) > kRunsDrawnOneByOne ? QStringLiteral("天") : QStringLiteral("次");
+    const auto ofKind =
+        std::count_if(runs_.begin(), runs_.end(), [kind](const RunSummary& r) { return r.practiceKind == kind; });
+    const QString xTitle =
+        static_cast<std::size_t>(ofKind) > kRunsDrawnOneByOne ? QStringLiteral("天") : QStringLiteral("次");
     Plot(speedCharts_[kind], {average, top}, xTitle);
     Plot(accuracyCharts_[kind], {accuracy}, xTitle);
 
@@ -203,8 +205,10 @@ void CRecordWindow::Load() {
       for (int c = 0; c < 5; ++c) list->setItem(i, c, new QTableWidgetItem(cells[c]));
     }
   }
-  if (!runs_.empty()) runList_->setCurrentIndex(runList_->model()->index(0, 0));
-  else ShowRunCurve(-1);
+  if (!runs_.empty())
+    runList_->setCurrentIndex(runList_->model()->index(0, 0));
+  else
+    ShowRunCurve(-1);
 }
 
 void CRecordWindow::ShowRunCurve(int row) {
@@ -231,8 +235,8 @@ bool CRecordWindow::ExportCsv(const QString& path) {
 }
 
 void CRecordWindow::OnExport() {
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出练习记录"), QStringLiteral("练习记录.csv"),
-                                                    QStringLiteral("CSV 文件 (*.csv)"));
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出练习记录"),
+                                                    QStringLiteral("练习记录.csv"), QStringLiteral("CSV 文件 (*.csv)"));
   if (path.isEmpty()) return;
   if (!ExportCsv(path))
     QMessageBox::warning(this, QStringLiteral("导出练习记录"), QStringLiteral("无法写入文件 %1").arg(path));
