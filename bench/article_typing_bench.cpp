@@ -14,6 +14,7 @@
 #include "article/article_layout.h"
 #include "article/article_paint.h"
 #include "article/kt_view.h"
+#include "fakes.h"
 #include "frame/main_frame.h"
 #include "setup/practice_settings.h"
 
@@ -41,13 +42,17 @@ const std::string& Manuscript() {
   return text;
 }
 
-struct NullHost : kt::ArticleEngineHost {
+struct NullHost : kt::ArticleEngineHost, kt::ArticlePainter {
+  bool AcceptsInput() const override { return true; }
   void StartPractice() override {}
   void RefreshCounts() override {}
   void IncrementalRepaint() override {}
   void BackspaceRepaint() override {}
   void BeginNewPass() override {}
   void StopByLimit() override {}
+  void RepaintFromTop() override {}
+  void TypedTextCleared() override {}
+  void Restarted() override {}
 };
 
 // Where the typing stands: 0 near the start, 1 near the end; both at the
@@ -60,39 +65,38 @@ std::size_t Position(const benchmark::State& state, int charsPerRow) {
   return rows.Start(row) + 2 * (charsPerRow / 4);
 }
 
-void TypeUpTo(kt::ArticleTypingState& s, std::size_t position) {
-  const std::string& m = s.manuscript;
+// The typed text made by hand: typing megabytes through the engine would
+// take longer than the measurement.
+void TypeUpTo(const std::string& m, kt::TypedText& typed, std::size_t position) {
   for (std::size_t i = 0; i < position; i += 2)
-    s.enteredText.AppendDouble(static_cast<unsigned char>(m[i]), static_cast<unsigned char>(m[i + 1]));
+    typed.AppendDouble(static_cast<unsigned char>(m[i]), static_cast<unsigned char>(m[i + 1]));
 }
 
 void BM_EngineAndPaintPlan(benchmark::State& state) {
-  kt::ArticleTypingState typing;
-  typing.manuscript = Manuscript();
-  std::vector<std::uint32_t> colours(typing.manuscript.size() + 1, kt::kRightColour);
+  kt::ArticleTypingState typing(Manuscript(), true, kt::kComparisonMode);
+  std::vector<std::uint32_t> colours(typing.manuscript().size() + 1, kt::kRightColour);
   kt::PracticeStats stats;
-  stats.running = true;
   NullHost host;
   kt::ArticleScene scene;
   scene.entryMode = kt::kComparisonMode;
   scene.layout = kt::ComputeLayout(kt::kComparisonMode, 1200, 800);
-  TypeUpTo(typing, Position(state, scene.layout.charsPerRow));
+  TypeUpTo(typing.manuscript(), kt::PracticeTestAccess::Typed(typing), Position(state, scene.layout.charsPerRow));
   kt::RowStarts rows;
-  rows.Build(typing.manuscript, scene.layout.charsPerRow);
-  scene.manuscript = &typing.manuscript;
-  scene.typed = &typing.enteredText.bytes();
+  rows.Build(typing.manuscript(), scene.layout.charsPerRow);
+  scene.manuscript = &typing.manuscript();
+  scene.typed = &typing.enteredText().bytes();
   scene.colours = &colours;
   scene.rows = &rows;
-  const std::size_t at = typing.enteredText.size();
+  const std::size_t at = typing.enteredText().size();
   scene.scrollY = kt::ComparisonEndPoint(rows, at).y - 200;
   for (auto _ : state) {
     // One Chinese character typed and taken back, each with its repaint plan.
-    kt::ArticleOnChar(typing, stats, colours, 0xD6, host);
-    kt::ArticleOnChar(typing, stats, colours, 0xD0, host);
-    scene.typedLength = typing.enteredText.size();
+    typing.OnChar(0xD6, stats, colours, host, host);
+    typing.OnChar(0xD0, stats, colours, host, host);
+    scene.typedLength = typing.enteredText().size();
     benchmark::DoNotOptimize(kt::PlanArticlePaint(scene, kt::TypedSpanRect(scene, at, at + 2)));
-    kt::ArticleOnChar(typing, stats, colours, 8, host);
-    scene.typedLength = typing.enteredText.size();
+    typing.OnChar(8, stats, colours, host, host);
+    scene.typedLength = typing.enteredText().size();
     benchmark::DoNotOptimize(kt::PlanArticlePaint(scene, kt::TypedSpanRect(scene, at, at + 2)));
   }
   state.SetLabel(state.range(0) == 0 ? "near start" : "near end");
@@ -116,9 +120,10 @@ void BM_ViewKeystroke(benchmark::State& state) {
   frame.show();
   auto* view = qobject_cast<CKtView*>(frame.view());
   QApplication::processEvents();
-  TypeUpTo(view->practice().state, Position(state, view->layout().charsPerRow));
-  view->practice().stats.running = true;  // as after the first character
-  const QPoint caret = view->TypedCellPos(view->typingState().enteredText.size());
+  kt::ArticlePractice& practice = view->practice();
+  TypeUpTo(practice.manuscript(), kt::PracticeTestAccess::Typed(practice), Position(state, view->layout().charsPerRow));
+  kt::PracticeTestAccess::SetRunState(practice, kt::RunState::Running);  // as after the first character
+  const QPoint caret = view->TypedCellPos(practice.enteredText().size());
   view->VScroll(kt::kThumbTrack, caret.y() - 200);
   QApplication::processEvents();
   for (auto _ : state) {
@@ -128,7 +133,7 @@ void BM_ViewKeystroke(benchmark::State& state) {
     view->OnChar(8);
     QApplication::processEvents();
   }
-  view->practice().stats.running = false;
+  kt::PracticeTestAccess::SetRunState(practice, kt::RunState::Ready);
   state.SetLabel(state.range(0) == 0 ? "near start" : "near end");
 }
 BENCHMARK(BM_ViewKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

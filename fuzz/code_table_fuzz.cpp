@@ -1,26 +1,31 @@
-// Any bytes as each code-table layout: no crash, and every entry as the
-// grammar makes it (code bytes 0x21..0x7F, text bytes of 0x80 and above).
+// Any bytes as each code-table layout: no crash, every entry as the grammar
+// makes it (code bytes 0x21..0x7F, text bytes of 0x80 and above), and
+// nothing after the first NUL read. The manuscript rule likewise.
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
+#include "fuzz_support.h"
 #include "material/code_tables.h"
 #include "material/manuscript.h"
 
+using fuzz::Check;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::string_view beforeNul = bytes.substr(0, bytes.find('\0'));
   for (auto kind : {kt::CodeTableKind::SingleLetter, kt::CodeTableKind::DoubleLetter, kt::CodeTableKind::FreeLength}) {
     kt::CodeEntryArray entries;
     kt::ParseCodeTable(bytes, kind, entries);
     for (const kt::CodeEntry& e : entries) {
-      for (unsigned char c : e.code)
-        if (c == 0) abort();
-      for (unsigned char c : e.text)
-        if (c < 0x80) abort();
+      for (unsigned char c : e.code) Check(c != 0, "NUL in a code");
+      for (unsigned char c : e.text) Check(c >= 0x80, "half-width byte in a text");
     }
+    kt::CodeEntryArray upToNul;
+    kt::ParseCodeTable(beforeNul, kind, upToNul);
+    Check(upToNul.size() == entries.size(), "entries read past the first NUL");
   }
   const std::string normalised = kt::NormaliseManuscript(bytes);
-  for (char c : normalised)
-    if (c == '\r' || c == '\n' || c == ' ' || c == ',' || c == '\0') abort();
+  for (char c : normalised) Check(c != '\r' && c != '\n' && c != ' ' && c != ',' && c != '\0', "byte the rule removes");
+  Check(normalised == kt::NormaliseManuscript(beforeNul), "manuscript read past the first NUL");
   return 0;
 }

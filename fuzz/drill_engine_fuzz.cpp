@@ -1,63 +1,198 @@
-// A code table and a stream of typed bytes through both entry methods: the
-// drill stays within its sequence and its counts stay sound.
+// A drill over a code table (with lines up to a megabyte) driven through
+// everything its view can do: characters in both entry methods, right and
+// wrong answers, backspace, Enter, key downs, ticks, stop, restart, a new
+// sequence, toggles, limits, resizes, scrolling and paint plans. Checks that
+// a right answer is taken as right and moves on, that the sequence and its
+// counts stay sound, and that the page layout and plans agree.
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <string_view>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "drill/drill_layout.h"
 #include "drill/drill_practice.h"
+#include "drill_checks.h"
+#include "fuzz_support.h"
+#include "material/code_tables.h"
 
 namespace {
 
-struct Host : kt::PracticeHost {
-  void SetTickTimer() override {}
-  void KillTickTimer() override {}
-  bool AskYesNo(const std::string&, const std::string&) override { return true; }
-  void ShowReport(const std::string&, const std::string&) override {}
-  void ShowFileError(const std::string&) override {}
-  FailedWriteChoice AskAfterFailedWrite(const std::string&) override { return FailedWriteChoice::Discard; }
-  std::optional<std::string> AskWhereToSave() override { return std::nullopt; }
-  std::time_t Now() override { return 0; }
-  std::int64_t SteadyMilliseconds() override { return 0; }
-  std::tm LocalTime(std::time_t) override { return {}; }
-};
-struct Panels : kt::PanelSink {
-  void SetPanelText(kt::Panel, int, const std::string&) override {}
-};
-struct Painter : kt::DrillPainter {
-  void UpdateItem(int) override {}
-  void RepaintFromTop() override {}
-  void PageDown() override {}
-  void PageUp() override {}
-  int VisibleTop() const override { return 0; }
-  int VisibleBottom() const override { return 400; }
+using fuzz::Check;
+
+// ---- Engine access: the only lines that reach into the drill's state.
+const std::vector<kt::DrillItem>& Items(const kt::DrillPractice& d) { return d.items(); }
+std::vector<kt::DrillItem>& Items(kt::DrillPractice& d) { return d.itemsForLayout(); }
+int CurrentItem(const kt::DrillPractice& d) { return d.currentItem(); }
+int Ime(const kt::DrillPractice& d) { return d.state().imeChoice; }
+bool Accepting(const kt::DrillPractice& d) { return d.run().AcceptsInput(); }
+bool AnswerBegun(const kt::DrillPractice& d) { return !d.state().typedCode.empty() || !d.state().typedText.empty(); }
+void SetLimits(kt::DrillPractice& d, const kt::PracticeLimits& limits) { d.SetLimits(limits); }
+// ---- End of engine access.
+
+// The drill view's side: layout, page and scroll position.
+class View : public kt::DrillPainter {
+ public:
+  kt::DrillPractice* drill = nullptr;
+  const kt::CodeEntryArray* entries = nullptr;
+  int width = 800, height = 600;
+  kt::DrillLayout layout;
+  kt::DrillPage page;
+  int scroll = 0;
+
+  void LayOut() {
+    layout = kt::ComputeDrillLayout(width, height);
+    Check(layout.columnsPerRow >= 1 && layout.visibleRows >= 1, "drill layout below one cell");
+    page = kt::LayOutDrillItems(Items(*drill), *entries, layout.columnsPerRow);
+    ClampScroll();
+  }
+  void ClampScroll() { scroll = std::clamp(scroll, 0, std::max(0, page.totalHeight - height)); }
+
+  void UpdateItem(int k) override {
+    Check(k >= 0 && k <= kt::kDrillItemCount, "update of an item outside the sequence");
+  }
+  void RepaintFromTop() override { scroll = 0; }
+  void PageDown() override {
+    scroll += std::max(1, kt::DrillPageStep(layout));
+    ClampScroll();
+  }
+  void PageUp() override {
+    scroll -= std::max(1, kt::DrillPageStep(layout));
+    ClampScroll();
+  }
+  int VisibleTop() const override { return scroll; }
+  int VisibleBottom() const override { return scroll + height; }
+  kt::DrillScene Scene() const {
+    return {&Items(*drill), &page, entries, layout.columnsPerRow, CurrentItem(*drill), drill->PendingAnswer()};
+  }
   void ShowImeWarning() override {}
 };
+
+// Types the right answer to the current item where one can be typed, and
+// checks that it is taken as right and the drill moves on.
+void AnswerRight(kt::DrillPractice& drill, const kt::CodeEntryArray& entries) {
+  const int k = CurrentItem(drill);
+  if (k >= static_cast<int>(Items(drill).size()) || !Accepting(drill) || AnswerBegun(drill)) return;
+  const kt::CodeEntry& entry = entries[Items(drill)[k].entryIndex];
+  std::string keys;
+  if (Ime(drill) == kt::kOrvelIme) {
+    // The code is judged at its fourth letter or at a space.
+    if (entry.code.empty() || entry.code.size() > 4) return;
+    for (unsigned char c : entry.code)
+      if (c < 33 || c > 128) return;
+    keys = entry.code;
+    if (keys.size() < 4) keys += ' ';
+  } else {
+    // Text is typed as it is; a byte of 0x80 or below where a character
+    // starts would be taken as half-width.
+    if (entry.text.empty() || entry.text.size() % 2) return;
+    for (std::size_t i = 0; i < entry.text.size(); i += 2)
+      if (static_cast<unsigned char>(entry.text[i]) <= 128 || static_cast<unsigned char>(entry.text[i + 1]) < 32)
+        return;
+    keys = entry.text;
+  }
+  for (unsigned char c : keys) drill.OnChar(c);
+  if (!Accepting(drill)) return;  // a limit stopped the run at this answer
+  Check(Items(drill)[k].correct, "right answer taken as wrong");
+  Check(CurrentItem(drill) == k + 1, "drill did not move on after an answer");
+}
+
+void CheckDrill(const kt::DrillPractice& drill) {
+  const int current = CurrentItem(drill);
+  Check(current >= 0 && current <= kt::kDrillItemCount && current <= static_cast<int>(Items(drill).size()),
+        "current item outside the sequence");
+  const float all = drill.CountItemChars(false);
+  const float right = drill.CountItemChars(true);
+  Check(right >= 0 && right <= all, "drill counts");
+  Check(drill.PendingAnswer().size() <= (Ime(drill) == kt::kOrvelIme ? 3u : (1u << 21)), "pending answer too long");
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2) return 0;
-  const size_t split = data[0] % size;
+  FuzzedDataProvider in(data, size);
   kt::CodeEntryArray entries;
-  kt::ParseCodeTable(std::string_view(reinterpret_cast<const char*>(data + 1), split > 1 ? split - 1 : 0),
-                     kt::CodeTableKind::FreeLength, entries);
+  const auto kind = static_cast<kt::CodeTableKind>(in.ConsumeIntegralInRange(0, 2));
+  kt::ParseCodeTable(in.ConsumeRandomLengthString(size), kind, entries);
   if (entries.empty()) return 0;
-  kt::PracticeSettings settings;
-  settings.imeChoice = data[1] & 1;
-  settings.limitKind = kt::kNoLimit;
-  Host host;
-  Panels panels;
-  Painter painter;
-  kt::DrillPractice drill(settings, entries, host, panels, painter);
-  std::mt19937_64 random(size);
-  drill.NewSequence(random);
-  kt::LayOutDrillItems(drill.state.items, entries, 1 + data[1] % 40);
-  for (size_t i = std::max<size_t>(split, 2); i < size; ++i) {
-    drill.OnChar(data[i]);
-    if (drill.CanRestart()) drill.RestartPractice();
-    if (drill.state.currentItem < 0 || drill.state.currentItem > kt::kDrillItemCount) abort();
-    if (drill.CountItemChars(true) > drill.CountItemChars(false)) abort();
+  if (in.ConsumeIntegralInRange(0, 7) == 0) {
+    // One long line: an entry's text doubled up to a megabyte.
+    kt::CodeEntry longEntry = entries[in.ConsumeIntegralInRange<std::size_t>(0, entries.size() - 1)];
+    const std::size_t length = in.ConsumeIntegralInRange<std::size_t>(0, 1u << 20);
+    while (!longEntry.text.empty() && longEntry.text.size() < length) longEntry.text += longEntry.text;
+    entries.push_back(std::move(longEntry));
   }
+  kt::PracticeSettings settings;
+  settings.imeChoice = in.ConsumeIntegralInRange(0, 1);
+  const kt::PracticeLimits limits = fuzz::ConsumeLimits(in);
+  settings.limitKind = limits.limitKind;
+  settings.timeLimitMinutes = limits.timeLimitMinutes;
+  settings.countLimit = limits.countLimit;
+  fuzz::FuzzHost host(in);
+  fuzz::CheckedPanels panels;
+  fuzz::CheckedRuns runs;
+  View view;
+  kt::DrillPractice drill(settings, entries, host, panels, view);
+  drill.SetRunObserver(&runs);
+  view.drill = &drill;
+  view.entries = &entries;
+  view.width = in.ConsumeIntegralInRange(0, 2000);
+  view.height = in.ConsumeIntegralInRange(0, 2000);
+  std::mt19937_64 random(in.ConsumeIntegral<std::uint64_t>());
+  drill.NewSequence(random);
+  view.LayOut();
+
+  while (in.remaining_bytes() > 0) {
+    switch (in.ConsumeIntegralInRange(0, 15)) {
+      case 0:
+      case 1: drill.OnChar(in.ConsumeIntegral<std::uint8_t>()); break;
+      case 2: {
+        // Right answers in a row; rarely the whole sequence, which
+        // ends, loops or stops.
+        const int n =
+            in.ConsumeIntegralInRange(0, in.ConsumeIntegralInRange(0, 63) == 0 ? kt::kDrillItemCount + 2 : 16);
+        for (int i = 0; i < n && Accepting(drill); ++i) AnswerRight(drill, entries);
+        break;
+      }
+      case 3: drill.OnChar(8); break;
+      case 4: drill.OnChar(13); break;
+      case 5: drill.OnChar(' '); break;
+      case 6:
+        drill.OnKeyDown(in.ConsumeBool() ? kt::kProcessKey : in.ConsumeIntegral<std::uint8_t>(),
+                        in.ConsumeIntegral<std::uint16_t>());
+        break;
+      case 7: drill.OnTimer(); break;
+      case 8: drill.StopPractice(); break;
+      case 9:
+        if (drill.CanRestart()) drill.RestartPractice();
+        break;
+      case 10:
+        drill.NewSequence(random);
+        view.LayOut();
+        break;
+      case 11: fuzz::ConsumeToggle(in, drill); break;
+      case 12: SetLimits(drill, fuzz::ConsumeLimits(in)); break;
+      case 13:
+        view.width = fuzz::ConsumeWindowSide(in);
+        view.height = fuzz::ConsumeWindowSide(in);
+        view.LayOut();
+        fuzz::CheckPage(Items(drill), view.page, view.layout.columnsPerRow);
+        break;
+      case 14:
+        view.scroll = in.ConsumeIntegral<int>();
+        view.ClampScroll();
+        break;
+      default: {
+        const int height = fuzz::PlannableHeight(view.layout.columnsPerRow, view.height);
+        if (height == 0) break;
+        const int top = in.ConsumeIntegralInRange(0, height);
+        fuzz::CheckPlan(view.Scene(), view.scroll + top, view.scroll + in.ConsumeIntegralInRange(top, height));
+        fuzz::CheckPlan(view.Scene(), view.scroll, view.scroll + height);
+        break;
+      }
+    }
+    CheckDrill(drill);
+  }
+  fuzz::CheckPage(Items(drill), view.page, view.layout.columnsPerRow);
   return 0;
 }

@@ -32,7 +32,7 @@ std::vector<RunSummary> HistoryStore::Runs() {
   QSqlQuery q(QSqlDatabase::database(connection_, false));
   q.setForwardOnly(true);
   if (!q.exec(QStringLiteral("SELECT id, start_local, kind, material, elapsed, typed, valid, average_speed,"
-                             " top_speed FROM runs ORDER BY start_utc, id")))
+                             " top_speed, keys_per_char, best_keys_per_char FROM runs ORDER BY start_utc, id")))
     return runs;
   while (q.next()) {
     RunSummary r;
@@ -45,6 +45,8 @@ std::vector<RunSummary> HistoryStore::Runs() {
     r.validChars = q.value(6).toFloat();
     r.averageSpeed = q.value(7).toDouble();
     r.topSpeed = q.value(8).toFloat();
+    r.keysPerChar = q.value(9).toDouble();
+    if (!q.value(10).isNull()) r.bestKeysPerChar = q.value(10).toDouble();
     runs.push_back(std::move(r));
   }
   return runs;
@@ -57,6 +59,24 @@ std::vector<float> HistoryStore::SpeedSamples(long long runId) {
   q.addBindValue(runId);
   if (!q.exec() || !q.next()) return {};
   return ParseSpeedSamples(q.value(0).toString().toStdString());
+}
+
+std::vector<Overspend> HistoryStore::Overspends(long long runId) {
+  std::vector<Overspend> overspends;
+  if (!Open()) return overspends;
+  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  q.prepare(QStringLiteral("SELECT text, code, keys_spent, keys_best FROM overspends WHERE run_id = ? ORDER BY rowid"));
+  q.addBindValue(runId);
+  if (!q.exec()) return overspends;
+  while (q.next()) {
+    Overspend o;
+    o.text = gbk::FromUtf8(q.value(0).toString().toStdString());
+    o.code = q.value(1).toString().toStdString();
+    o.keysSpent = q.value(2).toInt();
+    o.keysBest = q.value(3).toInt();
+    overspends.push_back(std::move(o));
+  }
+  return overspends;
 }
 
 std::vector<MissSummary> HistoryStore::MostMissed(int practiceKind, int limit) {

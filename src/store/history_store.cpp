@@ -40,11 +40,21 @@ const char* const kVersion2[] = {
     "CREATE INDEX runs_by_kind ON runs (kind, id)",
     "UPDATE schema_version SET version = 2",
 };
-// Version 3: where in the manuscript each character was missed, for the
-// practice of the most-missed characters.
+// Version 3: the coding coach's fewest keys per character for the text
+// typed (NULL where it is not known), and the entries of a run where the
+// most keys above the fewest went.
 const char* const kVersion3[] = {
-    "ALTER TABLE misses ADD COLUMN contexts TEXT NOT NULL DEFAULT ''",
+    "ALTER TABLE runs ADD COLUMN best_keys_per_char REAL",
+    "CREATE TABLE overspends (run_id INTEGER NOT NULL REFERENCES runs(id) ON DELETE CASCADE, text TEXT NOT NULL,"
+    " code TEXT NOT NULL, keys_spent INTEGER NOT NULL, keys_best INTEGER NOT NULL)",
+    "CREATE INDEX overspends_by_run ON overspends (run_id)",
     "UPDATE schema_version SET version = 3",
+};
+// Version 4: where in the manuscript each character was missed, for the
+// practice of the most-missed characters.
+const char* const kVersion4[] = {
+    "ALTER TABLE misses ADD COLUMN contexts TEXT NOT NULL DEFAULT ''",
+    "UPDATE schema_version SET version = 4",
 };
 
 QString LocalText(const std::tm& t) {
@@ -160,6 +170,7 @@ bool HistoryStore::Migrate() {
   if (version < 1 && !apply(kVersion1)) return Fail(path_, q.lastError().text()), false;
   if (version < 2 && !apply(kVersion2)) return Fail(path_, q.lastError().text()), false;
   if (version < 3 && !apply(kVersion3)) return Fail(path_, q.lastError().text()), false;
+  if (version < 4 && !apply(kVersion4)) return Fail(path_, q.lastError().text()), false;
   return true;
 }
 
@@ -192,36 +203,50 @@ bool HistoryStore::Record(const RunRecord& run) {
   q.prepare(QStringLiteral(
       "INSERT INTO runs (start_utc, end_utc, start_local, end_local, kind, entry_mode, material, material_hash,"
       " limit_kind, time_limit, count_limit, elapsed, typed, valid, errors, scored, average_speed, top_speed,"
-      " keystrokes, keys_per_char, speed_samples) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-  for (const QVariant& v : {QVariant(qint64(run.startUtc)),
-                            QVariant(qint64(run.endUtc)),
-                            QVariant(LocalText(run.startLocal)),
-                            QVariant(LocalText(run.endLocal)),
-                            QVariant(run.practiceKind),
-                            QVariant(run.entryMode),
-                            QVariant(NotNull(QString::fromStdString(run.material))),
-                            QVariant(QString::number(run.materialHash, 16)),
-                            QVariant(run.limits.limitKind),
-                            QVariant(run.limits.timeLimitMinutes),
-                            QVariant(run.limits.countLimit),
-                            QVariant(run.elapsedSeconds),
-                            QVariant(run.typedChars),
-                            QVariant(run.validChars),
-                            QVariant(run.errorChars),
-                            QVariant(run.scoredChars),
-                            QVariant(run.averageSpeed),
-                            QVariant(run.topSpeed),
-                            QVariant(run.keystrokes),
-                            QVariant(run.keysPerChar),
-                            QVariant(Samples(run.speedSamples))})
+      " keystrokes, keys_per_char, speed_samples, best_keys_per_char)"
+      " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+  for (const QVariant& v :
+       {QVariant(qint64(run.startUtc)),
+        QVariant(qint64(run.endUtc)),
+        QVariant(LocalText(run.startLocal)),
+        QVariant(LocalText(run.endLocal)),
+        QVariant(run.practiceKind),
+        QVariant(run.entryMode),
+        QVariant(NotNull(QString::fromStdString(run.material))),
+        QVariant(QString::number(run.materialHash, 16)),
+        QVariant(run.limits.limitKind),
+        QVariant(run.limits.timeLimitMinutes),
+        QVariant(run.limits.countLimit),
+        QVariant(run.elapsedSeconds),
+        QVariant(run.typedChars),
+        QVariant(run.validChars),
+        QVariant(run.errorChars),
+        QVariant(run.scoredChars),
+        QVariant(run.averageSpeed),
+        QVariant(run.topSpeed),
+        QVariant(run.keystrokes),
+        QVariant(run.keysPerChar),
+        QVariant(Samples(run.speedSamples)),
+        run.bestKeysPerChar ? QVariant(*run.bestKeysPerChar) : QVariant(QMetaType::fromType<double>())})
     q.addBindValue(v);
   bool ok = q.exec();
   QString error = q.lastError().text();
-  if (ok && !run.tallies.empty()) {
-    const qint64 id = q.lastInsertId().toLongLong();
-    QVariantList ids, items, codes, asked, missed, wrong, contexts;
+  const qint64 id = q.lastInsertId().toLongLong();
+  // Rows of a run's list in one batch: columns of values after the run's id.
+  auto insertRows = [&](const QString& sql, std::size_t rows, std::vector<QVariantList> columns) {
+    if (!ok || rows == 0) return;
+    QVariantList ids;
+    for (std::size_t i = 0; i < rows; ++i) ids << id;
+    QSqlQuery m(db);
+    m.prepare(sql);
+    m.addBindValue(ids);
+    for (const QVariantList& column : columns) m.addBindValue(column);
+    ok = m.execBatch();
+    error = m.lastError().text();
+  };
+  {
+    QVariantList items, codes, asked, missed, wrong, contexts;
     for (const MissTally& t : run.tallies) {
-      ids << id;
       items << Utf8(t.item);
       codes << NotNull(QString::fromStdString(t.code));
       asked << t.asked;
@@ -229,13 +254,20 @@ bool HistoryStore::Record(const RunRecord& run) {
       wrong << WrongTexts(t);
       contexts << Contexts(t);
     }
-    QSqlQuery m(db);
-    m.prepare(QStringLiteral(
-        "INSERT INTO misses (run_id, item, code, asked, missed, wrong_texts, contexts) VALUES (?,?,?,?,?,?,?)"));
-    for (const QVariantList* column : {&ids, &items, &codes, &asked, &missed, &wrong, &contexts})
-      m.addBindValue(*column);
-    ok = m.execBatch();
-    error = m.lastError().text();
+    insertRows(
+        QStringLiteral("INSERT INTO misses (run_id, item, code, asked, missed, wrong_texts, contexts) VALUES (?,?,?,?,?,?,?)"),
+        run.tallies.size(), {items, codes, asked, missed, wrong, contexts});
+  }
+  {
+    QVariantList texts, codes, spent, best;
+    for (const Overspend& o : run.overspends) {
+      texts << Utf8(o.text);
+      codes << NotNull(QString::fromStdString(o.code));
+      spent << o.keysSpent;
+      best << o.keysBest;
+    }
+    insertRows(QStringLiteral("INSERT INTO overspends (run_id, text, code, keys_spent, keys_best) VALUES (?,?,?,?,?)"),
+               run.overspends.size(), {texts, codes, spent, best});
   }
   if (!ok || !db.commit()) {
     if (ok) error = db.lastError().text();

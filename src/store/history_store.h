@@ -16,7 +16,7 @@ namespace kt {
 class HistoryStore : public RunObserver, public MissHistory {
  public:
   // The newest schema; older files are brought up to it when opened.
-  static constexpr int kSchemaVersion = 3;
+  static constexpr int kSchemaVersion = 4;
 
   // notice receives each message for the user (the status bar shows it).
   HistoryStore(QString path, std::function<void(const QString&)> notice);
@@ -44,6 +44,9 @@ class HistoryStore : public RunObserver, public MissHistory {
   // All runs, oldest first; empty when the file cannot be used.
   std::vector<RunSummary> Runs();
   std::vector<float> SpeedSamples(long long runId);
+  // The entries of a run where the most keys above the fewest went, as
+  // recorded (texts in GBK).
+  std::vector<Overspend> Overspends(long long runId);
   // The characters (article) or entries (drill) missed most over all runs.
   std::vector<MissSummary> MostMissed(int practiceKind, int limit);
   // The same in GBK for new practice material, with the newest places of

@@ -13,14 +13,17 @@ namespace {
 #define ZHONG "\xD6\xD0"
 #define WEN "\xCE\xC4"
 
-struct FakeHost : ArticleEngineHost {
+// The run and the view around the check, as flags and counts.
+struct FakeHost : ArticleEngineHost, ArticlePainter {
   ArticleTypingState* state = nullptr;
-  PracticeStats* stats = nullptr;
+  bool running = false, accepting = true;
   int starts = 0, refreshes = 0, repaints = 0, backspaceRepaints = 0, newPasses = 0, stops = 0;
 
+  bool AcceptsInput() const override { return accepting; }
   void StartPractice() override {
+    if (running) return;
     ++starts;
-    stats->running = true;
+    running = true;
   }
   void RefreshCounts() override { ++refreshes; }
   void IncrementalRepaint() override { ++repaints; }
@@ -29,11 +32,13 @@ struct FakeHost : ArticleEngineHost {
   void StopByLimit() override {
     // The stop of a practice run: no question, typed text emptied.
     ++stops;
-    stats->stoppedByLimit = true;
-    stats->running = false;
+    running = false;
     state->ResetPass();
-    stats->acceptingInput = false;
+    accepting = false;
   }
+  void RepaintFromTop() override {}
+  void TypedTextCleared() override {}
+  void Restarted() override {}
 };
 
 struct Typist {
@@ -42,16 +47,12 @@ struct Typist {
   std::vector<std::uint32_t> colours;
   FakeHost host;
 
-  Typist(const std::string& manuscript, bool loop, int entryMode = 0) {
-    state.manuscript = manuscript;
-    state.loopPractice = loop;
-    state.entryMode = entryMode;
-    colours.assign(manuscript.size() + 1, 0);
+  Typist(const std::string& manuscript, bool loop, int entryMode = 0)
+      : state(manuscript, loop, entryMode), colours(manuscript.size() + 1, 0) {
     host.state = &state;
-    host.stats = &stats;
   }
   void Type(const std::string& bytes) {
-    for (char b : bytes) ArticleOnChar(state, stats, colours, static_cast<unsigned char>(b), host);
+    for (char b : bytes) state.OnChar(static_cast<unsigned char>(b), stats, colours, host, host);
   }
   // One letter per colour slot: G right, R wrong, . never written.
   std::string Marks() const {
@@ -79,7 +80,7 @@ TEST_P(ArticleEngineTable, TypedTextCountersAndMarks) {
   const EngineCase& c = GetParam();
   Typist run(c.manuscript, c.loop);
   run.Type(c.input);
-  EXPECT_EQ(run.state.enteredText.bytes(), c.entered);
+  EXPECT_EQ(run.state.enteredText().bytes(), c.entered);
   EXPECT_EQ(run.stats.singleByteTyped, c.singleTyped);
   EXPECT_EQ(run.stats.doubleByteTyped, c.doubleTyped);
   EXPECT_EQ(run.stats.singleByteErrors, c.singleErrors);
@@ -152,16 +153,16 @@ TEST(ArticleEngine, StartsOnceAndNotWhenAlreadyRunning) {
   Typist run("abcd", true);
   run.Type("ab");
   EXPECT_EQ(run.host.starts, 1);
-  EXPECT_TRUE(run.stats.running);
+  EXPECT_TRUE(run.host.running);
 }
 
 TEST(ArticleEngine, RestartedTypingAfterStopIsAccepted) {
   Typist run("ab", false);
   run.Type("ab");
-  ASSERT_FALSE(run.stats.acceptingInput);
-  run.stats.acceptingInput = true;  // what the restart does
+  ASSERT_FALSE(run.host.accepting);
+  run.host.accepting = true;  // what the restart does
   run.Type("a");
-  EXPECT_EQ(run.state.enteredText.bytes(), "a");
+  EXPECT_EQ(run.state.enteredText().bytes(), "a");
 }
 
 // Typed text keeps character widths so that a backspace does not walk the
@@ -175,8 +176,8 @@ TEST(ArticleEngine, BackspaceWidthAgreesWithWalkOnRandomTyping) {
   const char* typed[] = {"a", "q", ZHONG, WEN, ",", " ", "\b", "\b"};
   for (int i = 0; i < 3000; ++i) {
     run.Type(typed[random() % 8]);
-    const std::string& bytes = run.state.enteredText.bytes();
-    ASSERT_EQ(run.state.enteredText.EndsWithDoubleByte(), gbk::EndsWithDoubleByte(bytes)) << "step " << i;
+    const std::string& bytes = run.state.enteredText().bytes();
+    ASSERT_EQ(run.state.enteredText().EndsWithDoubleByte(), gbk::EndsWithDoubleByte(bytes)) << "step " << i;
     // Counts always describe the typed text.
     int singles = 0, doubles = 0;
     for (std::size_t p = 0; p < bytes.size(); p += gbk::IsLeadByte(bytes[p]) ? 2 : 1)

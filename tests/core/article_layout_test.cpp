@@ -218,5 +218,32 @@ TEST(ArticlePaint, ManuscriptModeHalvesAndLines) {
   EXPECT_EQ(plan.caretTip, (Point{10 + 5 * 8 + 4, 212 + 17}));
 }
 
+TEST(ArticlePaint, ManuscriptEndingInALoneLeadByteHasNoCellPastIt) {
+  // A file may end with the first byte of a double-byte character. That byte
+  // is one cell; nothing past the text is painted, whether the rows end with
+  // it or it stands at a row's edge.
+  const std::string manuscript = "ab\xB0";
+  const std::string typed;
+  const std::vector<std::uint32_t> colours(manuscript.size() + 1, kRightColour);
+  for (int mode : {kComparisonMode, kManuscriptMode}) {
+    for (int width : {100, mode == kComparisonMode ? 46 : 64}) {  // many bytes a row, or 2
+      SCOPED_TRACE(testing::Message() << "mode " << mode << ", width " << width);
+      RowStarts rows;
+      ArticleScene scene;
+      scene.entryMode = mode;
+      scene.layout = ComputeLayout(mode, width, 400);
+      rows.Build(manuscript, scene.layout.charsPerRow);
+      scene.manuscript = &manuscript;
+      scene.typed = &typed;
+      scene.colours = &colours;
+      scene.rows = &rows;
+      const ArticlePaintPlan plan = PlanArticlePaint(scene, {0, 0, width, 400});
+      std::vector<std::size_t> bytes;
+      for (const PaintCell& c : plan.cells) bytes.push_back(c.byte);
+      EXPECT_EQ(bytes, (std::vector<std::size_t>{0, 1, 2}));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kt

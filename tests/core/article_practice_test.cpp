@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "article/article_practice.h"
+#include "fakes.h"
 #include "recorded_runs.h"
 #include "temp_folder.h"
 #include "text/gbk.h"
@@ -18,78 +19,6 @@ namespace kt {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct FakePracticeHost : PracticeHost {
-  std::time_t now = 970301103;  // any fixed moment; local time is taken as UTC here
-  int timerSets = 0, timerKills = 0;
-  bool timerOn = false;
-  std::vector<bool> answers;  // to the stop question, in order
-  std::vector<std::string> questions, reports, fileErrors;
-  int secondsQuestionStandsOpen = 0;
-  // The wall clock set forward (or back) while the question stands open.
-  int wallClockShiftWhileAsking = 0;
-  std::int64_t steadyMs = 86'400'000;
-
-  void SetTickTimer() override { ++timerSets, timerOn = true; }
-  void KillTickTimer() override { ++timerKills, timerOn = false; }
-  bool AskYesNo(const std::string& text, const std::string& caption) override {
-    questions.push_back(caption + "|" + text);
-    now += secondsQuestionStandsOpen + wallClockShiftWhileAsking;
-    steadyMs += secondsQuestionStandsOpen * 1000 + 400;
-    bool yes = answers.empty() ? true : answers.front();
-    if (!answers.empty()) answers.erase(answers.begin());
-    return yes;
-  }
-  void ShowReport(const std::string& text, const std::string& caption) override {
-    reports.push_back(caption + "|" + text);
-  }
-  void ShowFileError(const std::string& text) override { fileErrors.push_back(text); }
-  // Answers to the failed-write box, in order (then Discard), and what the
-  // save dialog gives; whenTheBoxStands runs while the box is open.
-  std::vector<FailedWriteChoice> writeChoices;
-  std::vector<std::optional<std::string>> savePaths;
-  std::function<void()> whenTheBoxStands;
-  int saveDialogs = 0;
-  FailedWriteChoice AskAfterFailedWrite(const std::string& text) override {
-    fileErrors.push_back(text);
-    if (whenTheBoxStands) whenTheBoxStands();
-    if (writeChoices.empty()) return FailedWriteChoice::Discard;
-    FailedWriteChoice c = writeChoices.front();
-    writeChoices.erase(writeChoices.begin());
-    return c;
-  }
-  std::optional<std::string> AskWhereToSave() override {
-    ++saveDialogs;
-    if (savePaths.empty()) return std::nullopt;
-    auto p = savePaths.front();
-    savePaths.erase(savePaths.begin());
-    return p;
-  }
-  std::time_t Now() override { return now; }
-  std::int64_t SteadyMilliseconds() override { return steadyMs; }
-  std::tm LocalTime(std::time_t t) override {
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    return tm;
-  }
-};
-
-struct FakePanels : PanelSink {
-  std::map<std::pair<Panel, int>, std::string> texts;
-  void SetPanelText(Panel p, int id, const std::string& t) override { texts[{p, id}] = t; }
-  std::string Stats(int id) { return texts[{Panel::Stats, id}]; }
-  std::string Remain(int id) { return texts[{Panel::Remain, id}]; }
-};
-
-struct FakePainter : ArticlePainter {
-  int incremental = 0, backspace = 0, fromTop = 0, cleared = 0;
-  void IncrementalRepaint() override { ++incremental; }
-  void BackspaceRepaint() override { ++backspace; }
-  void RepaintFromTop() override { ++fromTop; }
-  void TypedTextCleared() override { ++cleared; }
-  void Restarted() override { ++restarts; }
-  int restarts = 0;
-};
 
 std::tm Utc(int year, int month, int day, int hour, int minute, int second) {
   std::tm tm{};
@@ -114,7 +43,7 @@ class ArticlePracticeTest : public InTempFolder {
     manuscript_ = gbk::FromUtf8(manuscriptUtf8);
     colours_.assign(manuscript_.size() + 1, 0);
     practice_ = std::make_unique<ArticlePractice>(s, colours_, host_, panels_, painter_);
-    practice_->state.manuscript = manuscript_;
+    practice_->SetManuscript(manuscript_);
     return *practice_;
   }
   void Type(const std::string& utf8) {
@@ -135,7 +64,7 @@ class ArticlePracticeTest : public InTempFolder {
   std::vector<std::uint32_t> colours_;
   FakePracticeHost host_;
   FakePanels panels_;
-  FakePainter painter_;
+  FakeArticlePainter painter_;
   std::unique_ptr<ArticlePractice> practice_;
   int settingsMode_ = kComparisonMode;
 };
@@ -145,17 +74,17 @@ TEST_F(ArticlePracticeTest, FiveMinuteRunWritesTheScoreFileByteForByte) {
   // The worked example's figures, reached just before the limit.
   std::tm start = Utc(2000, 9, 30, 8, 5, 3), beforeStop = Utc(2000, 9, 30, 8, 9, 59);
   host_.now = timegm(&start);
-  p.stats.running = true;
-  p.stats.startTime = host_.now;
-  p.stats.singleByteTyped = 1;
-  p.stats.doubleByteTyped = 250;
-  p.stats.singleByteErrors = 1;
-  p.stats.doubleByteErrors = 3;
-  p.stats.elapsedSeconds = 299;
-  p.stats.maxSpeed = 80;
-  p.stats.speedHistory.fill(247);  // no new top at the last tick
-  p.state.enteredText.AppendDouble(0xD6, 0xD0);
-  p.state.enteredText.AppendSingle('a');
+  PracticeTestAccess::SetRunState(p, RunState::Running);
+  PracticeTestAccess::Stats(p).startTime = host_.now;
+  PracticeTestAccess::Stats(p).singleByteTyped = 1;
+  PracticeTestAccess::Stats(p).doubleByteTyped = 250;
+  PracticeTestAccess::Stats(p).singleByteErrors = 1;
+  PracticeTestAccess::Stats(p).doubleByteErrors = 3;
+  PracticeTestAccess::Stats(p).elapsedSeconds = 299;
+  PracticeTestAccess::Stats(p).maxSpeed = 80;
+  PracticeTestAccess::Stats(p).speedHistory.fill(247);  // no new top at the last tick
+  PracticeTestAccess::Typed(p).AppendDouble(0xD6, 0xD0);
+  PracticeTestAccess::Typed(p).AppendSingle('a');
   host_.now = timegm(&beforeStop);
   Tick();
 
@@ -176,10 +105,10 @@ TEST_F(ArticlePracticeTest, FiveMinuteRunWritesTheScoreFileByteForByte) {
                                "\xD6\xD0"
                                "a";
   EXPECT_EQ(ReadFile("score.sco"), expected);
-  EXPECT_FALSE(p.stats.running);
-  EXPECT_TRUE(p.stats.stoppedByLimit);
-  EXPECT_FALSE(p.stats.acceptingInput);
-  EXPECT_TRUE(p.state.enteredText.empty());
+  EXPECT_FALSE(p.run().IsRunning());
+  EXPECT_TRUE(p.CanRestart());
+  EXPECT_FALSE(p.run().AcceptsInput());
+  EXPECT_TRUE(p.enteredText().empty());
   EXPECT_FALSE(host_.timerOn);
 }
 
@@ -202,7 +131,7 @@ TEST_F(ArticlePracticeTest, SpeedsAtTheTenthAndEleventhSecond) {
   Tick();
   EXPECT_EQ(panels_.Stats(StatsId::Instant), "126.0个/分");
   EXPECT_EQ(panels_.Stats(StatsId::Top), "126.0个/分");
-  EXPECT_EQ(p.stats.elapsedSeconds, 11);
+  EXPECT_EQ(p.stats().elapsedSeconds, 11);
 }
 
 TEST_F(ArticlePracticeTest, CountLimitStopsAtOnceWithoutAQuestion) {
@@ -215,9 +144,9 @@ TEST_F(ArticlePracticeTest, CountLimitStopsAtOnceWithoutAQuestion) {
   ASSERT_EQ(host_.reports.size(), 1u);
   EXPECT_EQ(host_.reports[0].rfind("成绩报告|已测试完规定的字数，", 0), 0u);
   EXPECT_EQ(panels_.Remain(RemainId::Count), "0.0");
-  EXPECT_FALSE(p.stats.acceptingInput);
+  EXPECT_FALSE(p.run().AcceptsInput());
   Type("字");
-  EXPECT_EQ(p.stats.doubleByteTyped, 2);
+  EXPECT_EQ(p.stats().doubleByteTyped, 2);
   EXPECT_TRUE(fs::exists("score.sco"));
 }
 
@@ -231,9 +160,9 @@ TEST_F(ArticlePracticeTest, RefusedStopGoesOnAndAddsTheSecondsItStoodOpen) {
   host_.secondsQuestionStandsOpen = 7;
   p.StopPractice();
   EXPECT_EQ(host_.questions, std::vector<std::string>{"停止|是否停止当前练习"});
-  EXPECT_TRUE(p.stats.running);
+  EXPECT_TRUE(p.run().IsRunning());
   EXPECT_TRUE(host_.timerOn);
-  EXPECT_EQ(p.stats.elapsedSeconds, 8);
+  EXPECT_EQ(p.stats().elapsedSeconds, 8);
   EXPECT_TRUE(host_.reports.empty());
   Tick();
   EXPECT_EQ(panels_.Stats(StatsId::Elapsed), "0分9秒");
@@ -256,10 +185,10 @@ TEST_F(ArticlePracticeTest, RefusedStopCountsTheTimeOpenWhateverTheWallClockDid)
     host_.secondsQuestionStandsOpen = c.secondsOpen;
     host_.wallClockShiftWhileAsking = c.wallClockShift;
     p.StopPractice();
-    EXPECT_EQ(p.stats.elapsedSeconds, 1 + c.added) << c.wallClockShift;
+    EXPECT_EQ(p.stats().elapsedSeconds, 1 + c.added) << c.wallClockShift;
     Tick();
     // The next tick of a one-minute run goes on.
-    EXPECT_TRUE(p.stats.running) << c.wallClockShift;
+    EXPECT_TRUE(p.run().IsRunning()) << c.wallClockShift;
     EXPECT_EQ(panels_.Remain(RemainId::Time), std::to_string(60 - 2 - c.added) + "秒");
   }
 }
@@ -296,13 +225,13 @@ TEST_F(ArticlePracticeTest, StopBeforeTheFirstTickReportsNoSpeed) {
 TEST_F(ArticlePracticeTest, RestartResetsFiguresAndPanels) {
   ArticlePractice& p = Start("abc", kCountLimit, 0, 1);
   Type("ab");
-  ASSERT_FALSE(p.stats.acceptingInput);
-  p.stats.keystrokes = 9;
+  ASSERT_FALSE(p.run().AcceptsInput());
+  PracticeTestAccess::Stats(p).keystrokes = 9;
   p.RestartPractice();
-  EXPECT_TRUE(p.stats.acceptingInput);
-  EXPECT_EQ(p.stats.singleByteTyped, 0);
-  EXPECT_EQ(p.stats.keystrokes, 0);
-  EXPECT_EQ(p.stats.speedHistoryIndex, 1);
+  EXPECT_TRUE(p.run().AcceptsInput());
+  EXPECT_EQ(p.stats().singleByteTyped, 0);
+  EXPECT_EQ(p.stats().keystrokes, 0);
+  EXPECT_EQ(p.stats().speedHistoryIndex, 1);
   EXPECT_EQ(panels_.Stats(StatsId::Typed), "0.0个");
   EXPECT_EQ(panels_.Stats(StatsId::Keystrokes), "0个");
   EXPECT_EQ(panels_.Remain(RemainId::Count), "");
@@ -317,10 +246,14 @@ TEST_F(ArticlePracticeTest, LoweredTimeLimitStopsAtTheNextTick) {
   ArticlePractice& p = Start("abcdef", kTimeLimit, 10);
   Type("a");
   for (int i = 0; i < 65; ++i) Tick();
-  EXPECT_TRUE(p.stats.running);
-  p.limits.timeLimitMinutes = 1;
+  EXPECT_TRUE(p.run().IsRunning());
+  {
+    PracticeLimits l = p.limits();
+    l.timeLimitMinutes = 1;
+    p.SetLimits(l);
+  }
   Tick();
-  EXPECT_FALSE(p.stats.running);
+  EXPECT_FALSE(p.run().IsRunning());
   EXPECT_EQ(panels_.Remain(RemainId::Time), "-6秒");
   ASSERT_EQ(host_.reports.size(), 1u);
   EXPECT_EQ(host_.reports[0].rfind("成绩报告|测试时间已到，", 0), 0u);
@@ -345,9 +278,9 @@ TEST_F(ArticlePracticeTest, UnwritableScoreFileIsReportedAndLeftAlone) {
   ASSERT_EQ(host_.fileErrors.size(), 1u);
   EXPECT_NE(host_.fileErrors[0].find("score.sco"), std::string::npos);
   EXPECT_TRUE(fs::is_directory("score.sco"));
-  EXPECT_FALSE(p.stats.running);
-  EXPECT_TRUE(p.stats.stoppedByLimit);
-  EXPECT_FALSE(p.stats.acceptingInput);
+  EXPECT_FALSE(p.run().IsRunning());
+  EXPECT_TRUE(p.CanRestart());
+  EXPECT_FALSE(p.run().AcceptsInput());
   // No temporary file is left behind.
   int files = 0;
   for (auto& entry : fs::directory_iterator(".")) files += entry.is_regular_file();
@@ -401,8 +334,8 @@ TEST_F(ArticlePracticeTest, FailedScoreWriteKeepsTheTextForRetryOrElsewhere) {
       EXPECT_FALSE(fs::exists("kept.sco")) << c.name;
     }
     // The run is over whatever became of the file.
-    EXPECT_FALSE(p.stats.acceptingInput) << c.name;
-    EXPECT_TRUE(p.state.enteredText.bytes().empty()) << c.name;
+    EXPECT_FALSE(p.run().AcceptsInput()) << c.name;
+    EXPECT_TRUE(p.enteredText().bytes().empty()) << c.name;
   }
 }
 
@@ -454,7 +387,7 @@ TEST_F(ArticlePracticeTest, FreeModeBoxStartsOnAnyKeyAndCountsItsBytes) {
   ArticlePractice& p = Start("");
   // a: starts the run and finds an empty box; b: finds the one byte a.
   p.InputBoxKeyDown('A', 0x1E, 0);
-  EXPECT_TRUE(p.stats.running);
+  EXPECT_TRUE(p.run().IsRunning());
   EXPECT_TRUE(host_.timerOn);
   EXPECT_EQ(panels_.Stats(StatsId::Typed), "0.0");
   p.InputBoxKeyDown('B', 0x30, 1);
@@ -462,16 +395,32 @@ TEST_F(ArticlePracticeTest, FreeModeBoxStartsOnAnyKeyAndCountsItsBytes) {
   EXPECT_EQ(panels_.Stats(StatsId::Keystrokes), "2");
   // A swallowed key still starts nothing new and counts nothing.
   EXPECT_EQ(p.InputBoxKeyDown(229, 0x71, 1), KeyDownFilter::Outcome::Swallowed);
-  EXPECT_EQ(p.stats.keystrokes, 2);
+  EXPECT_EQ(p.stats().keystrokes, 2);
 }
 
 TEST_F(ArticlePracticeTest, ViewCountsKeysInEveryState) {
   ArticlePractice& p = Start("ab", kCountLimit, 0, 0.5f);
   p.ViewKeyDown('A', 0x1E);
   Type("a");  // reaches the count limit: stopped
-  ASSERT_FALSE(p.stats.acceptingInput);
+  ASSERT_FALSE(p.run().AcceptsInput());
   p.ViewKeyDown('B', 0x30);
   EXPECT_EQ(panels_.Stats(StatsId::Keystrokes), "2");
+}
+
+TEST_F(ArticlePracticeTest, AStopBetweenTheTwoBytesOfACharacterLeavesNoHalfOfItBehind) {
+  ArticlePractice& p = Start("中文");
+  Type("中");
+  p.OnChar(0xCE);  // the first byte of 文; its second is still to come
+  p.StopPractice();
+  ASSERT_EQ(host_.reports.size(), 1u);
+  // A key in the free-mode box starts a new run before any restart; the next
+  // byte is a first byte again, not the second half of the stopped one.
+  p.InputBoxKeyDown('A', 0x1E, 0);
+  p.OnChar(0xC4);
+  EXPECT_EQ(p.stats().singleByteTyped, 0);
+  EXPECT_EQ(p.stats().singleByteErrors, 0);
+  EXPECT_TRUE(p.enteredText().HasPendingLead());
+  EXPECT_EQ(p.enteredText().size(), 1u);
 }
 
 TEST_F(ArticlePracticeTest, FreeModeClearsTheFigures) {
@@ -480,11 +429,11 @@ TEST_F(ArticlePracticeTest, FreeModeClearsTheFigures) {
   Tick();
   p.StopPractice();
   p.ClearForFreeMode();
-  EXPECT_EQ(p.stats.singleByteTyped, 0);
-  EXPECT_EQ(p.stats.elapsedSeconds, 0);
+  EXPECT_EQ(p.stats().singleByteTyped, 0);
+  EXPECT_EQ(p.stats().elapsedSeconds, 0);
   EXPECT_EQ(panels_.Stats(StatsId::Typed), "0.0个");
   // Free mode leaves the run's flags alone.
-  EXPECT_TRUE(p.stats.stoppedByLimit);
+  EXPECT_TRUE(p.CanRestart());
 }
 
 }  // namespace
@@ -631,7 +580,7 @@ TEST_F(ArticleRunRecordTest, RecordedWhenTheScoreFileCannotBeWritten) {
   EXPECT_FLOAT_EQ(recorded_.runs[0].typedChars, 1.0f);
   EXPECT_EQ(recorded_.runs[0].limits.limitKind, kCountLimit);
   EXPECT_FLOAT_EQ(recorded_.runs[0].limits.countLimit, 1.0f);
-  EXPECT_EQ(p.stats.acceptingInput, false);
+  EXPECT_EQ(p.run().AcceptsInput(), false);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "drill/drill_layout.h"
 #include "drill/drill_practice.h"
+#include "fakes.h"
 #include "recorded_runs.h"
 #include "text/gbk.h"
 
@@ -197,47 +198,6 @@ TEST(DrillLayout, PaintPlanShowsAnswersAndTheArrow) {
   for (const DrillCell& c : far.cells) EXPECT_GE(c.y + 16, 20000);
 }
 
-struct FakeHost : PracticeHost {
-  int timerSets = 0;
-  bool timerOn = false;
-  std::vector<bool> answers;
-  std::vector<std::string> questions, reports;
-  std::time_t now = 1000;
-  void SetTickTimer() override { ++timerSets, timerOn = true; }
-  void KillTickTimer() override { timerOn = false; }
-  bool AskYesNo(const std::string& text, const std::string&) override {
-    questions.push_back(text);
-    bool yes = answers.empty() || answers.front();
-    if (!answers.empty()) answers.erase(answers.begin());
-    return yes;
-  }
-  void ShowReport(const std::string& text, const std::string&) override { reports.push_back(text); }
-  void ShowFileError(const std::string&) override {}
-  FailedWriteChoice AskAfterFailedWrite(const std::string&) override { return FailedWriteChoice::Discard; }
-  std::optional<std::string> AskWhereToSave() override { return std::nullopt; }
-  std::time_t Now() override { return now; }
-  std::int64_t SteadyMilliseconds() override { return 0; }
-  std::tm LocalTime(std::time_t) override { return {}; }
-};
-
-struct FakePanels : PanelSink {
-  std::map<std::pair<Panel, int>, std::string> texts;
-  void SetPanelText(Panel p, int id, const std::string& t) override { texts[{p, id}] = t; }
-};
-
-struct FakePainter : DrillPainter {
-  int warnings = 0, pageDowns = 0, pageUps = 0, fromTop = 0;
-  std::set<int> updated;
-  int top = 0, bottom = 400;
-  void UpdateItem(int k) override { updated.insert(k); }
-  void RepaintFromTop() override { ++fromTop; }
-  void PageDown() override { ++pageDowns; }
-  void PageUp() override { ++pageUps; }
-  int VisibleTop() const override { return top; }
-  int VisibleBottom() const override { return bottom; }
-  void ShowImeWarning() override { ++warnings; }
-};
-
 class DrillTest : public ::testing::Test {
  protected:
   DrillPractice& Start(int ime, int limitKind = kNoLimit, float count = 0) {
@@ -249,8 +209,8 @@ class DrillTest : public ::testing::Test {
     std::mt19937_64 random(1);
     drill_->NewSequence(random);
     // Every item asks entry 0 ("ab" for 二字) unless a test says otherwise.
-    for (DrillItem& item : drill_->state.items) item.entryIndex = 0;
-    LayOutDrillItems(drill_->state.items, entries_, 35);
+    for (DrillItem& item : PracticeTestAccess::State(*drill_).items) item.entryIndex = 0;
+    LayOutDrillItems(PracticeTestAccess::State(*drill_).items, entries_, 35);
     return *drill_;
   }
   void Type(const std::string& utf8) {
@@ -259,25 +219,25 @@ class DrillTest : public ::testing::Test {
   std::string Panel(int id) { return panels_.texts[{Panel::Stats, id}]; }
 
   CodeEntryArray entries_ = {Entry("ab", "二字"), Entry("abcd", "四码"), Entry("c", "单")};
-  FakeHost host_;
+  FakePracticeHost host_;
   FakePanels panels_;
-  FakePainter painter_;
+  FakeDrillPainter painter_;
   std::unique_ptr<DrillPractice> drill_;
 };
 
 TEST_F(DrillTest, CodeEntryEvaluatesAtSpaceOrTheFourthLetter) {
   DrillPractice& d = Start(kOrvelIme);
-  d.state.items[1].entryIndex = 1;
+  PracticeTestAccess::State(d).items[1].entryIndex = 1;
   Type("ab ");
-  EXPECT_EQ(d.state.currentItem, 1);
-  EXPECT_TRUE(d.state.items[0].correct);
-  EXPECT_TRUE(d.stats.running);
+  EXPECT_EQ(d.state().currentItem, 1);
+  EXPECT_TRUE(d.state().items[0].correct);
+  EXPECT_TRUE(d.run().IsRunning());
   Type("abcd");  // the fourth letter evaluates
-  EXPECT_EQ(d.state.currentItem, 2);
-  EXPECT_TRUE(d.state.items[1].correct);
+  EXPECT_EQ(d.state().currentItem, 2);
+  EXPECT_TRUE(d.state().items[1].correct);
   Type(" ");  // an empty code: wrong
-  EXPECT_EQ(d.state.currentItem, 3);
-  EXPECT_FALSE(d.state.items[2].correct);
+  EXPECT_EQ(d.state().currentItem, 3);
+  EXPECT_FALSE(d.state().items[2].correct);
   EXPECT_EQ(d.CountItemChars(false), 6.0f);
   EXPECT_EQ(d.CountItemChars(true), 4.0f);
   EXPECT_EQ(Panel(StatsId::Typed), "6.0");
@@ -289,20 +249,20 @@ TEST_F(DrillTest, CodeEntryBackspaceEnterAndMovingBack) {
   Type("ab ");
   Type("ab");
   Type("\b");
-  EXPECT_EQ(d.state.typedCode, "a");
+  EXPECT_EQ(d.state().typedCode, "a");
   EXPECT_EQ(d.PendingAnswer(), "a");
   Type("\b");
-  EXPECT_EQ(d.state.typedCode, "");
-  EXPECT_EQ(d.state.currentItem, 1);
+  EXPECT_EQ(d.state().typedCode, "");
+  EXPECT_EQ(d.state().currentItem, 1);
   Type("\b");  // nothing pending: back to item 0
-  EXPECT_EQ(d.state.currentItem, 0);
-  EXPECT_TRUE(d.state.items[0].correct);  // kept until answered again
+  EXPECT_EQ(d.state().currentItem, 0);
+  EXPECT_TRUE(d.state().items[0].correct);  // kept until answered again
   Type("x\r");
-  EXPECT_EQ(d.state.typedCode, "");
+  EXPECT_EQ(d.state().typedCode, "");
   Type("\r");  // nothing pending: nothing happens
-  EXPECT_EQ(d.state.currentItem, 0);
+  EXPECT_EQ(d.state().currentItem, 0);
   Type("\b");  // at item 0 with nothing pending: stays
-  EXPECT_EQ(d.state.currentItem, 0);
+  EXPECT_EQ(d.state().currentItem, 0);
 }
 
 TEST_F(DrillTest, WarningAtMostOncePerItem) {
@@ -310,7 +270,7 @@ TEST_F(DrillTest, WarningAtMostOncePerItem) {
   Type("中");
   Type("文");
   EXPECT_EQ(painter_.warnings, 1);
-  EXPECT_FALSE(d.stats.running);  // Chinese never starts the run
+  EXPECT_FALSE(d.run().IsRunning());  // Chinese never starts the run
   Type("ab ");
   Type("中");
   EXPECT_EQ(painter_.warnings, 2);
@@ -322,27 +282,76 @@ TEST_F(DrillTest, WarningAtMostOncePerItem) {
 TEST_F(DrillTest, TextEntryConvertsAndEvaluatesByLength) {
   DrillPractice& d = Start(kOtherIme);
   Type("a");
-  EXPECT_EQ(d.state.typedText, "\xA3\xE1");
+  EXPECT_EQ(d.state().typedText, "\xA3\xE1");
   Type(" ");  // four bytes: the length of 二字, wrong
-  EXPECT_EQ(d.state.currentItem, 1);
-  EXPECT_FALSE(d.state.items[0].correct);
+  EXPECT_EQ(d.state().currentItem, 1);
+  EXPECT_FALSE(d.state().items[0].correct);
   Type("二字");
-  EXPECT_EQ(d.state.currentItem, 2);
-  EXPECT_TRUE(d.state.items[1].correct);
+  EXPECT_EQ(d.state().currentItem, 2);
+  EXPECT_TRUE(d.state().items[1].correct);
   Type("二");
   Type("\b");  // a whole character goes
-  EXPECT_EQ(d.state.typedText, "");
+  EXPECT_EQ(d.state().typedText, "");
   Type("\b");  // nothing pending: back one item
-  EXPECT_EQ(d.state.currentItem, 1);
+  EXPECT_EQ(d.state().currentItem, 1);
 }
+
+// The drill's character rules in one table: from a fresh sequence whose
+// items all ask 二字 (code "ab"), the bytes typed give the current item, the
+// answer of item 0, what the current item's answer line shows, and the number
+// of notes about the input method.
+struct CharRuleCase {
+  const char* name;
+  int ime;
+  std::string utf8;
+  int currentItem;
+  bool firstAnswerRight;  // item 0 as evaluated (right until answered)
+  std::string pending;    // GBK
+  int warnings;
+};
+
+class DrillCharRules : public DrillTest, public ::testing::WithParamInterface<CharRuleCase> {};
+
+TEST_P(DrillCharRules, BytesGiveItemAnswerPendingAndWarnings) {
+  const CharRuleCase& c = GetParam();
+  DrillPractice& d = Start(c.ime);
+  Type(c.utf8);
+  EXPECT_EQ(d.currentItem(), c.currentItem);
+  EXPECT_EQ(d.items()[0].correct, c.firstAnswerRight);
+  EXPECT_EQ(d.PendingAnswer(), c.pending);
+  EXPECT_EQ(painter_.warnings, c.warnings);
+}
+
+const CharRuleCase kCharRules[] = {
+    {"CodeEndsAtSpace", kOrvelIme, "ab ", 1, true, "", 0},
+    {"CodePendingUntilItEnds", kOrvelIme, "ab", 0, true, "ab", 0},
+    {"FourthLetterEndsAWrongCode", kOrvelIme, "abcd", 1, false, "", 0},
+    {"SpaceAloneIsAWrongAnswer", kOrvelIme, " ", 1, false, "", 0},
+    {"EnterClearsThePendingCode", kOrvelIme, "ab\r", 0, true, "", 0},
+    {"BackspaceTakesOneLetter", kOrvelIme, "ab\b", 0, true, "a", 0},
+    {"BackspaceWithNothingPendingMovesBack", kOrvelIme, "xy \b", 0, false, "", 0},
+    {"ControlCharactersBelowSpaceAreIgnored", kOrvelIme, "\x01\x1b", 0, true, "", 0},
+    {"ChineseWarnsOncePerItem", kOrvelIme, "中文", 0, true, "", 1},
+    {"ChineseWarnsAgainOnTheNextItem", kOrvelIme, "中ab 中", 1, true, "", 2},
+    {"TextEndsAtTheItemsLength", kOtherIme, "二字", 1, true, "", 0},
+    {"TextPendingShowsWholeCharacters", kOtherIme, "二", 0, true, "\xB6\xFE", 0},
+    {"HalfWidthBecomesFullWidth", kOtherIme, "a", 0, true, "\xA3\xE1", 0},
+    {"WrongTextOfTheRightLength", kOtherIme, "二子", 1, false, "", 0},
+    {"TextBackspaceTakesAWholeCharacter", kOtherIme, "二\b", 0, true, "", 0},
+    {"TextBackspaceWithNothingPendingMovesBack", kOtherIme, "二子\b", 0, false, "", 0},
+    {"ChineseNeverWarnsInTextEntry", kOtherIme, "中文", 1, false, "", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, DrillCharRules, ::testing::ValuesIn(kCharRules),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DrillTest, EntryWithoutTextIsAnsweredByTheFirstCharacter) {
   entries_.push_back({"zz", ""});
   DrillPractice& d = Start(kOtherIme);
-  d.state.items[0].entryIndex = 3;
+  PracticeTestAccess::State(d).items[0].entryIndex = 3;
   Type("a");
-  EXPECT_EQ(d.state.currentItem, 1);
-  EXPECT_FALSE(d.state.items[0].correct);
+  EXPECT_EQ(d.state().currentItem, 1);
+  EXPECT_FALSE(d.state().items[0].correct);
 }
 
 TEST_F(DrillTest, PagesDownNearTheBottomAndUpNearTheTop) {
@@ -350,8 +359,8 @@ TEST_F(DrillTest, PagesDownNearTheBottomAndUpNearTheTop) {
   painter_.bottom = 44 + 68;  // item rows at 10, 44, 78, ...
   // The items of the second row (y 44) lie within 68 pixels of the bottom.
   const int firstOfRow2 = static_cast<int>(
-      std::find_if(d.state.items.begin(), d.state.items.end(), [](const DrillItem& i) { return i.y == 44; }) -
-      d.state.items.begin());
+      std::find_if(d.state().items.begin(), d.state().items.end(), [](const DrillItem& i) { return i.y == 44; }) -
+      d.state().items.begin());
   for (int i = 0; i < firstOfRow2 - 1; ++i) Type("ab ");
   EXPECT_EQ(painter_.pageDowns, 0);
   Type("ab ");
@@ -365,17 +374,17 @@ TEST_F(DrillTest, EndOfSequenceLoopsOrStopsWithoutQuestion) {
   for (bool loop : {true, false}) {
     DrillPractice& d = Start(kOrvelIme);
     if (!loop) d.ToggleLoopPractice();
-    d.stats.running = true;
-    d.state.currentItem = kDrillItemCount;
+    PracticeTestAccess::SetRunState(d, RunState::Running);
+    PracticeTestAccess::State(d).currentItem = kDrillItemCount;
     Type("a");
     if (loop) {
-      EXPECT_EQ(d.state.currentItem, 0);
-      EXPECT_EQ(d.state.typedCode, "");  // the character itself is not used
-      EXPECT_TRUE(d.stats.running);
+      EXPECT_EQ(d.state().currentItem, 0);
+      EXPECT_EQ(d.state().typedCode, "");  // the character itself is not used
+      EXPECT_TRUE(d.run().IsRunning());
     } else {
       EXPECT_TRUE(host_.questions.empty());
-      EXPECT_FALSE(d.stats.running);
-      EXPECT_FALSE(d.stats.acceptingInput);
+      EXPECT_FALSE(d.run().IsRunning());
+      EXPECT_FALSE(d.run().AcceptsInput());
       ASSERT_FALSE(host_.reports.empty());
     }
   }
@@ -388,22 +397,22 @@ TEST_F(DrillTest, StopRestartAndKeysAfterTheStop) {
   EXPECT_FALSE(d.CanRestart());
   host_.answers = {false};
   d.StopPractice();
-  EXPECT_TRUE(d.stats.running);
+  EXPECT_TRUE(d.run().IsRunning());
   d.StopPractice();
   ASSERT_EQ(host_.reports.size(), 1u);
-  EXPECT_EQ(host_.reports[0].rfind("测试结束，", 0), 0u);
-  EXPECT_EQ(d.state.currentItem, 0);
-  EXPECT_FALSE(d.stats.acceptingInput);
+  EXPECT_EQ(host_.reportTexts[0].rfind("测试结束，", 0), 0u);
+  EXPECT_EQ(d.state().currentItem, 0);
+  EXPECT_FALSE(d.run().AcceptsInput());
   EXPECT_TRUE(d.CanRestart());
   Type("ab ");
-  EXPECT_EQ(d.state.currentItem, 0);
+  EXPECT_EQ(d.state().currentItem, 0);
   d.OnKeyDown('A', 0x1E);
   EXPECT_EQ(Panel(StatsId::Keystrokes), "1");
   d.RestartPractice();
   EXPECT_FALSE(d.CanRestart());  // disabled right after the restart
   EXPECT_EQ(Panel(StatsId::Typed), "0.0个");
   Type("ab ");
-  EXPECT_EQ(d.state.currentItem, 1);
+  EXPECT_EQ(d.state().currentItem, 1);
 }
 
 TEST_F(DrillTest, CountLimitStopsAtOnce) {
@@ -413,8 +422,8 @@ TEST_F(DrillTest, CountLimitStopsAtOnce) {
   Type("ab ");
   ASSERT_EQ(host_.reports.size(), 1u);
   EXPECT_TRUE(host_.questions.empty());
-  EXPECT_EQ(host_.reports[0].rfind("已测试完规定的字数，", 0), 0u);
-  EXPECT_FALSE(d.stats.acceptingInput);
+  EXPECT_EQ(host_.reportTexts[0].rfind("已测试完规定的字数，", 0), 0u);
+  EXPECT_FALSE(d.run().AcceptsInput());
 }
 
 TEST_F(DrillTest, IgnoringErrorsCountsWrongItemsAsValid) {
@@ -431,15 +440,19 @@ TEST_F(DrillTest, StatusLineTeachesHowAnswersEndAndShowsTheRightCode) {
     std::string notice;
   };
   DrillPractice& d = Start(kOrvelIme);
-  d.state.items[2].entryIndex = 2;
+  PracticeTestAccess::State(d).items[2].entryIndex = 2;
+  // clang-format off
   const Step codeSteps[] = {
-      {"", kDrillCodeHelp},          {"a", kDrillCodeHelp},  // a pending code is no answer yet
-      {" ", "正确编码：ab 二字"},                            // item 0 wrong
-      {"a", "正确编码：ab 二字"},                            // stays while the next item is typed
-      {"\b\r", "正确编码：ab 二字"}, {"ab ", ""},            // item 1 right
-      {"x ", "正确编码：c 单"},                              // item 2 wrong
-      {"\b", "正确编码：c 单"},                              // back to item 2: still the last answer's
+      {"", kDrillCodeHelp},
+      {"a", kDrillCodeHelp},            // a pending code is no answer yet
+      {" ", "正确编码：ab 二字"},        // item 0 wrong
+      {"a", "正确编码：ab 二字"},        // stays while the next item is typed
+      {"\b\r", "正确编码：ab 二字"},
+      {"ab ", ""},                      // item 1 right
+      {"x ", "正确编码：c 单"},          // item 2 wrong
+      {"\b", "正确编码：c 单"},         // back to item 2: still the last answer's
   };
+  // clang-format on
   for (const Step& step : codeSteps) {
     Type(step.typed);
     EXPECT_EQ(d.StatusNotice(), step.notice) << step.typed;
@@ -458,11 +471,24 @@ TEST_F(DrillTest, StatusLineTeachesHowAnswersEndAndShowsTheRightCode) {
   EXPECT_EQ(t.StatusNotice(), "");
 }
 
+TEST_F(DrillTest, StatusLineAddsAShorterCodeOfTheMissedText) {
+  entries_.push_back(Entry("qw", "四码"));
+  DrillPractice& d = Start(kOrvelIme);
+  PracticeTestAccess::State(d).items[0].entryIndex = 1;  // 四码 asked by abcd; qw is shorter
+  PracticeTestAccess::State(d).items[2].entryIndex = 1;
+  Type("abcx");
+  EXPECT_EQ(d.StatusNotice(), "正确编码：abcd 四码（二级简码：qw）");
+  Type("x ");  // 二字 has no shorter code
+  EXPECT_EQ(d.StatusNotice(), "正确编码：ab 二字");
+  Type("abcd");  // right: no line
+  EXPECT_EQ(d.StatusNotice(), "");
+}
+
 TEST_F(DrillTest, FinishedRunRecordsEachItemsMissesOnce) {
   DrillPractice& d = Start(kOrvelIme);
   RecordedRuns recorded;
   d.SetRunObserver(&recorded);
-  d.state.items[1].entryIndex = 1;
+  PracticeTestAccess::State(d).items[1].entryIndex = 1;
   // Item 0 answered wrong, gone back to and answered right: one miss.
   Type("ax \bab abcd");
   Type("xy ");  // item 2 wrong

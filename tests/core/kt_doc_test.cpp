@@ -22,6 +22,8 @@ struct FakeDocHost : DocumentHost {
   std::string title;
 
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  std::vector<std::string> fileErrors;
+  void ShowFileError(const std::string& text) override { fileErrors.push_back(text); }
   std::optional<std::string> Answer() {
     ++dialogs;
     if (answers.empty()) return std::nullopt;
@@ -154,6 +156,56 @@ TEST_F(DocTest, ChooseManuscriptLoadsAndRetitles) {
   EXPECT_EQ(host_.updates, 1);
   EXPECT_EQ(host_.title, "Orvel打字练习-" + chosen);
 }
+
+// A mode command asks for a manuscript only when there is none; without one
+// the view stays in free mode.
+struct ModeCase {
+  const char* name;
+  int startMode;       // the settings' entry mode: free mode loads nothing
+  int mode;            // the mode command
+  const char* answer;  // the file dialog's answer; null for Cancel
+  int expectedMode;
+  int dialogs;
+  bool fileError;          // the file error, naming the file, was shown
+  const char* manuscript;  // the material afterwards
+};
+
+class EntryModeTest : public DocTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(EntryModeTest, AsksForAManuscriptOnlyWhenThereIsNone) {
+  const ModeCase& c = GetParam();
+  Write("test.txt", "abc");
+  Write("b.txt", "a b,c\r\n");
+  settings_.entryMode = c.startMode;
+  CKtDoc doc(settings_, host_);
+  ASSERT_TRUE(doc.OnNewDocument());
+  const std::string title = host_.title;
+  if (c.answer) host_.answers = {(fs::current_path() / c.answer).string()};
+  EXPECT_EQ(doc.EntryModeFor(c.mode), c.expectedMode);
+  EXPECT_EQ(host_.dialogs, c.dialogs);
+  ASSERT_EQ(host_.fileErrors.size(), c.fileError ? 1u : 0u);
+  if (c.fileError) EXPECT_NE(host_.fileErrors[0].find(c.answer), std::string::npos) << host_.fileErrors[0];
+  EXPECT_TRUE(host_.messages.empty());
+  EXPECT_EQ(doc.manuscriptText, c.manuscript);
+  // A manuscript loaded here reaches the views; the title stays.
+  const bool loaded = c.dialogs == 1 && c.expectedMode != kFreeMode;
+  EXPECT_EQ(host_.updates, loaded ? 1 : 0);
+  if (loaded) EXPECT_EQ(doc.charColours.size(), doc.manuscriptText.size() + 1);
+  EXPECT_EQ(host_.title, title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModeCommands, EntryModeTest,
+    ::testing::Values(
+        ModeCase{"FreeModeNeedsNothing", kFreeMode, kFreeMode, nullptr, kFreeMode, 0, false, ""},
+        ModeCase{"ManuscriptAlreadyThere", kComparisonMode, kManuscriptMode, nullptr, kManuscriptMode, 0, false, "abc"},
+        ModeCase{"CancelStaysFree", kFreeMode, kComparisonMode, nullptr, kFreeMode, 1, false, ""},
+        ModeCase{"UnopenableFileStaysFree", kFreeMode, kManuscriptMode, "none.txt", kFreeMode, 1, true, ""},
+        ModeCase{"ChosenFileIsNormalised", kFreeMode, kComparisonMode, "b.txt", kComparisonMode, 1, false,
+                 "a\xA1\xA1"
+                 "b\xA3\xAC"
+                 "c"}),
+    [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DocTest, DrillLoadsSelectedTablesInOrder) {
   Write("1jm.uuu", "a   \xB0\xA1\r\n");

@@ -69,24 +69,14 @@ TEST(ManuscriptEncoding, CharactersGbkLacksAreCountedAndNoticed) {
     std::string gbkUtf8;
     size_t replaced;
   } cases[] = {
+      // clang-format off
       {"中😀文😀", "中?文?", 2},
-      {"\xEF\xBB\xBF"
-       "a\xFF"
-       "b",
-       "a?b", 1},  // malformed after a BOM
-      {"\xEF\xBB\xBF"
-       "\xE4\xB8"
-       "a\x80\x80"
-       "b",
-       "?a?b", 2},  // a cut sequence, stray continuations
-      {Encode("\xEF\xBB\xBF"
-              "中\xF0\x9F\x98\x80",
-              "UTF-16LE"),
-       "中?", 1},
-      {"\xFF\xFE"
-       "a",
-       "?", 1},  // half a UTF-16 unit
+      {"\xEF\xBB\xBF" "a\xFF" "b", "a?b", 1},  // malformed after a BOM
+      {"\xEF\xBB\xBF" "\xE4\xB8" "a\x80\x80" "b", "?a?b", 2},  // a cut sequence, stray continuations
+      {Encode("\xEF\xBB\xBF" "中\xF0\x9F\x98\x80", "UTF-16LE"), "中?", 1},
+      {"\xFF\xFE" "a", "?", 1},  // half a UTF-16 unit
   };
+  // clang-format on
   for (const Case& c : cases) {
     const DecodedManuscript decoded = DecodeManuscript(c.raw);
     EXPECT_EQ(decoded.gbk, gbk::FromUtf8(c.gbkUtf8)) << c.gbkUtf8;
@@ -138,11 +128,20 @@ TEST(ManuscriptEncoding, TheStartOfAFileIsCutAtACharacter) {
     EXPECT_EQ(decoded.encoding, ManuscriptEncoding::Utf8) << cut;
     EXPECT_EQ(decoded.replaced, 0u) << cut;
   }
-  const std::string utf16 = Encode(
-      "\xEF\xBB\xBF"
-      "中文",
-      "UTF-16LE");
+  const std::string utf16 = Encode("\xEF\xBB\xBF中文", "UTF-16LE");
   EXPECT_EQ(DecodeManuscriptStart(utf16.substr(0, utf16.size() - 1)).gbk, gbk::FromUtf8("中"));
+}
+
+TEST(ManuscriptEncoding, AStartShorterThanItsFirstCharacterIsEmpty) {
+  // A read of fewer bytes than the first character takes shows nothing of
+  // it, rather than its first bytes taken for another encoding.
+  for (const std::string character : {"中", "\xD5\x81", "\xF0\x9F\x98\x80"}) {
+    for (std::size_t cut = 1; cut < character.size(); ++cut) {
+      const DecodedManuscript decoded = DecodeManuscriptStart(character.substr(0, cut));
+      EXPECT_EQ(decoded.gbk, "") << character.size() << " bytes cut at " << cut;
+      EXPECT_EQ(decoded.replaced, 0u) << character.size() << " bytes cut at " << cut;
+    }
+  }
 }
 
 class ManuscriptLoadTest : public InTempFolder {};
@@ -171,9 +170,7 @@ TEST_F(ManuscriptLoadTest, TheDocumentLoadsUtf8AndTellsWhatWasReplaced) {
 }
 
 TEST_F(ManuscriptLoadTest, ThePreviewShowsTheTextAsItWillLoad) {
-  Write("utf16.txt", Encode("\xEF\xBB\xBF"
-                            "中文\r\n第二行",
-                            "UTF-16LE"));
+  Write("utf16.txt", Encode("\xEF\xBB\xBF中文\r\n第二行", "UTF-16LE"));
   Write("utf8.txt", kSimplified);
   const ManuscriptPreview whole = ReadManuscriptPreview("utf16.txt", 1024);
   EXPECT_TRUE(whole.opened);

@@ -87,6 +87,7 @@ TEST(Classify, EntriesGoToTheirTablesOrAreCountedOut) {
   SourceTable source;
   source.codeLength = 4;
   source.otherEntries = 2;
+  // clang-format off
   source.entries = {
       {"a", "工"},    {"aa", "式"},      {"aaaa", "工"},
       {"aaa", "工"},  // 工: short code, full code; aaa is another code
@@ -100,6 +101,7 @@ TEST(Classify, EntriesGoToTheirTablesOrAreCountedOut) {
       {"a", "工"},    {"wq", "你好"},                   // exact duplicates
       {"bz", ""},
   };
+  // clang-format on
   const ImportedTables out = ClassifyEntries(source);
   EXPECT_EQ(Utf8Of(out.tables[0]), (Pairs{{"a", "工"}, {"b", "了"}}));
   EXPECT_EQ(Utf8Of(out.tables[1]), (Pairs{{"aa", "式"}, {"ab", "工"}}));
@@ -160,10 +162,12 @@ TEST(Classify, WrittenLayoutsReadBackUnchanged) {
 
 // ---- the three formats, made up here, through the whole import ----
 
+// clang-format off
 const Pairs kFixture = {
     {"a", "工"},   {"aa", "式"},       {"aaaa", "工"},       {"aaad", "工期"}, {"b", "了"},
     {"bnh", "了"}, {"aaae", "黄花菜"}, {"aaal", "花花世界"}, {"wq", "你好"},   {"aabc", "式样"},
 };
+// clang-format on
 
 void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 

@@ -125,10 +125,10 @@ class HistoryStoreTest : public QObject {
     QCOMPARE(QString::fromStdString(drillMissed[0].topWrongText), QStringLiteral("ax"));
   }
 
-  void bringsAVersionOneFileUpToDate() {
+  // A file as an earlier version wrote it, with one run in it.
+  void WriteOldFile(int version) {
     {
-      // A file as the first version wrote it, with one run in it.
-      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
       db.setDatabaseName(Path());
       QVERIFY(db.open());
       QSqlQuery q(db);
@@ -148,14 +148,26 @@ class HistoryStoreTest : public QObject {
             "INSERT INTO misses VALUES (1, '中', '', 3, 1, '申\t1')"}) {
         QVERIFY2(q.exec(QString::fromUtf8(sql)), sql);
       }
+      if (version >= 2) {
+        for (const char* sql :
+             {"ALTER TABLE runs ADD COLUMN speed_samples TEXT NOT NULL DEFAULT ''",
+              "CREATE INDEX misses_by_item ON misses (item, code)", "CREATE INDEX misses_by_run ON misses (run_id)",
+              "CREATE INDEX runs_by_kind ON runs (kind, id)", "UPDATE runs SET speed_samples = '50.0'",
+              "UPDATE schema_version SET version = 2"}) {
+          QVERIFY2(q.exec(QString::fromUtf8(sql)), sql);
+        }
+      }
       db.close();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+  }
 
+  void bringsAVersionOneFileUpToDate() {
+    WriteOldFile(1);
     {
       HistoryStore store(Path(), Notices());
       QVERIFY(store.Open());
-      QCOMPARE(store.SchemaVersion(), 3);
+      QCOMPARE(store.SchemaVersion(), HistoryStore::kSchemaVersion);
       QVERIFY(store.Record(SampleRun(5)));
       QCOMPARE(store.RunCount(), 2);
       // The old run's miss, without a place.
@@ -212,6 +224,42 @@ class HistoryStoreTest : public QObject {
     QCOMPARE(drill[0].code, std::string("ab"));
     QCOMPARE(drill[0].missed, 2);
     QVERIFY(notices_.isEmpty());
+  void aVersionTwoFileGainsTheCoachsFigure() {
+    WriteOldFile(2);
+    HistoryStore store(Path(), Notices());
+    QVERIFY(store.Open());
+    QCOMPARE(store.SchemaVersion(), HistoryStore::kSchemaVersion);
+    RunRecord coached = SampleRun(8);
+    coached.keysPerChar = 3.5;
+    coached.bestKeysPerChar = 1.75;
+    coached.overspends = {{gbk::FromUtf8("山水"), "ijkl", 12, 4}, {gbk::FromUtf8("猫"), "", 6, 5}};
+    QVERIFY(store.Record(coached));
+    QVERIFY(store.Record(SampleRun(9)));  // a drill run: no such figure
+    QVERIFY(notices_.isEmpty());
+    const std::vector<RunSummary> runs = store.Runs();
+    QCOMPARE(runs.size(), std::size_t{3});
+    // The old run keeps its figures and has no best keys.
+    QCOMPARE(runs[0].typedChars, 42.5f);
+    QCOMPARE(runs[0].keysPerChar, 2.1);
+    QVERIFY(!runs[0].bestKeysPerChar);
+    QCOMPARE(store.SpeedSamples(runs[0].id), std::vector<float>{50.0f});
+    QCOMPARE(runs[1].keysPerChar, 3.5);
+    QVERIFY(runs[1].bestKeysPerChar);
+    QCOMPARE(*runs[1].bestKeysPerChar, 1.75);
+    QVERIFY(!runs[2].bestKeysPerChar);
+    QVERIFY(Scalar(Path(), "SELECT best_keys_per_char FROM runs WHERE id = 1").isNull());
+    // The entries above the fewest keys come back in their order, per run.
+    const std::vector<Overspend> overspends = store.Overspends(runs[1].id);
+    QCOMPARE(overspends.size(), std::size_t{2});
+    QCOMPARE(QString::fromStdString(gbk::ToUtf8(overspends[0].text)), QStringLiteral("山水"));
+    QCOMPARE(overspends[0].code, std::string("ijkl"));
+    QCOMPARE(overspends[0].keysSpent, 12);
+    QCOMPARE(overspends[0].keysBest, 4);
+    QCOMPARE(QString::fromStdString(gbk::ToUtf8(overspends[1].text)), QStringLiteral("猫"));
+    QCOMPARE(overspends[1].code, std::string());
+    QCOMPARE(overspends[1].keysSpent, 6);
+    QVERIFY(store.Overspends(runs[0].id).empty());
+    QVERIFY(store.Overspends(runs[2].id).empty());
   }
 
   void recordsARunWithoutSamplesMissesOrMaterial() {

@@ -12,7 +12,7 @@
 #include "article/article_engine.h"
 #include "article/keystroke_edit.h"
 #include "article/kt_view.h"
-#include "frame/command_ids.h"
+#include "common/command_table.h"
 #include "frame/main_frame.h"
 #include "practice/panel_sink.h"
 #include "text/gbk.h"
@@ -81,7 +81,7 @@ class ArticleModesTest : public QObject {
     QTest::keyClick(view, Qt::Key_Backspace);
     QCOMPARE(view->verticalScrollBar()->value(), 288 - 28);
     for (int i = 0; i < perRow * 7; ++i) QTest::keyClick(view, Qt::Key_Backspace);
-    const QPoint caret = view->TypedCellPos(view->typingState().enteredText.size());
+    const QPoint caret = view->TypedCellPos(view->typingState().enteredText().size());
     QVERIFY(caret.y() >= 0 && caret.y() < view->viewport()->height());
   }
 
@@ -124,7 +124,7 @@ class ArticleModesTest : public QObject {
     QVERIFY(!frame->Action(CommandId::ComparisonMode)->isEnabled());
     QVERIFY(frame->Action(CommandId::ManuscriptMode)->isEnabled());
     frame->Action(CommandId::ManuscriptMode)->trigger();
-    QCOMPARE(view->typingState().entryMode, int(kManuscriptMode));
+    QCOMPARE(view->typingState().entryMode(), int(kManuscriptMode));
     QVERIFY(!frame->Action(CommandId::ManuscriptMode)->isEnabled());
 
     // While running the mode buttons and the manuscript choice are disabled.
@@ -140,7 +140,7 @@ class ArticleModesTest : public QObject {
     QVERIFY(frame->Action(CommandId::Restart)->isEnabled());
 
     frame->Action(CommandId::FreeMode)->trigger();
-    QCOMPARE(view->typingState().entryMode, int(kFreeMode));
+    QCOMPARE(view->typingState().entryMode(), int(kFreeMode));
     CKeystrokeEdit* box = view->inputBox();
     QVERIFY(box->isVisible());
     QVERIFY(box->isEnabled());
@@ -148,7 +148,7 @@ class ArticleModesTest : public QObject {
     QVERIFY(!view->rowScrollBar()->isVisible());
     // a starts the run and finds an empty box; b finds one byte.
     QTest::keyClick(box, Qt::Key_A);
-    QVERIFY(view->stats().running);
+    QVERIFY(view->practice().run().IsRunning());
     QCOMPARE(frame->statsPanel()->Text(StatsId::Typed), QStringLiteral("0.0"));
     QTest::keyClick(box, Qt::Key_B);
     QCOMPARE(frame->statsPanel()->Text(StatsId::Typed), QStringLiteral("0.5"));
@@ -173,35 +173,35 @@ class ArticleModesTest : public QObject {
     CKtView* view = View(*frame);
     QVERIFY(view->inputBox()->isVisible());
     // Cancel: stays in free mode.
-    view->askForManuscript = [] { return std::optional<QString>(); };
+    frame->askForManuscriptFile = [] { return std::optional<QString>(); };
     frame->Action(CommandId::ComparisonMode)->trigger();
-    QCOMPARE(view->typingState().entryMode, int(kFreeMode));
+    QCOMPARE(view->typingState().entryMode(), int(kFreeMode));
     QVERIFY(!frame->Action(CommandId::FreeMode)->isEnabled());
     // A file that cannot be opened: its error, then free mode as on Cancel.
-    view->askForManuscript = [] { return std::optional<QString>(QStringLiteral("/nonexistent/x.txt")); };
+    frame->askForManuscriptFile = [] { return std::optional<QString>(QStringLiteral("/nonexistent/x.txt")); };
     ModalAnswerer answers;
     answers.ThenAcceptMessage();
     frame->Action(CommandId::ComparisonMode)->trigger();
     QTRY_COMPARE(answers.pending(), 0);
     QVERIFY(answers.texts[0].contains(QStringLiteral("/nonexistent/x.txt")));
-    QCOMPARE(view->typingState().entryMode, int(kFreeMode));
+    QCOMPARE(view->typingState().entryMode(), int(kFreeMode));
     // A file: a, space, b, comma, c, CR LF becomes 7 bytes, shown in comparison layout.
     QFile chosen(folder_->FilePath(QStringLiteral("chosen.txt")));
     QVERIFY(chosen.open(QIODevice::WriteOnly));
     chosen.write("a b,c\r\n");
     chosen.close();
     const QString path = chosen.fileName();
-    view->askForManuscript = [path] { return std::optional<QString>(path); };
+    frame->askForManuscriptFile = [path] { return std::optional<QString>(path); };
     frame->Action(CommandId::ComparisonMode)->trigger();
-    QCOMPARE(view->typingState().entryMode, int(kComparisonMode));
-    QCOMPARE(view->typingState().manuscript, std::string("a\xA1\xA1"
-                                                         "b\xA3\xAC"
-                                                         "c"));
+    QCOMPARE(view->typingState().entryMode(), int(kComparisonMode));
+    QCOMPARE(view->typingState().manuscript(), std::string("a\xA1\xA1"
+                                                           "b\xA3\xAC"
+                                                           "c"));
     QCOMPARE(frame->document().charColours.size(), 8u);
     QVERIFY(!view->inputBox()->isVisible());
     view->setFocus();
     QTest::keyClicks(view, QStringLiteral("a"));
-    QVERIFY(view->stats().running);
+    QVERIFY(view->practice().run().IsRunning());
   }
 
   void freeModeCountsEveryKeyOnce_data() {
@@ -256,7 +256,7 @@ class ArticleModesTest : public QObject {
     CKtView* view = View(*frame);
     QTest::keyClicks(view, QString(1200, QLatin1Char('a')));
     auto caretShows = [&] {
-      const int y = view->TypedCellPos(view->typingState().enteredText.size()).y();
+      const int y = view->TypedCellPos(view->typingState().enteredText().size()).y();
       return y >= 0 && y + kCellHeight <= view->viewport()->height();
     };
     QVERIFY(caretShows());
@@ -266,7 +266,7 @@ class ArticleModesTest : public QObject {
       QApplication::processEvents();
       QVERIFY2(caretShows(), qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
       // And it is drawn there: the caret arrow's blue.
-      const QPoint tip = view->TypedCellPos(view->typingState().enteredText.size()) + QPoint(4, 10);
+      const QPoint tip = view->TypedCellPos(view->typingState().enteredText().size()) + QPoint(4, 10);
       QCOMPARE(Grab(view).pixelColor(tip), QColor(0, 0, 255));
     }
   }

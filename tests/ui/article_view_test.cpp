@@ -1,5 +1,6 @@
-// The main window on article practice: the document loads the manuscript,
-// the view takes keys and input-method commits and marks what was typed.
+// Article practice: the main window opens on the manuscript the document
+// loads; the view alone takes keys and input-method commits and marks what
+// was typed.
 #include <QInputMethodEvent>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -38,25 +39,21 @@ class ArticleViewTest : public QObject {
     QCOMPARE(frame.windowTitle(), QStringLiteral("Orvel打字练习-无标题 - kt"));
     auto* view = qobject_cast<CKtView*>(frame.view());
     QVERIFY(view);
-    QCOMPARE(QString::fromStdString(kt::gbk::ToUtf8(view->typingState().manuscript)),
+    QCOMPARE(QString::fromStdString(kt::gbk::ToUtf8(view->typingState().manuscript())),
              QStringLiteral("晋太元中，　武陵人捕鱼为业。"));
   }
 
   void keysAndCommitsAreCheckedAndMarked() {
     folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("ab中文字c"));
-    CMainFrame frame(Settings());
-    QVERIFY(frame.OnFileNew());
-    frame.resize(640, 400);
-    frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    auto* view = qobject_cast<CKtView*>(frame.view());
-    view->setFocus();
+    auto alone = OpenArticleView(Settings(), QSize(640, 400));
+    QVERIFY(alone);
+    CKtView* view = alone->view.get();
 
     QTest::keyClicks(view, QStringLiteral("ax"));
-    QCOMPARE(view->typingState().enteredText.bytes(), std::string("ax"));
+    QCOMPARE(view->typingState().enteredText().bytes(), std::string("ax"));
     QCOMPARE(view->stats().singleByteTyped, 2);
     QCOMPARE(view->stats().singleByteErrors, 1);
-    QVERIFY(view->stats().running);
+    QVERIFY(view->practice().run().IsRunning());
 
     CommitText(view, QStringLiteral("中"));  // right
     CommitText(view, QStringLiteral("字"));  // wrong: the manuscript has 文 here
@@ -76,32 +73,32 @@ class ArticleViewTest : public QObject {
     // Enter and Tab type nothing; Backspace takes the wrong character back.
     QTest::keyClick(view, Qt::Key_Return);
     QTest::keyClick(view, Qt::Key_Tab);
-    QCOMPARE(view->typingState().enteredText.size(), 6u);
+    QCOMPARE(view->typingState().enteredText().size(), 6u);
     QTest::keyClick(view, Qt::Key_Backspace);
-    QCOMPARE(view->typingState().enteredText.size(), 4u);
+    QCOMPARE(view->typingState().enteredText().size(), 4u);
     QCOMPARE(view->stats().doubleByteErrors, 0);
     QCOMPARE(view->stats().doubleByteTyped, 1);
   }
 
   void textWithoutGbkFormArrivesAsQuestionMark() {
     folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("?中"));
-    CMainFrame frame(Settings());
-    QVERIFY(frame.OnFileNew());
-    auto* view = qobject_cast<CKtView*>(frame.view());
+    auto alone = OpenArticleView(Settings());
+    QVERIFY(alone);
+    CKtView* view = alone->view.get();
     CommitText(view, QStringLiteral("😀"));
-    QCOMPARE(view->typingState().enteredText.bytes(), std::string("?"));
+    QCOMPARE(view->typingState().enteredText().bytes(), std::string("?"));
     QCOMPARE(view->stats().singleByteErrors, 0);
   }
 
   void loopingStartsANewPassAtTheEnd() {
     folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("ab"));
-    CMainFrame frame(Settings());
-    QVERIFY(frame.OnFileNew());
-    auto* view = qobject_cast<CKtView*>(frame.view());
+    auto alone = OpenArticleView(Settings());
+    QVERIFY(alone);
+    CKtView* view = alone->view.get();
     QTest::keyClicks(view, QStringLiteral("abab"));
-    QCOMPARE(view->typingState().enteredText.size(), 0u);
+    QCOMPARE(view->typingState().enteredText().size(), 0u);
     QCOMPARE(view->stats().singleByteTyped, 4);
-    QVERIFY(view->stats().acceptingInput);
+    QVERIFY(view->practice().run().AcceptsInput());
   }
 
   void missingManuscriptAsksThenOpensEmpty() {
@@ -126,7 +123,7 @@ class ArticleViewTest : public QObject {
     folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("二三"));
     QTest::keyClick(frame.view(), Qt::Key_N, Qt::ControlModifier);
     auto* view = qobject_cast<CKtView*>(frame.view());
-    QCOMPARE(view->typingState().manuscript, kt::gbk::FromUtf8("二三"));
+    QCOMPARE(view->typingState().manuscript(), kt::gbk::FromUtf8("二三"));
     QCOMPARE(frame.windowTitle(), QStringLiteral("Orvel打字练习-无标题 - kt"));
   }
 };

@@ -9,10 +9,10 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include "app/manuscript_file_dlg.h"
-#include "app/message_box.h"
 #include "app/translations.h"
-#include "frame/qt_practice_host.h"
+#include "common/manuscript_file_dlg.h"
+#include "common/message_box.h"
+#include "common/qt_practice_host.h"
 #include "material/manuscript_file.h"
 #include "ui_test_support.h"
 

@@ -3,12 +3,20 @@
 // character after a run against the fewest the tables allow.
 #include <QAction>
 #include <QLabel>
+#include <QTableView>
+#include <QTableWidget>
 #include <QtTest>
+
+#include <QTemporaryDir>
 
 #include "article/coding_hint.h"
 #include "article/kt_view.h"
-#include "frame/command_ids.h"
+#include "common/command_table.h"
 #include "frame/main_frame.h"
+#include "history/record_window.h"
+#include "practice/practice_figures.h"
+#include "store/history_store.h"
+#include "text/gbk.h"
 #include "ui_test_support.h"
 
 using namespace kt;
@@ -28,6 +36,18 @@ class CodingHintTest : public QObject {
     return frame;
   }
   static CKtView* View(CMainFrame& f) { return qobject_cast<CKtView*>(f.view()); }
+  // Three characters with 12 key-downs, committed at once, then the stop
+  // with its question and report answered.
+  static void TypeAndStop(CMainFrame& frame) {
+    CKtView* view = View(frame);
+    for (int i = 0; i < 12; ++i) view->OnKeyDown({0x41, 0x1E});
+    CommitText(view, QStringLiteral("山水人"));
+    ModalAnswerer answers;
+    answers.ThenAnswer(true);
+    answers.ThenAcceptMessage();
+    frame.Action(CommandId::Stop)->trigger();
+    QTRY_COMPARE(answers.pending(), 0);
+  }
   static QString Status(CMainFrame& f) { return f.messagePane()->text(); }
 
  private slots:
@@ -72,21 +92,66 @@ class CodingHintTest : public QObject {
     auto frame = Open();
     QVERIFY(frame);
     CKtView* view = View(*frame);
-    // Three characters with 12 key-downs: 4 keys a character; the fewest
-    // for 山水人 are 4 + 2 = 6 keys, 2 a character.
-    for (int i = 0; i < 12; ++i) view->OnKeyDown({0x41, 0x1E});
-    CommitText(view, QStringLiteral("山水人"));
-    ModalAnswerer answers;
-    answers.ThenAnswer(true);
-    answers.ThenAcceptMessage();
-    frame->Action(CommandId::Stop)->trigger();
-    QTRY_COMPARE(answers.pending(), 0);
+    // 4 keys a character; the fewest for 山水人 are 4 + 2 = 6 keys, 2 a
+    // character.
+    TypeAndStop(*frame);
     QCOMPARE(Status(*frame), QStringLiteral("本次每字按键 4.00，按码表最少每字 2.00 键"));
     // All 12 keys went to 山水, committed at once; 人 cost nothing.
     QCOMPARE(view->costliestEntries(), QStringList{QStringLiteral("山水 ijkl：12 键，最少 4 键")});
     QCOMPARE(frame->messagePane()->toolTip(), QStringLiteral("山水 ijkl：12 键，最少 4 键"));
     frame->Action(CommandId::Restart)->trigger();
     QCOMPARE(Status(*frame), QStringLiteral("就绪"));
+  }
+
+  // The run's figures in the record window are the core's, and the same as
+  // the after-run line's.
+  void theHistoryKeepsTheSameFigures() {
+    QTemporaryDir dataHome;
+    const QByteArray previousDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    auto frame = Open();
+    QVERIFY(frame);
+    TypeAndStop(*frame);
+
+    const KeyingTable table(ReadAvailableCodeTables());
+    const std::string typed = gbk::FromUtf8("山水人");
+    const BestKeying best(table, gbk::FromUtf8("山水人猫"));
+    const QString keys = QString::fromStdString(FormatTwoDecimals(12 / 3.0));
+    const QString fewest = QString::fromStdString(FormatTwoDecimals(BestKeysPerCharacter(best, typed.size(), false)));
+    QCOMPARE(fewest, QStringLiteral("2.00"));
+    QCOMPARE(Status(*frame), QStringLiteral("本次每字按键 %1，按码表最少每字 %2 键").arg(keys, fewest));
+
+    HistoryStore store(HistoryStore::DefaultPath(), {});
+    CRecordWindow window(store);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QAbstractItemModel* list = window.runList()->model();
+    QCOMPARE(list->rowCount(), 1);
+    const int columns = list->columnCount();
+    QCOMPARE(list->headerData(columns - 2, Qt::Horizontal).toString(), QStringLiteral("每字按键"));
+    QCOMPARE(list->headerData(columns - 1, Qt::Horizontal).toString(), QStringLiteral("最少每字按键"));
+    QCOMPARE(list->index(0, columns - 2).data().toString(), keys);
+    QCOMPARE(list->index(0, columns - 1).data().toString(), fewest);
+    // Both cells are on screen, not only in the model.
+    const QRect visible = window.runList()->viewport()->rect();
+    QVERIFY(visible.contains(window.runList()->visualRect(list->index(0, columns - 1))));
+
+    // The run's entries above the fewest keys: all 12 keys went to 山水.
+    std::vector<std::uint16_t> keysAtByte(typed.size(), 0);
+    keysAtByte[0] = 12;
+    const std::vector<Overspend> core = CostliestSteps(table, best, gbk::FromUtf8("山水人猫"), keysAtByte, 20);
+    QCOMPARE(core.size(), std::size_t{1});
+    QTableWidget* overspends = window.overspendList();
+    QCOMPARE(overspends->rowCount(), 1);
+    const QStringList row = {overspends->item(0, 0)->text(), overspends->item(0, 1)->text(),
+                             overspends->item(0, 2)->text(), overspends->item(0, 3)->text()};
+    QCOMPARE(row, (QStringList{QString::fromStdString(gbk::ToUtf8(core[0].text)), QString::fromStdString(core[0].code),
+                               QString::number(core[0].keysSpent), QString::number(core[0].keysBest)}));
+    QCOMPARE(row,
+             (QStringList{QStringLiteral("山水"), QStringLiteral("ijkl"), QStringLiteral("12"), QStringLiteral("4")}));
+    QVERIFY(overspends->isVisible());
+    QVERIFY(overspends->viewport()->rect().intersects(overspends->visualItemRect(overspends->item(0, 0))));
+    qputenv("XDG_DATA_HOME", previousDataHome);
   }
 };
 

@@ -8,10 +8,10 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/limit_dlg.h"
-#include "app/manuscript_file_dlg.h"
 #include "article/kt_view.h"
-#include "frame/command_ids.h"
+#include "common/command_table.h"
+#include "common/limit_dlg.h"
+#include "common/manuscript_file_dlg.h"
 #include "frame/main_frame.h"
 #include "practice/panel_sink.h"
 #include "text/gbk.h"
@@ -44,7 +44,7 @@ class DialogsTest : public QObject {
 
   void limitDialogOpensOnTheLimitsWithEditsDisabled() {
     PracticeLimits limits{15, 0, kTimeLimit};
-    CLimitDlg d(limits);
+    CLimitDlg d(limits, [&](const PracticeLimits& l) { limits = l; });
     RunLimitDlg(d, [&] {
       QCOMPARE(d.windowTitle(), QStringLiteral("时间字数设置"));
       QVERIFY(Button(d, Id::TimeLimit)->isChecked());
@@ -66,7 +66,7 @@ class DialogsTest : public QObject {
 
   void limitDialogRefusesAnEmptiedEditOfAnUncheckedRadio() {
     PracticeLimits limits{15, 3, kTimeLimit};
-    CLimitDlg d(limits);
+    CLimitDlg d(limits, [&](const PracticeLimits& l) { limits = l; });
     ModalAnswerer answers;
     RunLimitDlg(d, [&] {
       Edit(d, Id::Count)->setText(QString());
@@ -86,7 +86,7 @@ class DialogsTest : public QObject {
 
   void noLimitStoresAllThreeValues() {
     PracticeLimits limits{15, 3, kTimeLimit};
-    CLimitDlg d(limits);
+    CLimitDlg d(limits, [&](const PracticeLimits& l) { limits = l; });
     RunLimitDlg(d, [&] {
       QTest::mouseClick(Button(d, Id::NoLimit), Qt::LeftButton, {}, QPoint(4, 4));
       Edit(d, Id::Minutes)->setText(QStringLiteral("20"));
@@ -115,7 +115,7 @@ class DialogsTest : public QObject {
     });
     frame.Action(CommandId::SetLimits)->trigger();
     QTRY_COMPARE(answers.pending(), 0);
-    QVERIFY(view->stats().running);
+    QVERIFY(view->practice().run().IsRunning());
     answers.ThenAcceptMessage();
     view->OnTimer();
     QTRY_COMPARE(answers.pending(), 0);
@@ -201,7 +201,7 @@ class DialogsTest : public QObject {
     frame.Action(CommandId::ChooseManuscript)->trigger();
     QTRY_COMPARE(answers.pending(), 0);
     QCOMPARE(frame.windowTitle(), QStringLiteral("Orvel打字练习-") + chosen + QStringLiteral(" - kt"));
-    QCOMPARE(view->typingState().manuscript, gbk::FromUtf8("新的文稿"));
+    QCOMPARE(view->typingState().manuscript(), gbk::FromUtf8("新的文稿"));
   }
 };
 

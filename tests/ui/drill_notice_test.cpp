@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "drill/pro_exercise_view.h"
+#include "fakes.h"
 #include "frame/main_frame.h"
 #include "ui_test_support.h"
 
@@ -48,6 +49,26 @@ class DrillNoticeTest : public QObject {
     QCOMPARE(MessagePane(*frame)->text(), QString::fromUtf8(kDrillTextHelp));
     CommitText(frame->view(), QStringLiteral("二"));
     QCOMPARE(MessagePane(*frame)->text(), QStringLiteral("正确编码：a 一"));
+  }
+
+  // A character asked by its full code that has a level-1 code in the
+  // tables: the line names the short code too.
+  void aShorterCodeIsNamed() {
+    WorkingFolder folder;
+    folder.WriteGbk(QStringLiteral("1jm.uuu"), QStringLiteral("a   一\r\n"));
+    folder.WriteGbk(QStringLiteral("Qmz.uuu"), QStringLiteral("abcd一\r\n"));
+    auto frame = OpenDrillFrame(kOrvelIme, QSize(640, 480), true);
+    QVERIFY(frame);
+    auto* view = qobject_cast<CProExerciseView*>(frame->view());
+    DrillState& state = PracticeTestAccess::State(view->practice());
+    QCOMPARE(view->practice().StatusNotice(), std::string(kDrillCodeHelp));
+    // Every item asks 一 by abcd (the entries have one layout width).
+    for (DrillItem& item : state.items) item.entryIndex = 1;
+    QTest::keyClicks(view, QStringLiteral("b "));
+    QCOMPARE(MessagePane(*frame)->text(), QStringLiteral("正确编码：abcd 一（一级简码：a）"));
+    QVERIFY(MessagePane(*frame)->isVisible());
+    QTest::keyClicks(view, QStringLiteral("abcd"));
+    QCOMPARE(MessagePane(*frame)->text(), QStringLiteral("就绪"));
   }
 };
 

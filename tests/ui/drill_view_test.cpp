@@ -5,8 +5,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "common/command_table.h"
 #include "drill/pro_exercise_view.h"
-#include "frame/command_ids.h"
 #include "frame/main_frame.h"
 #include "practice/panel_sink.h"
 #include "text/gbk.h"
@@ -46,7 +46,7 @@ class DrillViewTest : public QObject {
     QVERIFY(frame);
     CProExerciseView* view = View(*frame);
     QTest::keyClicks(view, QStringLiteral("a b "));
-    const auto& wrong = view->practice().state.items[1];
+    const auto& wrong = view->practice().items()[1];
     const QPoint bar(wrong.x + 4, wrong.y + 17 + 8 - view->verticalScrollBar()->value());
     QCOMPARE(view->viewport()->grab().toImage().pixelColor(bar), QColor(255, 0, 0));
     QColor duringReport, afterReport;
@@ -72,15 +72,15 @@ class DrillViewTest : public QObject {
     QVERIFY(frame);
     CProExerciseView* view = View(*frame);
     QTest::keyClicks(view, QStringLiteral("a b "));
-    QCOMPARE(view->practice().state.currentItem, 2);
-    QVERIFY(view->practice().state.items[0].correct);
-    QVERIFY(!view->practice().state.items[1].correct);
+    QCOMPARE(view->practice().currentItem(), 2);
+    QVERIFY(view->practice().items()[0].correct);
+    QVERIFY(!view->practice().items()[1].correct);
     QCOMPARE(frame->statsPanel()->Text(StatsId::Typed), QStringLiteral("2.0"));
     QCOMPARE(frame->statsPanel()->Text(StatsId::Valid), QStringLiteral("1.0"));
     QCOMPARE(frame->statsPanel()->Text(StatsId::Keystrokes), QStringLiteral("4"));
     QVERIFY(frame->Action(CommandId::Stop)->isEnabled());
     // The wrong item shows its error bar: red on its answer line.
-    const auto& wrong = view->practice().state.items[1];
+    const auto& wrong = view->practice().items()[1];
     const QImage image = view->viewport()->grab().toImage();
     QCOMPARE(image.pixelColor(wrong.x + 1, wrong.y + 17 + 1), QColor(255, 0, 0));
 
@@ -101,7 +101,7 @@ class DrillViewTest : public QObject {
     QCOMPARE(stop.captions.value(1), QStringLiteral("成绩报告"));
     QVERIFY(stop.texts.value(1).startsWith(QStringLiteral("测试结束，")));
     QVERIFY(!QFile::exists(folder_->FilePath(QStringLiteral("score.sco"))));
-    QCOMPARE(view->practice().state.currentItem, 0);
+    QCOMPARE(view->practice().currentItem(), 0);
     QVERIFY(frame->Action(CommandId::Restart)->isEnabled());
     frame->Action(CommandId::Restart)->trigger();
     QVERIFY(!frame->Action(CommandId::Restart)->isEnabled());
@@ -114,14 +114,14 @@ class DrillViewTest : public QObject {
     CommitText(view, QStringLiteral("一"));
     CommitText(view, QStringLiteral("二"));
     QTest::keyClicks(view, QStringLiteral("a"));  // full-width a: two bytes, wrong
-    QCOMPARE(view->practice().state.currentItem, 3);
-    QVERIFY(view->practice().state.items[0].correct);
-    QVERIFY(!view->practice().state.items[1].correct);
-    QVERIFY(!view->practice().state.items[2].correct);
+    QCOMPARE(view->practice().currentItem(), 3);
+    QVERIFY(view->practice().items()[0].correct);
+    QVERIFY(!view->practice().items()[1].correct);
+    QVERIFY(!view->practice().items()[2].correct);
     QCOMPARE(frame->statsPanel()->Text(StatsId::Valid), QStringLiteral("1.0"));
     // Backspace with nothing pending goes back one item.
     QTest::keyClick(view, Qt::Key_Backspace);
-    QCOMPARE(view->practice().state.currentItem, 2);
+    QCOMPARE(view->practice().currentItem(), 2);
   }
 
   void followsTheAnswersDownThePage() {
@@ -130,7 +130,7 @@ class DrillViewTest : public QObject {
     CProExerciseView* view = View(*frame);
     QVERIFY(view->verticalScrollBar()->maximum() > 0);
     for (int i = 0; i < 300; ++i) QTest::keyClicks(view, QStringLiteral("a "));
-    const auto& current = view->practice().state.items[300];
+    const auto& current = view->practice().items()[300];
     const int top = view->verticalScrollBar()->value();
     QVERIFY(current.y >= top);
     QVERIFY(current.y < top + view->viewport()->height());

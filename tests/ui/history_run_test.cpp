@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "article/kt_view.h"
-#include "frame/command_ids.h"
+#include "common/command_table.h"
 #include "frame/main_frame.h"
 #include "store/history_store.h"
 #include "ui_test_support.h"
@@ -90,7 +90,7 @@ class HistoryRunTest : public QObject {
     frame->statusBar()->clearMessage();
     FinishRun(*frame, view);
     QVERIFY(frame->statusBar()->currentMessage().isEmpty());
-    QCOMPARE(view->stats().acceptingInput, true);
+    QCOMPARE(view->practice().run().AcceptsInput(), true);
   }
 
   void aDamagedFileIsMovedAsideAndTheRunRecordedInANewOne() {

@@ -10,8 +10,8 @@
 #include <map>
 
 #include "app/import_table_command.h"
-#include "app/import_table_dlg.h"
 #include "drill/pro_exercise_view.h"
+#include "frame/import_table_dlg.h"
 #include "frame/main_frame.h"
 #include "text/gbk.h"
 #include "ui_test_support.h"
@@ -194,7 +194,7 @@ class ImportTableTest : public QObject {
     std::multimap<QString, QString> codesOf;
     for (const auto& [code, text] : kSource) codesOf.emplace(text, code);
     for (int k = 0; k < 20; ++k) {
-      const CodeEntry& asked = entries[view->practice().state.items[k].entryIndex];
+      const CodeEntry& asked = entries[view->practice().items()[k].entryIndex];
       const QString text = QString::fromStdString(gbk::ToUtf8(asked.text));
       // The item's own code from the source: its text may have several.
       QString code;
@@ -202,9 +202,9 @@ class ImportTableTest : public QObject {
         if (it->second.toStdString() == asked.code) code = it->second;
       QVERIFY2(!code.isEmpty(), qPrintable(text));
       QTest::keyClicks(view, code.size() < 4 ? code + QStringLiteral(" ") : code);
-      QVERIFY2(view->practice().state.items[k].correct, qPrintable(text + QStringLiteral(" ") + code));
+      QVERIFY2(view->practice().items()[k].correct, qPrintable(text + QStringLiteral(" ") + code));
     }
-    QCOMPARE(view->practice().state.currentItem, 20);
+    QCOMPARE(view->practice().currentItem(), 20);
   }
 };
 

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QtTest>
 
-#include "article/key_down_adapter.h"
+#include "common/key_down_adapter.h"
 
 using namespace kt::ui;
 

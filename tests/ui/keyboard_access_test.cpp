@@ -14,9 +14,9 @@
 #include <QToolTip>
 #include <QtTest>
 
-#include "app/limit_dlg.h"
 #include "app/practice_param_dlg.h"
-#include "frame/command_ids.h"
+#include "common/command_table.h"
+#include "common/limit_dlg.h"
 #include "frame/main_frame.h"
 #include "ui_test_support.h"
 
@@ -73,7 +73,7 @@ class KeyboardAccessTest : public QObject {
     // Twelve radios in five groups, one checked in each.
     QCOMPARE(check(&param), 5 * 100 + 7);
     PracticeLimits limits{5, 0, kTimeLimit};
-    CLimitDlg limit(limits);
+    CLimitDlg limit(limits, [&](const PracticeLimits& l) { limits = l; });
     int limitRadios = 0;
     QTimer::singleShot(0, &limit, [&] {
       limitRadios = check(&limit);
@@ -111,7 +111,7 @@ class KeyboardAccessTest : public QObject {
 
   void limitDialogOpensWithTheFocusOnItsFirstControl() {
     PracticeLimits limits{5, 0, kNoLimit};
-    CLimitDlg d(limits);
+    CLimitDlg d(limits, [&](const PracticeLimits& l) { limits = l; });
     QList<int> walks[2];
     for (QList<int>& walk : walks) {
       QTimer::singleShot(0, &d, [&] {

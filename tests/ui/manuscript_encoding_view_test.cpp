@@ -6,8 +6,8 @@
 #include <QStatusBar>
 #include <QtTest>
 
-#include "app/manuscript_file_dlg.h"
 #include "article/kt_view.h"
+#include "common/manuscript_file_dlg.h"
 #include "frame/main_frame.h"
 #include "practice/practice_figures.h"
 #include "ui_test_support.h"

@@ -108,14 +108,7 @@ class ParamDialogTest : public QObject {
                       .arg(s.imeChoice)
                       .arg(QString::fromStdString(s.manuscriptPath));
     if (s.practiceKind == kt::kDrillPractice) {
-      struct Host : kt::DocumentHost {
-        void ShowMessage(const std::string&) override {}
-        std::optional<std::string> AskForManuscriptFile() override { return {}; }
-        std::optional<std::string> ChooseManuscriptFile() override { return {}; }
-        void UpdateAllViews() override {}
-        void TitleChanged(const std::string&) override {}
-        void ShowNotice(const std::string&) override {}
-      } host;
+      RecordingDocumentHost host;
       kt::CKtDoc doc(s, host);
       QVERIFY(doc.OnNewDocument());
       for (const kt::CodeEntry& e : doc.codeEntries)

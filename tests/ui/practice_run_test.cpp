@@ -14,7 +14,7 @@
 #include <QtTest>
 
 #include "article/kt_view.h"
-#include "frame/command_ids.h"
+#include "common/command_table.h"
 #include "frame/main_frame.h"
 #include "practice/panel_sink.h"
 #include "text/gbk.h"
@@ -109,7 +109,7 @@ class PracticeRunTest : public QObject {
     QTest::keyClick(w.view, Qt::Key_Escape);
     QTest::qWait(100);
     QCOMPARE(answers.pending(), 1);  // no question came
-    QVERIFY(!w.view->stats().running);
+    QVERIFY(!w.view->practice().run().IsRunning());
     // The accelerator takes the key: it is no keystroke of the view.
     QCOMPARE(w.view->stats().keystrokes, 0);
   }
@@ -133,7 +133,7 @@ class PracticeRunTest : public QObject {
     QTest::keyClick(w.view, Qt::Key_Escape);
     QTRY_COMPARE(refuse.pending(), 0);
     QCOMPARE(refuse.captions, QStringList{QStringLiteral("停止")});
-    QVERIFY(w.view->stats().running);
+    QVERIFY(w.view->practice().run().IsRunning());
     QVERIFY(w.view->tickTimerActive());
 
     // Esc again, Yes: the report, then the score file.
@@ -147,7 +147,7 @@ class PracticeRunTest : public QObject {
     QCOMPARE(accept.captions, (QStringList{QStringLiteral("停止"), QStringLiteral("成绩报告")}));
     QCOMPARE(accept.texts[0], QStringLiteral("是否停止当前练习"));
     QCOMPARE(accept.texts[1], QStringLiteral("测试结束，你的测试成绩为：\n\n平均速度 40.0个/分  最高速度 0.0个/分"));
-    QVERIFY(!w.view->stats().running);
+    QVERIFY(!w.view->practice().run().IsRunning());
     QVERIFY(!w.view->tickTimerActive());
     QVERIFY(w.frame->Action(CommandId::Restart)->isEnabled());
 
@@ -213,7 +213,7 @@ class PracticeRunTest : public QObject {
     QFile score(kept);
     QVERIFY(score.open(QIODevice::ReadOnly));
     QVERIFY(score.readAll().endsWith(QByteArray::fromStdString(gbk::FromUtf8("中文"))));
-    QVERIFY(!w.view->stats().acceptingInput);
+    QVERIFY(!w.view->practice().run().AcceptsInput());
     QVERIFY(QDir(folder_->FilePath(QString())).rmdir(QStringLiteral("score.sco")));
   }
 
@@ -234,7 +234,7 @@ class PracticeRunTest : public QObject {
     QCOMPARE(w.Stats(StatsId::Typed), QStringLiteral("0.0个"));
     QCOMPARE(w.Stats(StatsId::Elapsed), QStringLiteral("0分0秒"));
     QCOMPARE(w.Remain(RemainId::Count), QString());
-    QVERIFY(w.view->stats().acceptingInput);
+    QVERIFY(w.view->practice().run().AcceptsInput());
     CommitText(w.view, QStringLiteral("中"));
     QCOMPARE(w.Stats(StatsId::Typed), QStringLiteral("1.0"));
   }
@@ -267,7 +267,7 @@ class PracticeRunTest : public QObject {
     QCOMPARE(w.Stats(StatsId::Valid), QStringLiteral("2.0"));
     w.frame->Action(CommandId::LoopPractice)->trigger();
     QVERIFY(!w.frame->Action(CommandId::LoopPractice)->isChecked());
-    QVERIFY(!w.view->typingState().loopPractice);
+    QVERIFY(!w.view->typingState().loopPractice());
   }
 
   void ctrlSDoesNotTriggerSave() {
@@ -276,7 +276,7 @@ class PracticeRunTest : public QObject {
     QSignalSpy saved(w.frame->Action(CommandId::Save), &QAction::triggered);
     QTest::keyClick(w.view, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(saved.count(), 0);
-    QCOMPARE(w.view->typingState().enteredText.size(), 0u);
+    QCOMPARE(w.view->typingState().enteredText().size(), 0u);
   }
 
   void drillViewDisablesModesAndSave() {

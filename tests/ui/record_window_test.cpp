@@ -31,6 +31,7 @@ RunRecord FinishedRun(std::time_t start, int kind, float typed, float valid, flo
   run.averageSpeed = average;
   run.topSpeed = top;
   run.speedSamples = {top, average};
+  run.keysPerChar = 2;
   MissTally t;
   t.item = gbk::FromUtf8("键");
   t.asked = 4;
@@ -64,7 +65,11 @@ class RecordWindowTest : public QObject {
   void twoFinishedRunsAppearWithTheirFigures() {
     HistoryStore store(dir_.filePath(QStringLiteral("two.sqlite")), {});
     QVERIFY(store.Record(FinishedRun(1'800'000'000, kArticlePractice, 100, 90, 45, 60)));
-    QVERIFY(store.Record(FinishedRun(1'800'086'400, kArticlePractice, 200, 190, 55.5f, 72)));
+    // The newer run with the coding coach's figure, the older without.
+    RunRecord coached = FinishedRun(1'800'086'400, kArticlePractice, 200, 190, 55.5f, 72);
+    coached.keysPerChar = 3.25;
+    coached.bestKeysPerChar = 1.5;
+    QVERIFY(store.Record(coached));
     CRecordWindow window(store);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -72,9 +77,9 @@ class RecordWindowTest : public QObject {
     QCOMPARE(window.runList()->model()->rowCount(), 2);
     // Newest first, as shown.
     QCOMPARE(Row(window.runList(), 0),
-             (QStringList{"2027-01-16 08:00:00", "文章练习", "test.txt", "2.0", "55.5", "95.0%"}));
+             (QStringList{"2027-01-16 08:00:00", "文章练习", "test.txt", "2.0", "55.5", "95.0%", "3.25", "1.50"}));
     QCOMPARE(Row(window.runList(), 1),
-             (QStringList{"2027-01-15 08:00:00", "文章练习", "test.txt", "2.0", "45.0", "90.0%"}));
+             (QStringList{"2027-01-15 08:00:00", "文章练习", "test.txt", "2.0", "45.0", "90.0%", "2.00", ""}));
     QVERIFY(!window.findChild<QLabel*>()->isVisible());
 
     QCOMPARE(Points(window.speedChart(kArticlePractice), "平均速度"), (QList<QPointF>{{1, 45}, {2, 55.5}}));

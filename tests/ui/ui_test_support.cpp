@@ -11,8 +11,8 @@
 #include <QStatusBar>
 #include <QtTest>
 
+#include "common/practice_view.h"
 #include "frame/main_frame.h"
-#include "frame/practice_view.h"
 #include "text/gbk.h"
 
 WorkingFolder::WorkingFolder() : previous_(QDir::currentPath()) {
@@ -107,11 +107,12 @@ void CommitText(QWidget* w, const QString& text) {
   QApplication::sendEvent(w, &commit);
 }
 
-std::unique_ptr<CMainFrame> OpenDrillFrame(int imeChoice, QSize size) {
+std::unique_ptr<CMainFrame> OpenDrillFrame(int imeChoice, QSize size, bool fullCodes) {
   kt::PracticeSettings s;
   s.practiceKind = kt::kDrillPractice;
   s.imeChoice = imeChoice;
   s.level1 = true;
+  s.fullCode = fullCodes;
   s.limitKind = kt::kNoLimit;
   auto frame = std::make_unique<CMainFrame>(s);
   if (!frame->OnFileNew()) return nullptr;
@@ -137,4 +138,17 @@ std::unique_ptr<CMainFrame> OpenArticleFrame() {
   if (!frame->OnFileNew()) return nullptr;
   frame->show();
   return frame;
+}
+
+std::unique_ptr<ArticleViewAlone> OpenArticleView(const kt::PracticeSettings& settings, QSize size) {
+  auto alone = std::make_unique<ArticleViewAlone>();
+  alone->doc = std::make_unique<kt::CKtDoc>(settings, alone->host);
+  if (!alone->doc->OnNewDocument()) return nullptr;
+  alone->view = std::make_unique<CKtView>(*alone->doc, settings, alone->panels);
+  alone->view->OnInitialUpdate();
+  alone->view->resize(size);
+  alone->view->show();
+  if (!QTest::qWaitForWindowExposed(alone->view.get())) return nullptr;
+  alone->view->setFocus();
+  return alone;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the window tests share: a working folder of their own, GBK files in
-// it, input-method commits, and answers to the modal windows they open.
+// it, input-method commits, answers to the modal windows they open, hosts
+// that record what the frame would show, and a view without the frame.
 
 #include <QObject>
 #include <QSize>
@@ -9,7 +10,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "article/kt_view.h"
+#include "material/kt_doc.h"
+#include "practice/panel_sink.h"
 
 class CMainFrame;
 class QLabel;
@@ -43,14 +52,13 @@ class DataHome {
   QByteArray previous_;
 };
 
-// A drill over the level-1 table of the working folder, shown at size and
-// with the focus on its view; null when it could not be opened.
-std::unique_ptr<CMainFrame> OpenDrillFrame(int imeChoice, QSize size);
+// A drill over the level-1 table of the working folder (and the full-code
+// table with fullCodes), shown at size and with the focus on its view; null
+// when it could not be opened.
+std::unique_ptr<CMainFrame> OpenDrillFrame(int imeChoice, QSize size, bool fullCodes = false);
 
 // The status bar's message pane ("就绪" or a notice).
 QLabel* MessagePane(CMainFrame& frame);
-
-class CMainFrame;
 
 // The main window on article practice, no limit, on the working folder's
 // test.txt, shown; nullptr when the material could not be loaded.
@@ -88,3 +96,42 @@ class ModalAnswerer : public QObject {
   QWidget* last_ = nullptr;
   QWidget* seen_ = nullptr;
 };
+
+// A document host that shows nothing: it records the messages and notices
+// the frame would show, answers the file dialogs with `answer` and counts
+// the view updates it was asked for.
+class RecordingDocumentHost : public kt::DocumentHost {
+ public:
+  void ShowMessage(const std::string& text) override { messages << QString::fromStdString(text); }
+  std::optional<std::string> AskForManuscriptFile() override { return answer; }
+  std::optional<std::string> ChooseManuscriptFile() override { return answer; }
+  void UpdateAllViews() override { ++updates; }
+  void TitleChanged(const std::string& text) override { title = QString::fromStdString(text); }
+  void ShowNotice(const std::string& text) override { notices << QString::fromStdString(text); }
+
+  std::optional<std::string> answer;  // nullopt: Cancel
+  QStringList messages, notices;
+  QString title;
+  int updates = 0;
+};
+
+// Panels that keep the last text of each field.
+class RecordingPanels : public kt::PanelSink {
+ public:
+  void SetPanelText(kt::Panel panel, int controlId, const std::string& text) override {
+    texts[{panel, controlId}] = text;
+  }
+  std::map<std::pair<kt::Panel, int>, std::string> texts;
+};
+
+// The article view alone, without the frame: on its own document of the
+// settings' material, at size, shown and with the focus. For tests of what
+// the view itself does.
+struct ArticleViewAlone {
+  RecordingDocumentHost host;
+  RecordingPanels panels;
+  std::unique_ptr<kt::CKtDoc> doc;
+  std::unique_ptr<CKtView> view;
+};
+// Null when the material could not be loaded or the view not shown.
+std::unique_ptr<ArticleViewAlone> OpenArticleView(const kt::PracticeSettings& settings, QSize size = {640, 400});

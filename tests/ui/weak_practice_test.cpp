@@ -10,7 +10,7 @@
 
 #include "article/kt_view.h"
 #include "drill/pro_exercise_view.h"
-#include "frame/command_ids.h"
+#include "common/command_table.h"
 #include "frame/main_frame.h"
 #include "store/history_store.h"
 #include "text/gbk.h"
@@ -36,7 +36,7 @@ void RecordDrillMisses(int missed) {
 
 int ItemsAsking(CMainFrame& frame, const char* utf8) {
   int n = 0;
-  for (const DrillItem& item : qobject_cast<CProExerciseView*>(frame.view())->practice().state.items)
+  for (const DrillItem& item : qobject_cast<CProExerciseView*>(frame.view())->practice().items())
     n += frame.document().codeEntries[item.entryIndex].text == gbk::FromUtf8(utf8);
   return n;
 }
@@ -131,7 +131,7 @@ class WeakPracticeTest : public QObject {
     QCOMPARE(file.readAll().toStdString(), expected);
     QVERIFY2(frame->windowTitle().contains(QStringLiteral("易错字词.txt")), qPrintable(frame->windowTitle()));
     auto* view = qobject_cast<CKtView*>(frame->view());
-    QCOMPARE(view->practice().state.manuscript, expected);
+    QCOMPARE(view->practice().manuscript(), expected);
     // Ready to type: the stopped run was started afresh.
     QVERIFY(view->stats().acceptingInput);
 
@@ -154,7 +154,7 @@ class WeakPracticeTest : public QObject {
     QTRY_COMPARE(answers.pending(), 0);
     QVERIFY(answers.texts.value(0).startsWith(QStringLiteral("练习记录里还没有打错过的字词")));
     QVERIFY(!QFile::exists(folder_->FilePath(QStringLiteral("易错字词.txt"))));
-    QCOMPARE(qobject_cast<CKtView*>(frame->view())->practice().state.manuscript, gbk::FromUtf8("一二三"));
+    QCOMPARE(qobject_cast<CKtView*>(frame->view())->practice().manuscript(), gbk::FromUtf8("一二三"));
   }
 
   void drillsTheEntriesAnsweredWrong() {

@@ -17,21 +17,23 @@ void Mark(std::vector<std::uint32_t>& colours, std::size_t i, std::uint32_t colo
   if (i < colours.size()) colours[i] = colour;
 }
 
-void TypeCharacter(ArticleTypingState& s, PracticeStats& st, std::vector<std::uint32_t>& colours, unsigned char c,
-                   ArticleEngineHost& host) {
-  TypedText& typed = s.enteredText;
-  if (s.awaitingFirstByte && gbk::IsLeadByte(c)) {
+}  // namespace
+
+void ArticleTypingState::TypeCharacter(unsigned char c, PracticeStats& st, std::vector<std::uint32_t>& colours,
+                                       ArticleEngineHost& host, ArticlePainter& painter) {
+  TypedText& typed = enteredText_;
+  if (awaitingFirstByte_ && gbk::IsLeadByte(c)) {
     typed.AppendPendingLead(c);
-    s.awaitingFirstByte = false;
-  } else if (s.awaitingFirstByte) {
+    awaitingFirstByte_ = false;
+  } else if (awaitingFirstByte_) {
     const std::size_t p = typed.size();
-    s.checkPos = static_cast<int>(p);
-    const unsigned char m = ManuscriptAt(s.manuscript, p);
+    checkPos_ = static_cast<int>(p);
+    const unsigned char m = ManuscriptAt(manuscript_, p);
     if (gbk::IsLeadByte(m)) {
       auto full = gbk::FullWidthOf(c);
       typed.AppendDouble(full[0], full[1]);
       ++st.doubleByteTyped;
-      bool right = full[0] == m && full[1] == ManuscriptAt(s.manuscript, p + 1);
+      bool right = full[0] == m && full[1] == ManuscriptAt(manuscript_, p + 1);
       Mark(colours, p, right ? kRightColour : kWrongColour);
       Mark(colours, p + 1, right ? kRightColour : kWrongColour);
       if (!right) ++st.doubleByteErrors;
@@ -41,10 +43,10 @@ void TypeCharacter(ArticleTypingState& s, PracticeStats& st, std::vector<std::ui
       typed.AppendSingle(c);
       ++st.singleByteTyped;
     }
-    if (s.entryMode != kFreeMode) host.IncrementalRepaint();
+    if (entryMode_ != kFreeMode) painter.IncrementalRepaint();
   } else {
     const std::size_t p = typed.size() - 1;
-    const unsigned char m = ManuscriptAt(s.manuscript, p);
+    const unsigned char m = ManuscriptAt(manuscript_, p);
     if (!gbk::IsLeadByte(m)) {
       // A double-byte character where the manuscript holds a single-byte one:
       // one byte answers one byte.
@@ -55,24 +57,24 @@ void TypeCharacter(ArticleTypingState& s, PracticeStats& st, std::vector<std::ui
     } else {
       typed.CompletePendingLead(c);
       ++st.doubleByteTyped;
-      s.checkPos = static_cast<int>(p);
-      bool right = typed[p] == m && typed[p + 1] == ManuscriptAt(s.manuscript, p + 1);
+      checkPos_ = static_cast<int>(p);
+      bool right = typed[p] == m && typed[p + 1] == ManuscriptAt(manuscript_, p + 1);
       Mark(colours, p, right ? kRightColour : kWrongColour);
       Mark(colours, p + 1, right ? kRightColour : kWrongColour);
       if (!right) ++st.doubleByteErrors;
     }
-    if (s.entryMode != kFreeMode) host.IncrementalRepaint();
-    s.awaitingFirstByte = true;
+    if (entryMode_ != kFreeMode) painter.IncrementalRepaint();
+    awaitingFirstByte_ = true;
   }
   host.RefreshCounts();
 }
 
-void TakeBack(ArticleTypingState& s, PracticeStats& st, const std::vector<std::uint32_t>& colours,
-              ArticleEngineHost& host) {
-  TypedText& typed = s.enteredText;
+void ArticleTypingState::TakeBack(PracticeStats& st, const std::vector<std::uint32_t>& colours, ArticleEngineHost& host,
+                                  ArticlePainter& painter) {
+  TypedText& typed = enteredText_;
   const std::size_t L = typed.size();
   if (typed.EndsWithDoubleByte()) {
-    if (typed[L - 1] != ManuscriptAt(s.manuscript, L - 1) || typed[L - 2] != ManuscriptAt(s.manuscript, L - 2))
+    if (typed[L - 1] != ManuscriptAt(manuscript_, L - 1) || typed[L - 2] != ManuscriptAt(manuscript_, L - 2))
       --st.doubleByteErrors;
     --st.doubleByteTyped;
   } else {
@@ -80,56 +82,54 @@ void TakeBack(ArticleTypingState& s, PracticeStats& st, const std::vector<std::u
     // one belongs was counted wrong even where the manuscript holds an X;
     // its mark says so.
     const bool markedWrong = L - 1 < colours.size() && colours[L - 1] == kWrongColour;
-    if (typed[L - 1] != ManuscriptAt(s.manuscript, L - 1) || markedWrong) --st.singleByteErrors;
+    if (typed[L - 1] != ManuscriptAt(manuscript_, L - 1) || markedWrong) --st.singleByteErrors;
     --st.singleByteTyped;
   }
   typed.RemoveLastCharacter();
-  if (s.entryMode != kFreeMode) host.BackspaceRepaint();
+  if (entryMode_ != kFreeMode) painter.BackspaceRepaint();
   host.RefreshCounts();
 }
 
-}  // namespace
-
 void ArticleTypingState::ResetPass() {
-  enteredText.Clear();
-  checkPos = 0;
-  awaitingFirstByte = true;
-  dropOrphanSecondByte = false;
+  enteredText_.Clear();
+  checkPos_ = 0;
+  awaitingFirstByte_ = true;
+  dropOrphanSecondByte_ = false;
 }
 
-void ArticleOnChar(ArticleTypingState& s, PracticeStats& st, std::vector<std::uint32_t>& colours, unsigned char c,
-                   ArticleEngineHost& host) {
-  if (!st.acceptingInput) return;
+void ArticleTypingState::OnChar(unsigned char c, PracticeStats& st, std::vector<std::uint32_t>& colours,
+                                ArticleEngineHost& host, ArticlePainter& painter) {
+  if (!host.AcceptsInput()) return;
 
-  if (s.dropOrphanSecondByte) {
-    s.dropOrphanSecondByte = false;
+  if (dropOrphanSecondByte_) {
+    dropOrphanSecondByte_ = false;
     if (c >= 0x20) return;
   }
-  if (!s.awaitingFirstByte && c < 0x20) {
+  if (!awaitingFirstByte_ && c < 0x20) {
     // A control character between the two bytes of a character abandons the
     // first byte; it is not taken as the second byte.
-    s.enteredText.DropPendingLead();
-    s.awaitingFirstByte = true;
+    enteredText_.DropPendingLead();
+    awaitingFirstByte_ = true;
     return;
   }
 
-  if (s.enteredText.size() < s.manuscript.size() && c >= 0x20) {
-    if (!st.running) host.StartPractice();
-    TypeCharacter(s, st, colours, c, host);
+  if (enteredText_.size() < manuscript_.size() && c >= 0x20) {
+    host.StartPractice();
+    TypeCharacter(c, st, colours, host, painter);
   }
 
-  if (s.enteredText.size() >= s.manuscript.size()) {
-    if (s.loopPractice) {
-      const bool secondByteDue = !s.awaitingFirstByte;
-      s.ResetPass();
-      s.dropOrphanSecondByte = secondByteDue;
+  if (enteredText_.size() >= manuscript_.size()) {
+    if (loopPractice_) {
+      const bool secondByteDue = !awaitingFirstByte_;
+      ResetPass();
+      dropOrphanSecondByte_ = secondByteDue;
       host.BeginNewPass();
     } else {
       host.StopByLimit();
     }
   }
 
-  if (c == kBackspace && !s.enteredText.empty()) TakeBack(s, st, colours, host);
+  if (c == kBackspace && !enteredText_.empty()) TakeBack(st, colours, host, painter);
 }
 
 }  // namespace kt

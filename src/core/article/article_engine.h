@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "article/typed_text.h"
@@ -18,18 +19,16 @@ constexpr std::uint32_t Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 inline constexpr std::uint32_t kRightColour = Rgb(191, 191, 191);
 inline constexpr std::uint32_t kWrongColour = Rgb(255, 0, 0);
 
-// The steps the check asks of the view and of the practice run.
+// The steps the check asks of the practice run.
 class ArticleEngineHost {
  public:
   virtual ~ArticleEngineHost() = default;
-  // Starts the practice run (clock, timer).
+  // Characters are checked only while this holds (not after a stop).
+  virtual bool AcceptsInput() const = 0;
+  // The first counted character: starts the run unless it is going already.
   virtual void StartPractice() = 0;
   // Shows the new counts; may stop the run when the count limit is reached.
   virtual void RefreshCounts() = 0;
-  // Repaints after a character was checked.
-  virtual void IncrementalRepaint() = 0;
-  // Repaints after a backspace.
-  virtual void BackspaceRepaint() = 0;
   // A new pass began: scroll to the top and repaint the whole view.
   virtual void BeginNewPass() = 0;
   // The end of the manuscript with looping off: stop without a question.
@@ -37,24 +36,65 @@ class ArticleEngineHost {
   virtual void StopByLimit() = 0;
 };
 
-struct ArticleTypingState {
-  int entryMode = 0;
-  std::string manuscript;
-  TypedText enteredText;
-  bool awaitingFirstByte = true;
-  int checkPos = 0;
-  bool loopPractice = true;
-  // Set when a pass ended on the first byte of a double-byte character: its
-  // second byte, still to come, belongs to nothing and is dropped.
-  bool dropOrphanSecondByte = false;
-
-  // Empties the typed text for a new pass or a restart.
-  void ResetPass();
+// What the check and the run ask of the view's drawing.
+class ArticlePainter {
+ public:
+  virtual ~ArticlePainter() = default;
+  // Repaints after a character was checked.
+  virtual void IncrementalRepaint() = 0;
+  // Repaints after a backspace.
+  virtual void BackspaceRepaint() = 0;
+  // Scroll to the top and repaint everything: a new pass or a restart.
+  virtual void RepaintFromTop() = 0;
+  // The typed text was emptied by a stop; the free-mode input box is
+  // disabled until the restart.
+  virtual void TypedTextCleared() = 0;
+  // The restart: a disabled, visible input box is enabled and emptied.
+  virtual void Restarted() = 0;
 };
 
-// Handles one character byte. colours has one slot per manuscript byte plus
-// one; slots outside it are never written.
-void ArticleOnChar(ArticleTypingState& state, PracticeStats& stats, std::vector<std::uint32_t>& colours,
-                   unsigned char c, ArticleEngineHost& host);
+// The typed text against the manuscript, the check position and the pass.
+class ArticleTypingState {
+ public:
+  ArticleTypingState() = default;
+  ArticleTypingState(std::string manuscript, bool loopPractice, int entryMode)
+      : entryMode_(entryMode), manuscript_(std::move(manuscript)), loopPractice_(loopPractice) {}
+
+  int entryMode() const { return entryMode_; }
+  const std::string& manuscript() const { return manuscript_; }
+  const TypedText& enteredText() const { return enteredText_; }
+  bool awaitingFirstByte() const { return awaitingFirstByte_; }
+  int checkPos() const { return checkPos_; }
+  bool loopPractice() const { return loopPractice_; }
+
+  void SetEntryMode(int mode) { entryMode_ = mode; }
+  void SetManuscript(std::string manuscript) { manuscript_ = std::move(manuscript); }
+  void SetLoopPractice(bool loop) { loopPractice_ = loop; }
+  // Empties the typed text for a new pass or a restart.
+  void ResetPass();
+
+  // Handles one character byte. colours has one slot per manuscript byte
+  // plus one; slots outside it are never written.
+  void OnChar(unsigned char c, PracticeStats& stats, std::vector<std::uint32_t>& colours, ArticleEngineHost& host,
+              ArticlePainter& painter);
+
+ private:
+  void TypeCharacter(unsigned char c, PracticeStats& st, std::vector<std::uint32_t>& colours, ArticleEngineHost& host,
+                     ArticlePainter& painter);
+  void TakeBack(PracticeStats& st, const std::vector<std::uint32_t>& colours, ArticleEngineHost& host,
+                ArticlePainter& painter);
+
+  int entryMode_ = 0;
+  std::string manuscript_;
+  TypedText enteredText_;
+  bool awaitingFirstByte_ = true;
+  int checkPos_ = 0;
+  bool loopPractice_ = true;
+  // Set when a pass ended on the first byte of a double-byte character: its
+  // second byte, still to come, belongs to nothing and is dropped.
+  bool dropOrphanSecondByte_ = false;
+
+  friend struct PracticeTestAccess;
+};
 
 }  // namespace kt

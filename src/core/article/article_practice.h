@@ -1,37 +1,19 @@
 #pragma once
-// A practice run in the article view: the typing check, the figures on the
-// panels, the clock and limits, stop, restart, report and score file.
+// Article practice: the typing check against the manuscript inside a practice
+// run, the free-mode input box's counting, the tally of each checked
+// character for the record, and the score file at the stop.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "article/article_engine.h"
-#include "history/run_recorder.h"
-#include "practice/key_down_filter.h"
-#include "practice/panel_sink.h"
-#include "practice/practice_figures.h"
-#include "practice/practice_host.h"
-#include "practice/practice_stats.h"
+#include "practice/practice_run.h"
 #include "setup/practice_settings.h"
 
 namespace kt {
 
-// What the run asks of the view's drawing.
-class ArticlePainter {
- public:
-  virtual ~ArticlePainter() = default;
-  virtual void IncrementalRepaint() = 0;
-  virtual void BackspaceRepaint() = 0;
-  // Scroll to the top and repaint everything: a new pass or a restart.
-  virtual void RepaintFromTop() = 0;
-  // The typed text was emptied by a stop; the free-mode input box is
-  // disabled until the restart.
-  virtual void TypedTextCleared() = 0;
-  // The restart: a disabled, visible input box is enabled and emptied.
-  virtual void Restarted() = 0;
-};
-
-class ArticlePractice : private ArticleEngineHost {
+class ArticlePractice : private ArticleEngineHost, private RunPolicy {
  public:
   ArticlePractice(const PracticeSettings& settings, std::vector<std::uint32_t>& charColours, PracticeHost& host,
                   PanelSink& panels, ArticlePainter& painter);
@@ -39,12 +21,17 @@ class ArticlePractice : private ArticleEngineHost {
   // One character byte as a character message delivers it.
   void OnChar(unsigned char c);
   // One tick of the practice clock.
-  void OnTimer();
+  void OnTimer() { run_.Tick(); }
   // The stop command: asks first unless a limit stopped the run.
-  void StopPractice();
-  void RestartPractice();
-  void ToggleIgnoreErrors() { stats.ignoreErrors = !stats.ignoreErrors; }
-  void ToggleLoopPractice() { state.loopPractice = !state.loopPractice; }
+  void StopPractice() { run_.Stop(); }
+  void RestartPractice() { run_.Restart(); }
+  void ToggleIgnoreErrors() { run_.ToggleIgnoreErrors(); }
+  void ToggleLoopPractice() { typing_.SetLoopPractice(!typing_.loopPractice()); }
+  void SetLimits(const PracticeLimits& limits) { run_.SetLimits(limits); }
+
+  // The manuscript to type and the entry mode it is shown in.
+  void SetManuscript(std::string manuscript) { typing_.SetManuscript(std::move(manuscript)); }
+  void SetEntryMode(int mode) { typing_.SetEntryMode(mode); }
 
   // A key-down in the view: counted through the view's filter.
   KeyDownFilter::Outcome ViewKeyDown(unsigned vk, unsigned flags);
@@ -52,43 +39,54 @@ class ArticlePractice : private ArticleEngineHost {
   // bytes before the key: starts the run, takes the typed amount, counts.
   KeyDownFilter::Outcome InputBoxKeyDown(unsigned vk, unsigned flags, std::size_t textBytes);
   // The switch to free mode clears the figures of the run.
-  void ClearForFreeMode();
+  void ClearForFreeMode() { run_.ClearFigures(); }
   // The mode commands are enabled while no run is going on.
-  bool CanSwitchTo(int mode) const { return state.entryMode != mode && !stats.running; }
+  bool CanSwitchTo(int mode) const { return typing_.entryMode() != mode && !run_.IsRunning(); }
 
-  bool CanStop() const { return stats.running; }
-  bool CanRestart() const { return stats.stoppedByLimit; }
+  bool CanStop() const { return run_.CanStop(); }
+  bool CanRestart() const { return run_.CanRestart(); }
   // Told of each finished run; none by default.
-  void SetRunObserver(RunObserver* observer) { observer_ = observer; }
+  void SetRunObserver(RunObserver* observer) { run_.SetRunObserver(observer); }
 
-  ArticleTypingState state;
-  PracticeStats stats;
-  PracticeLimits limits;
-  KeyDownFilter viewFilter;
-  KeyDownFilter inputBoxFilter;
+  const ArticleTypingState& typing() const { return typing_; }
+  const PracticeRun& run() const { return run_; }
+  const PracticeStats& stats() const { return run_.stats(); }
+  const PracticeLimits& limits() const { return run_.limits(); }
+  int entryMode() const { return typing_.entryMode(); }
+  const std::string& manuscript() const { return typing_.manuscript(); }
+  const TypedText& enteredText() const { return typing_.enteredText(); }
+  bool loopPractice() const { return typing_.loopPractice(); }
 
  private:
   // ArticleEngineHost
-  void StartPractice() override;
+  bool AcceptsInput() const override { return run_.AcceptsInput(); }
+  void StartPractice() override { run_.Start(); }
   void RefreshCounts() override;
-  void IncrementalRepaint() override { painter_.IncrementalRepaint(); }
-  void BackspaceRepaint() override { painter_.BackspaceRepaint(); }
   void BeginNewPass() override;
-  void StopByLimit() override;
+  void StopByLimit() override { run_.StopByLimit(); }
 
-  void WriteScore(std::time_t stopTime);
+  // RunPolicy
+  RunCounts Counts() const override;
+  void RunStarted() override;
+  void SaveRun(std::time_t startTime, std::time_t stopTime) override;
+  void ClearAfterStop() override;
+  void Restarted() override;
+  void DescribeRun(RunRecord& run) const override;
+
   // Tallies the character the last keystroke completed, if any.
   void TallyTyped();
-  void AnnounceRun(std::time_t stopTime);
 
   std::vector<std::uint32_t>& charColours_;
   PracticeHost& host_;
-  PanelSink& panels_;
   ArticlePainter& painter_;
   std::string manuscriptPath_;
-  RunObserver* observer_ = nullptr;
-  RunRecorder recorder_;
+  ArticleTypingState typing_;
+  PracticeRun run_;
+  KeyDownFilter viewFilter_;
+  KeyDownFilter inputBoxFilter_;
   std::size_t tallied_ = 0;  // typed bytes already tallied in this pass
+
+  friend struct PracticeTestAccess;
 };
 
 }  // namespace kt

@@ -1,6 +1,7 @@
 #include "coach/best_keying.h"
 
 #include <algorithm>
+#include <bit>
 #include <tuple>
 #include <unordered_map>
 
@@ -55,6 +56,17 @@ KeyingTable::KeyingTable(const CodeEntryArray& entries) {
     }
     longestPhrase_ = std::max(longestPhrase_, chars);
   }
+  for (const CodeEntry& e : entries_) {
+    entryKeys_.push_back(static_cast<std::uint8_t>(std::min(255, Cost(e.code))));
+    std::uint32_t chars = 0;
+    for (std::size_t i = 0; i < e.text.size(); ++chars) {
+      std::uint32_t bytes;
+      CharAt(e.text, i, bytes);
+      i += bytes;
+    }
+    entryChars_.push_back(chars);
+  }
+  // The deeper edges laid out flat, sorted by parent and character.
   std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> edges;  // parent, character, child
   edges.reserve(grown.size());
   for (const auto& [key, child] : grown) {
@@ -69,6 +81,8 @@ KeyingTable::KeyingTable(const CodeEntryArray& entries) {
   childBegin_.assign(nodeEntry_.size() + 1, 0);
   for (const auto& [parent, ch, child] : edges) ++childBegin_[parent + 1];
   for (std::size_t n = 1; n < childBegin_.size(); ++n) childBegin_[n] += childBegin_[n - 1];
+  childChar_.reserve(edges.size());
+  childNode_.reserve(edges.size());
   for (const auto& [parent, ch, child] : edges) {
     childChar_.push_back(ch);
     childNode_.push_back(child);
@@ -88,68 +102,97 @@ std::uint32_t KeyingTable::Child(std::uint32_t node, std::uint32_t ch) const {
   return it != end && *it == ch ? childNode_[static_cast<std::size_t>(it - childChar_.begin())] : 0;
 }
 
-BestKeying::BestKeying(const KeyingTable& table, std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    starts_.push_back(static_cast<std::uint32_t>(i));
-    i += gbk::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
-  }
-  const std::size_t n = starts_.size();
-  steps_.resize(n);
-  suffixKeys_.assign(n + 1, 0);
-  std::vector<std::uint32_t> suffixSteps(n + 1, 0);  // steps of the best keying from each character
-  for (std::size_t c = n; c-- > 0;) {
-    std::uint32_t bytes;
-    const std::uint32_t ch = CharAt(text, starts_[c], bytes);
-    KeyingStep best;
-    best.kind = TypedDirectly(ch) ? KeyingStep::Direct : KeyingStep::NoCode;
-    best.keys = best.kind == KeyingStep::Direct ? 1 : kNoCodeKeys;
-    best.bytes = static_cast<std::uint16_t>(bytes);
-    std::uint32_t bestTotal = best.keys + suffixKeys_[c + 1];
-    std::uint32_t bestSteps = 1 + suffixSteps[c + 1];
-    // Every entry that starts here: walk the phrase tree character by character.
-    std::uint32_t node = 0;
-    std::size_t end = c;
-    const int longest = std::min(table.longestPhrase(), 0xFFFF / 2);
-    for (int length = 1; end < n && length <= longest; ++length, ++end) {
-      std::uint32_t chBytes;
-      node = table.Child(node, CharAt(text, starts_[end], chBytes));
-      if (node == 0) break;
-      const std::uint32_t e = table.EntryAt(node);
-      if (e == KeyingTable::kNone) continue;
-      const int keys = std::min(255, table.Cost(table.entry(e).code));
-      const std::uint32_t total = static_cast<std::uint32_t>(keys) + suffixKeys_[end + 1];
-      const std::uint32_t steps = 1 + suffixSteps[end + 1];
-      // Fewer keys win; among equals fewer entries, then the longer first entry.
-      if (total < bestTotal || (total == bestTotal && steps <= bestSteps)) {
-        best.kind = KeyingStep::Entry;
-        best.entry = e;
-        best.keys = static_cast<std::uint8_t>(keys);
-        best.chars = static_cast<std::uint16_t>(length);
-        best.bytes = static_cast<std::uint16_t>((end + 1 < n ? starts_[end + 1] : text.size()) - starts_[c]);
-        bestTotal = total;
-        bestSteps = steps;
-      }
+BestKeying::BestKeying(const KeyingTable& table, std::string_view text) : table_(&table), bytes_(text.size()) {
+  // The characters' starts, in one walk from the front.
+  const std::size_t words = text.size() / 64 + 1;
+  startBits_.assign(words, 0);
+  charsBefore_.resize(words);
+  std::size_t n = 0;
+  for (std::size_t w = 0, i = 0; w < words; ++w) {
+    charsBefore_[w] = static_cast<std::uint32_t>(n);
+    const std::size_t end = std::min(text.size(), (w + 1) * 64);
+    std::uint64_t bits = 0;
+    for (; i < end; ++n) {
+      bits |= std::uint64_t{1} << (i & 63);
+      i += gbk::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
     }
-    steps_[c] = best;
-    suffixKeys_[c] = bestTotal;
-    suffixSteps[c] = bestSteps;
+    startBits_[w] = bits;
   }
+  steps_.resize(n);
+  // From the end: the fewest keys (and the steps they take) of the text from
+  // each character on. Only the next longestPhrase characters' figures are
+  // read, so they are kept in a ring.
+  const std::size_t longest = static_cast<std::size_t>(table.longestPhrase());
+  std::size_t ring = 2;
+  while (ring < longest + 2) ring <<= 1;
+  const std::size_t mask = ring - 1;
+  std::vector<std::uint64_t> suffixKeys(ring, 0), suffixSteps(ring, 0);
+  std::size_t c = n;
+  for (std::size_t w = words; w-- > 0;) {
+    for (std::uint64_t bits = startBits_[w]; bits != 0;) {
+      const int bit = 63 - std::countl_zero(bits);
+      bits &= ~(std::uint64_t{1} << bit);
+      const std::size_t pos = w * 64 + static_cast<std::size_t>(bit);
+      --c;
+      std::uint32_t bytes;
+      std::uint32_t ch = CharAt(text, pos, bytes);
+      std::uint32_t bestStep = TypedDirectly(ch) ? kDirect : kNoCode;
+      std::uint64_t bestTotal = (bestStep == kDirect ? 1 : kNoCodeKeys) + suffixKeys[(c + 1) & mask];
+      std::uint64_t bestSteps = 1 + suffixSteps[(c + 1) & mask];
+      // Every entry that starts here: walk the phrase tree character by character.
+      std::uint32_t node = 0;
+      for (std::size_t length = 1, next = pos + bytes;; ++length) {
+        node = table.Child(node, ch);
+        if (node == 0) break;
+        const std::uint32_t e = table.EntryAt(node);
+        if (e != KeyingTable::kNone) {
+          const std::uint64_t total = static_cast<std::uint64_t>(table.keys(e)) + suffixKeys[(c + length) & mask];
+          const std::uint64_t steps = 1 + suffixSteps[(c + length) & mask];
+          // Fewer keys win; among equals fewer entries, then the longer first entry.
+          if (total < bestTotal || (total == bestTotal && steps <= bestSteps)) {
+            bestStep = e;
+            bestTotal = total;
+            bestSteps = steps;
+          }
+        }
+        if (length >= longest || next >= text.size()) break;
+        ch = CharAt(text, next, bytes);
+        next += bytes;
+      }
+      steps_[c] = bestStep;
+      suffixKeys[c & mask] = bestTotal;
+      suffixSteps[c & mask] = bestSteps;
+    }
+  }
+  totalKeys_ = static_cast<std::int64_t>(suffixKeys[0]);
 }
 
 double BestKeying::KeysPerCharacter() const {
   return characters() ? static_cast<double>(totalKeys()) / static_cast<double>(characters()) : 0.0;
 }
 
-const KeyingStep* BestKeying::StepAt(std::size_t bytePos) const {
-  auto it = std::lower_bound(starts_.begin(), starts_.end(), bytePos);
-  if (it == starts_.end() || *it != bytePos) return nullptr;
-  return &steps_[static_cast<std::size_t>(it - starts_.begin())];
+std::optional<KeyingStep> BestKeying::StepAt(std::size_t bytePos) const {
+  if (bytePos >= bytes_ || !IsStart(bytePos)) return std::nullopt;
+  const std::uint32_t e = steps_[CharactersBefore(bytePos)];
+  KeyingStep step;
+  if (e == kDirect || e == kNoCode) {
+    step.kind = e == kDirect ? KeyingStep::Direct : KeyingStep::NoCode;
+    step.keys = e == kDirect ? 1 : kNoCodeKeys;
+    step.bytes = bytePos + 1 < bytes_ && !IsStart(bytePos + 1) ? 2 : 1;
+  } else {
+    step.kind = KeyingStep::Entry;
+    step.entry = e;
+    step.keys = table_->keys(e);
+    step.chars = table_->characters(e);
+    step.bytes = static_cast<std::uint32_t>(table_->entry(e).text.size());
+  }
+  return step;
 }
 
 std::int64_t BestKeying::KeysBetween(std::size_t fromByte, std::size_t toByte) const {
   std::int64_t keys = 0;
   for (std::size_t pos = fromByte; pos < toByte;) {
-    const KeyingStep* step = StepAt(pos);
+    const std::optional<KeyingStep> step = StepAt(pos);
     if (!step) break;
     keys += step->keys;
     pos += step->bytes;
@@ -157,11 +200,23 @@ std::int64_t BestKeying::KeysBetween(std::size_t fromByte, std::size_t toByte) c
   return keys;
 }
 
+std::size_t BestKeying::CharactersBefore(std::size_t bytePos) const {
+  if (bytePos >= bytes_) return characters();
+  const std::uint64_t before = startBits_[bytePos >> 6] & ((std::uint64_t{1} << (bytePos & 63)) - 1);
+  return charsBefore_[bytePos >> 6] + static_cast<std::size_t>(std::popcount(before));
+}
+
+double BestKeysPerCharacter(const BestKeying& best, std::size_t typedBytes, bool passCompleted) {
+  if (passCompleted) return best.KeysPerCharacter();
+  const std::size_t chars = best.CharactersBefore(typedBytes);
+  return chars ? static_cast<double>(best.KeysBetween(0, typedBytes)) / static_cast<double>(chars) : 0.0;
+}
+
 std::vector<Overspend> CostliestSteps(const KeyingTable& table, const BestKeying& best, std::string_view text,
                                       const std::vector<std::uint16_t>& keysAtByte, std::size_t limit) {
   std::vector<Overspend> spends;
   for (std::size_t pos = 0; pos < keysAtByte.size() && pos < text.size();) {
-    const KeyingStep* step = best.StepAt(pos);
+    const std::optional<KeyingStep> step = best.StepAt(pos);
     if (!step) break;
     const std::size_t end = std::min({pos + step->bytes, keysAtByte.size(), text.size()});
     int spent = 0;

@@ -6,10 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "coach/overspend.h"
 #include "material/code_tables.h"
 
 namespace kt {
@@ -27,6 +29,9 @@ class KeyingTable {
   int longestPhrase() const { return longestPhrase_; }
   std::size_t size() const { return entries_.size(); }
   const CodeEntry& entry(std::uint32_t i) const { return entries_[i]; }
+  // Entry i's keys (Cost, at most 255) and characters.
+  int keys(std::uint32_t i) const { return entryKeys_[i]; }
+  std::uint32_t characters(std::uint32_t i) const { return entryChars_[i]; }
 
   // Walks the phrase tree: the node after character ch from node (0 is the
   // root), or 0 when no entry goes on that way.
@@ -38,6 +43,8 @@ class KeyingTable {
 
  private:
   std::vector<CodeEntry> entries_;
+  std::vector<std::uint8_t> entryKeys_;
+  std::vector<std::uint32_t> entryChars_;
   std::vector<std::uint32_t> nodeEntry_{kNone};  // node 0 is the root
   // The root's children by character (a GBK character is below 0x10000);
   // the deeper nodes' children side by side, sorted by character, node n's
@@ -58,9 +65,9 @@ struct KeyingStep {
     NoCode,  // a character the tables lack: a fixed penalty
   };
   std::uint32_t entry = KeyingTable::kNone;  // for Entry
-  std::uint16_t chars = 1;                   // characters it covers
-  std::uint16_t bytes = 1;
-  std::uint8_t keys = 0;
+  std::uint32_t chars = 1;                   // characters it covers
+  std::uint32_t bytes = 1;
+  int keys = 0;
   Kind kind = NoCode;
 };
 
@@ -68,40 +75,52 @@ inline constexpr int kNoCodeKeys = 5;
 
 // The best keying of a text, computed from its end: the step stored at a
 // character is the first step of the best keying of the text from there on,
-// so it is also the hint for a caret standing there.
+// so it is also the hint for a caret standing there. It keeps four bytes a
+// character and reads the table it was made with, which must outlive it.
 class BestKeying {
  public:
   BestKeying() = default;
   BestKeying(const KeyingTable& table, std::string_view gbkText);
 
-  std::size_t characters() const { return starts_.size(); }
+  std::size_t characters() const { return steps_.size(); }
   // Keys of the best keying of the whole text, and per character.
-  std::int64_t totalKeys() const { return characters() ? suffixKeys_[0] : 0; }
+  std::int64_t totalKeys() const { return totalKeys_; }
   double KeysPerCharacter() const;
   // The step that begins at byte pos of the text (a character boundary);
-  // nullptr past the end or inside a character.
-  const KeyingStep* StepAt(std::size_t bytePos) const;
+  // none past the end or inside a character.
+  std::optional<KeyingStep> StepAt(std::size_t bytePos) const;
   // The keys of the best keying's steps from byte fromByte on that begin
   // before toByte: the fewest keys for that part of the text.
   std::int64_t KeysBetween(std::size_t fromByte, std::size_t toByte) const;
+  // The characters that begin before byte bytePos.
+  std::size_t CharactersBefore(std::size_t bytePos) const;
 
  private:
-  std::vector<std::uint32_t> starts_;      // byte offset of each character
-  std::vector<KeyingStep> steps_;          // per character
-  std::vector<std::uint32_t> suffixKeys_;  // per character, plus one 0 at the end
+  static constexpr std::uint32_t kDirect = KeyingTable::kNone - 1;
+  static constexpr std::uint32_t kNoCode = KeyingTable::kNone;
+
+  bool IsStart(std::size_t bytePos) const { return (startBits_[bytePos >> 6] >> (bytePos & 63)) & 1; }
+
+  const KeyingTable* table_ = nullptr;
+  std::size_t bytes_ = 0;
+  // One bit a byte, set where a character starts, and the characters
+  // before each 64 bytes: a byte position's character in constant time.
+  std::vector<std::uint64_t> startBits_;
+  std::vector<std::uint32_t> charsBefore_;
+  // Per character: the entry of its step, or kDirect / kNoCode.
+  std::vector<std::uint32_t> steps_;
+  std::int64_t totalKeys_ = 0;
 };
+
+// The fewest keys per character for the text typed in a run: its first
+// typedBytes, or the whole text once a pass was completed. 0 when nothing
+// was typed.
+double BestKeysPerCharacter(const BestKeying& best, std::size_t typedBytes, bool passCompleted);
 
 // Where a run spent the most keys above the best: for each step of the best
 // keying of the text typed, the keys the user pressed for its characters
-// against the step's keys, the largest overspends first.
-struct Overspend {
-  std::string text;  // GBK
-  std::string code;  // empty for a step that is no entry
-  int keysSpent = 0;
-  int keysBest = 0;
-};
-// keysAtByte holds, per byte of the typed text, the key-downs that led to
-// the character starting there (0 on second bytes).
+// against the step's keys, the largest overspends first. keysAtByte holds, per byte of the typed text, the key-downs
+// that led to the character starting there (0 on second bytes).
 std::vector<Overspend> CostliestSteps(const KeyingTable& table, const BestKeying& best, std::string_view gbkText,
                                       const std::vector<std::uint16_t>& keysAtByte, std::size_t limit);
 

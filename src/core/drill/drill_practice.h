@@ -8,12 +8,7 @@
 #include <vector>
 
 #include "drill/drill_sequence.h"
-#include "history/run_recorder.h"
-#include "practice/key_down_filter.h"
-#include "practice/panel_sink.h"
-#include "practice/practice_figures.h"
-#include "practice/practice_host.h"
-#include "practice/practice_stats.h"
+#include "practice/practice_run.h"
 #include "setup/practice_settings.h"
 
 namespace kt {
@@ -46,15 +41,16 @@ struct DrillState {
   int warnMark = 0;
   bool loopPractice = true;
   int imeChoice = kOrvelIme;
-  bool answeredAny = false;  // an item has been evaluated since the sequence began
-  int lastWrongEntry = -1;   // the entry of the last evaluated item when it was wrong
+  bool answeredAny = false;     // an item has been evaluated since the sequence began
+  int lastWrongEntry = -1;      // the entry of the last evaluated item when it was wrong
+  std::string shorterCodeNote;  // its shorter code in the tables, if any, for the status bar
 };
 
 inline constexpr const char* kDrillCodeHelp = "打完编码按空格结束回答，打满四个字母时自动结束，按回车清除已打的编码。";
 inline constexpr const char* kDrillTextHelp = "用输入法打出上面的文字，打够字数时自动结束回答。";
 inline constexpr const char* kRightCodePrefix = "正确编码：";
 
-class DrillPractice {
+class DrillPractice : private RunPolicy {
  public:
   DrillPractice(const PracticeSettings& settings, const CodeEntryArray& entries, PracticeHost& host, PanelSink& panels,
                 DrillPainter& painter);
@@ -65,17 +61,18 @@ class DrillPractice {
   void UseSequence(std::vector<DrillItem> items);
 
   void OnChar(unsigned char c);
-  KeyDownFilter::Outcome OnKeyDown(unsigned vk, unsigned flags);
-  void OnTimer();
+  KeyDownFilter::Outcome OnKeyDown(unsigned vk, unsigned flags) { return run_.CountKeyDown(filter_, vk, flags); }
+  void OnTimer() { run_.Tick(); }
   // The stop command: asks first while the run is going on.
-  void StopPractice();
-  void RestartPractice();
-  void ToggleIgnoreErrors() { stats.ignoreErrors = !stats.ignoreErrors; }
-  void ToggleLoopPractice() { state.loopPractice = !state.loopPractice; }
-  bool CanStop() const { return stats.running; }
-  bool CanRestart() const { return !stats.acceptingInput; }
+  void StopPractice() { run_.Stop(); }
+  void RestartPractice() { run_.Restart(); }
+  void ToggleIgnoreErrors() { run_.ToggleIgnoreErrors(); }
+  void ToggleLoopPractice() { state_.loopPractice = !state_.loopPractice; }
+  void SetLimits(const PracticeLimits& limits) { run_.SetLimits(limits); }
+  bool CanStop() const { return run_.CanStop(); }
+  bool CanRestart() const { return run_.CanRestart(); }
   // Told of each finished run; none by default.
-  void SetRunObserver(RunObserver* observer) { observer_ = observer; }
+  void SetRunObserver(RunObserver* observer) { run_.SetRunObserver(observer); }
 
   // Characters of the answered items' texts, all or only the right ones.
   float CountItemChars(bool onlyCorrect) const;
@@ -86,10 +83,15 @@ class DrillPractice {
   // answered; empty otherwise.
   std::string StatusNotice() const;
 
-  DrillState state;
-  PracticeStats stats;
-  PracticeLimits limits;
-  KeyDownFilter filter;
+  const DrillState& state() const { return state_; }
+  const std::vector<DrillItem>& items() const { return state_.items; }
+  // The page layout writes each item's place.
+  std::vector<DrillItem>& itemsForLayout() { return state_.items; }
+  int currentItem() const { return state_.currentItem; }
+  bool loopPractice() const { return state_.loopPractice; }
+  const PracticeRun& run() const { return run_; }
+  const PracticeStats& stats() const { return run_.stats(); }
+  const PracticeLimits& limits() const { return run_.limits(); }
 
  private:
   void HandleCodeChar(unsigned char c);
@@ -98,21 +100,24 @@ class DrillPractice {
   void Evaluated(int k, bool correct);
   void Advance();
   void MoveBack();
-  void StartPractice();
-  void StopByLimit();
-  void RefreshCounts();
   // The current item was answered with typed.
   void Answered(const std::string& typed, bool right);
-  void AnnounceRun(std::time_t stopTime);
-  const CodeEntry& Current() const { return entries_[state.items[state.currentItem].entryIndex]; }
+  const CodeEntry& Current() const { return entries_[state_.items[state_.currentItem].entryIndex]; }
+
+  // RunPolicy
+  RunCounts Counts() const override;
+  void ClearAfterStop() override;
+  void Restarted() override;
+  void DescribeRun(RunRecord& run) const override;
 
   const CodeEntryArray& entries_;
-  PracticeHost& host_;
-  PanelSink& panels_;
   DrillPainter& painter_;
   std::string tables_;
-  RunObserver* observer_ = nullptr;
-  RunRecorder recorder_;
+  DrillState state_;
+  PracticeRun run_;
+  KeyDownFilter filter_;
+
+  friend struct PracticeTestAccess;
 };
 
 // The names of the tables the settings choose, comma-separated.

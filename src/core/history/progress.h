@@ -2,6 +2,7 @@
 // What the record window shows: the list of runs, the progress over runs
 // (by day when there are many), and the list as CSV.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct RunSummary {
   float validChars = 0;
   double averageSpeed = 0;
   float topSpeed = 0;
+  double keysPerChar = 0;
+  std::optional<double> bestKeysPerChar;  // none for runs without tables or before it was kept
 };
 
 // A character or entry over all runs of a kind.

@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "coach/overspend.h"
 #include "practice/practice_figures.h"
 
 namespace kt {
@@ -48,6 +50,11 @@ struct RunRecord {
   float topSpeed = 0;
   int keystrokes = 0;
   double keysPerChar = 0;
+  // Article: the fewest keys per character the code tables allow for the
+  // text typed; none without tables or in the drill.
+  std::optional<double> bestKeysPerChar;
+  // Article: the entries where the most keys above the fewest went.
+  std::vector<Overspend> overspends;
   // The speed (characters a minute) over each full 10 seconds of the run.
   std::vector<float> speedSamples;
   // Most missed first.

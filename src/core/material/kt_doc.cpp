@@ -23,12 +23,17 @@ void CKtDoc::ReadManuscript(std::string_view raw) {
   host_.ShowNotice(DecodingNotice(decoded));
 }
 
-CKtDoc::LoadResult CKtDoc::LoadManuscriptFile(const std::string& path) {
+CKtDoc::LoadResult CKtDoc::LoadManuscriptFile(const std::string& path) { return Load(path, Failures::Message); }
+
+CKtDoc::LoadResult CKtDoc::Load(const std::string& path, Failures failures) {
   FileRead read = ReadMaterialFile(path);
-  if (read.status == FileRead::NotOpened) return LoadResult::NotOpened;
   if (read.status != FileRead::Ok) {
-    host_.ShowMessage(DescribeReadFailure(path, read));
-    return LoadResult::Failed;
+    const bool notOpened = read.status == FileRead::NotOpened;
+    if (failures == Failures::FileError)
+      host_.ShowFileError(DescribeReadFailure(path, read));
+    else if (!notOpened)
+      host_.ShowMessage(DescribeReadFailure(path, read));
+    return notOpened ? LoadResult::NotOpened : LoadResult::Failed;
   }
   readSize = static_cast<std::int32_t>(read.bytes.size() + 1);
   ReadManuscript(read.bytes);
@@ -68,6 +73,14 @@ bool CKtDoc::OpenManuscript(const std::string& path) {
   host_.UpdateAllViews();
   SetTitle(path);
   return true;
+}
+
+int CKtDoc::EntryModeFor(int mode) {
+  if (mode == kFreeMode || !manuscriptText.empty()) return mode;
+  std::optional<std::string> chosen = host_.AskForManuscriptFile();
+  if (!chosen || Load(*chosen, Failures::FileError) != LoadResult::Loaded) return kFreeMode;
+  host_.UpdateAllViews();
+  return mode;
 }
 
 void CKtDoc::SetTitle(const std::string& name) {

@@ -18,6 +18,9 @@ class DocumentHost {
   virtual ~DocumentHost() = default;
   // A message box with an OK button, captioned with the application title.
   virtual void ShowMessage(const std::string& text) = 0;
+  // The platform's file-error message (a stop icon); a plain message where
+  // the platform has none.
+  virtual void ShowFileError(const std::string& text) { ShowMessage(text); }
   // The plain open-file dialog for text files; nullopt on Cancel.
   virtual std::optional<std::string> AskForManuscriptFile() = 0;
   // The manuscript chooser with its preview; nullopt on Cancel.
@@ -43,6 +46,12 @@ class CKtDoc {
   // Opens the manuscript at path as a chosen one: the views take it and the
   // title names it. False when it could not be read.
   bool OpenManuscript(const std::string& path);
+  // The entry mode a mode command of the article view leads to. A manuscript
+  // mode needs a manuscript: with none, one is asked for with the plain file
+  // dialog; on Cancel, or when the chosen file cannot be opened or read (its
+  // file error shown), the view stays in free mode. The title is kept.
+  int EntryModeFor(int mode);
+
   // Composes the title from name (used only in article practice).
   void SetTitle(const std::string& name);
   const std::string& Title() const { return title_; }
@@ -70,6 +79,12 @@ class CKtDoc {
   CodeEntryArray codeEntries;
 
  private:
+  // Reads the manuscript file at path into the material. How a failure is
+  // told: quietly for a file that cannot be opened and in a message for one
+  // that cannot be read, or as the file error for both.
+  enum class Failures { Message, FileError };
+  LoadResult Load(const std::string& path, Failures failures);
+
   const PracticeSettings settings_;  // fixed for the whole run
   DocumentHost& host_;
   std::string title_;

@@ -1,5 +1,6 @@
 #pragma once
-// The counters, clock and flags of the practice run in one view.
+// The counters and clock of the practice run in one view; its state is the
+// run's (practice/practice_run.h).
 
 #include <array>
 #include <cstdint>
@@ -17,10 +18,7 @@ struct PracticeStats {
   float maxSpeed = 0;
   std::array<float, 10> speedHistory{};
   std::int32_t speedHistoryIndex = 1;
-  bool running = false;
-  bool stoppedByLimit = false;
   bool ignoreErrors = false;
-  bool acceptingInput = true;
   std::time_t startTime = 0;
 };
 

@@ -135,8 +135,9 @@ DecodedManuscript DecodeManuscript(std::string_view raw) {
 
 DecodedManuscript DecodeManuscriptStart(std::string_view start) {
   if ((StartsWith(start, "\xFF\xFE") || StartsWith(start, "\xFE\xFF")) && start.size() % 2 == 1) start.remove_suffix(1);
-  // A UTF-8 sequence is at most four bytes: try cutting up to three.
-  for (std::size_t cut = 1; cut <= 3 && cut < start.size(); ++cut) {
+  // A UTF-8 sequence is at most four bytes: try cutting up to three, also
+  // when that leaves nothing.
+  for (std::size_t cut = 1; cut <= 3 && cut <= start.size(); ++cut) {
     if (gbk::IsValidUtf8(start)) break;
     const std::string_view shorter = start.substr(0, start.size() - cut);
     if (static_cast<unsigned char>(start[start.size() - cut]) >= 0xC0 && gbk::IsValidUtf8(shorter)) {

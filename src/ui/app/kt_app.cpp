@@ -1,7 +1,9 @@
 #include "app/kt_app.h"
 
+#include <QMainWindow>
+
 #include "app/practice_param_dlg.h"
-#include "frame/main_frame.h"
+#include "common/windows.h"
 
 CKtApp::CKtApp() = default;
 CKtApp::~CKtApp() = default;
@@ -19,11 +21,8 @@ bool CKtApp::InitInstance() {
 }
 
 bool CKtApp::CreateMainWindow() {
-  mainFrame_ = std::make_unique<CMainFrame>(practiceSettings);
-  if (!mainFrame_->OnFileNew()) {
-    mainFrame_.reset();
-    return false;
-  }
+  mainFrame_ = kt::ui::OpenMainWindow(practiceSettings);
+  if (!mainFrame_) return false;
   mainFrame_->showMaximized();
   return true;
 }

@@ -6,7 +6,7 @@
 
 #include "setup/practice_settings.h"
 
-class CMainFrame;
+class QMainWindow;
 class CPracticeParamDlg;
 
 class CKtApp {
@@ -19,13 +19,13 @@ class CKtApp {
   // The steps after the dialog: the main window, the material, the view.
   bool CreateMainWindow();
 
-  CMainFrame* mainFrame() const { return mainFrame_.get(); }
+  QMainWindow* mainFrame() const { return mainFrame_.get(); }
   // Whether the program ends because the user cancelled the dialog.
   bool cancelled() const { return cancelled_; }
 
   kt::PracticeSettings practiceSettings;
 
  private:
-  std::unique_ptr<CMainFrame> mainFrame_;
+  std::unique_ptr<QMainWindow> mainFrame_;
   bool cancelled_ = false;
 };

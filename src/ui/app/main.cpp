@@ -7,8 +7,8 @@
 #include "app/kt_app.h"
 #include "app/start_up.h"
 #include "app/translations.h"
-#include "article/key_down_adapter.h"
 #include "common/app_identity.h"
+#include "common/key_down_adapter.h"
 
 int main(int argc, char* argv[]) {
   // The table import needs no window; it runs before anything else.

@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/manuscript_file_dlg.h"
-#include "app/message_box.h"
-#include "article/view_font.h"
 #include "common/file_names.h"
+#include "common/manuscript_file_dlg.h"
+#include "common/message_box.h"
+#include "common/view_font.h"
 #include "setup/number_field.h"
 
 using namespace kt;

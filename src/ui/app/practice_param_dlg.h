@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/dialog_template.h"
+#include "common/dialog_template.h"
 #include "setup/param_dialog_rules.h"
 
 class QButtonGroup;

@@ -5,8 +5,8 @@
 #include <QStandardPaths>
 #include <cstdlib>
 
-#include "app/message_box.h"
 #include "common/file_names.h"
+#include "common/message_box.h"
 
 namespace kt::ui {
 

@@ -38,30 +38,34 @@ void CodingHint::WaitForKeying() {
 QString CodingHint::HintAt(std::size_t pos) const {
   if (!result_) return QStringLiteral("编码提示：正在计算……");
   if (result_->table.size() == 0) return QStringLiteral("编码提示：工作文件夹里没有码表");
-  const kt::KeyingStep* step = result_->best.StepAt(pos);
+  const std::optional<kt::KeyingStep> step = result_->best.StepAt(pos);
   if (!step) return QStringLiteral("编码提示：本遍已打完");
   return QString::fromStdString(kt::KeyingHint(result_->table, result_->text, *step, pos));
 }
 
+std::optional<double> CodingHint::BestKeysPerChar(std::size_t typedBytes, bool passCompleted) const {
+  if (!result_ || result_->table.size() == 0) return std::nullopt;
+  if (!passCompleted && result_->best.CharactersBefore(typedBytes) == 0) return std::nullopt;
+  return kt::BestKeysPerCharacter(result_->best, typedBytes, passCompleted);
+}
+
 QString CodingHint::AfterRunLine(int keystrokes, double typedChars, std::size_t typedBytes, bool passCompleted) const {
-  if (!result_ || result_->table.size() == 0 || typedChars <= 0) return {};
-  double best = result_->best.KeysPerCharacter();
-  if (!passCompleted) {
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < typedBytes && i < result_->text.size(); ++chars)
-      i += static_cast<unsigned char>(result_->text[i]) >= 0x80 ? 2 : 1;
-    if (chars == 0) return {};
-    best = static_cast<double>(result_->best.KeysBetween(0, typedBytes)) / static_cast<double>(chars);
-  }
+  const std::optional<double> best = BestKeysPerChar(typedBytes, passCompleted);
+  if (!best || typedChars <= 0) return {};
   return QStringLiteral("本次每字按键 %1，按码表最少每字 %2 键")
       .arg(QString::fromStdString(kt::FormatTwoDecimals(keystrokes / typedChars)))
-      .arg(QString::fromStdString(kt::FormatTwoDecimals(best)));
+      .arg(QString::fromStdString(kt::FormatTwoDecimals(*best)));
+}
+
+std::vector<kt::Overspend> CodingHint::Costliest(const std::vector<std::uint16_t>& keysAtByte,
+                                                 std::size_t limit) const {
+  if (!result_ || result_->table.size() == 0) return {};
+  return kt::CostliestSteps(result_->table, result_->best, result_->text, keysAtByte, limit);
 }
 
 QStringList CodingHint::CostliestEntries(const std::vector<std::uint16_t>& keysAtByte, std::size_t limit) const {
   QStringList lines;
-  if (!result_ || result_->table.size() == 0) return lines;
-  for (const kt::Overspend& o : kt::CostliestSteps(result_->table, result_->best, result_->text, keysAtByte, limit)) {
+  for (const kt::Overspend& o : Costliest(keysAtByte, limit)) {
     QString line = QString::fromStdString(kt::gbk::ToUtf8(o.text));
     if (!o.code.empty()) line += QLatin1Char(' ') + QString::fromStdString(o.code);
     lines << QStringLiteral("%1：%2 键，最少 %3 键").arg(line).arg(o.keysSpent).arg(o.keysBest);

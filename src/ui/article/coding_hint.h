@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,13 +31,17 @@ class CodingHint : public QObject {
 
   // The status line for a caret at typed byte pos.
   QString HintAt(std::size_t pos) const;
+  // After a run: the fewest keys per character for the text typed (the
+  // first typedBytes of the manuscript, or the whole of it when at least one
+  // pass was completed); none without tables or typed characters.
+  std::optional<double> BestKeysPerChar(std::size_t typedBytes, bool passCompleted) const;
   // After a run: keys per character typed against the fewest keys per
-  // character for the text typed (the first typedBytes of the manuscript, or
-  // the whole of it when at least one pass was completed). Empty without
-  // tables or typed characters.
+  // character for the text typed. Empty without tables or typed characters.
   QString AfterRunLine(int keystrokes, double typedChars, std::size_t typedBytes, bool passCompleted) const;
   // After a run: the entries of the last pass where the most keys above the
-  // fewest went, one line each ("山水 ijkl：10 键，最少 4 键"), at most limit.
+  // fewest went, at most limit; none without tables.
+  std::vector<kt::Overspend> Costliest(const std::vector<std::uint16_t>& keysAtByte, std::size_t limit) const;
+  // The same, one line each ("山水 ijkl：10 键，最少 4 键"), at most limit.
   QStringList CostliestEntries(const std::vector<std::uint16_t>& keysAtByte, std::size_t limit) const;
 
  signals:

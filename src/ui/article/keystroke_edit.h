@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "article/key_down_adapter.h"
+#include "common/key_down_adapter.h"
 
 class QMenu;
 

@@ -16,9 +16,9 @@
 #include "article/article_layout.h"
 #include "article/article_paint.h"
 #include "article/article_practice.h"
-#include "article/key_down_adapter.h"
-#include "frame/practice_view.h"
-#include "frame/qt_practice_host.h"
+#include "common/key_down_adapter.h"
+#include "common/practice_view.h"
+#include "common/qt_practice_host.h"
 #include "setup/practice_settings.h"
 
 namespace kt {
@@ -28,10 +28,9 @@ class PanelSink;
 
 class CKeystrokeEdit;
 class CodingHint;
-class CLimitDlg;
 class QScrollBar;
 
-class CKtView : public PracticeView, public kt::ui::KeyDownTarget, private kt::ArticlePainter {
+class CKtView : public PracticeView, public kt::ui::KeyDownTarget, private kt::ArticlePainter, private kt::RunObserver {
   Q_OBJECT
 
  public:
@@ -39,8 +38,6 @@ class CKtView : public PracticeView, public kt::ui::KeyDownTarget, private kt::A
 
   void OnInitialUpdate() override;
   void OnUpdate() override;
-  CommandState QueryCommand(int id) const override;
-  void RunCommand(int id) override;
   // One character byte, as a character message delivers it.
   void OnChar(unsigned char c);
   // One key-down, counted by the view's filter.
@@ -48,18 +45,16 @@ class CKtView : public PracticeView, public kt::ui::KeyDownTarget, private kt::A
   // One tick of the practice clock.
   void OnTimer();
 
-  // The mode commands and the manuscript choice they may need.
+  // The mode commands; the document finds the manuscript a mode needs.
   void UseManuscriptMode();
   void UseComparisonMode();
   void UseFreeMode();
-  bool ChooseManuscript();
-  void LoadManuscriptText(std::string_view bytes);
-  // Picks a manuscript file for a mode command; nullopt on Cancel.
-  std::function<std::optional<QString>()> askForManuscript;
 
-  const kt::ArticleTypingState& typingState() const { return practice_.state; }
-  const kt::PracticeStats& stats() const { return practice_.stats; }
+  const kt::ArticleTypingState& typingState() const { return practice_.typing(); }
+  const kt::PracticeStats& stats() const { return practice_.stats(); }
   kt::ArticlePractice& practice() { return practice_; }
+  // Told of each finished run, with the coding coach's figure added.
+  void SetRunObserver(kt::RunObserver* observer) { runObserver_ = observer; }
   const kt::ArticleLayout& layout() const { return layout_; }
   const kt::Pager& pager() const { return pager_; }
   bool tickTimerActive() const { return host_.tickActive(); }
@@ -76,6 +71,9 @@ class CKtView : public PracticeView, public kt::ui::KeyDownTarget, private kt::A
   void VScroll(int code, int thumbPos = 0);
 
  protected:
+  CommandState QueryOwnCommand(int id) const override;
+  bool RunOwnCommand(int id) override;
+  void CommandDone() override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -92,10 +90,11 @@ class CKtView : public PracticeView, public kt::ui::KeyDownTarget, private kt::A
   void RepaintFromTop() override;
   void TypedTextCleared() override;
   void Restarted() override;
+  // RunObserver
+  void RunFinished(const kt::RunRecord& run) override;
 
   bool InputBoxKeyDown(const kt::ui::KeyDown& key, std::size_t textBytes);
   void SwitchToManuscriptLayout(int mode);
-  void SetLimits();
   void ApplyLayout();
   void BringCaretIntoView();
   void ShowModeChildren();
@@ -113,7 +112,6 @@ class CKtView : public PracticeView, public kt::ui::KeyDownTarget, private kt::A
 
   kt::CKtDoc& doc_;
   QtPracticeHost host_;
-  CLimitDlg* limitDlg_ = nullptr;  // edits practice_.limits; lives with the view
   kt::ArticlePractice practice_;
   kt::ArticleLayout layout_;
   kt::RowStarts rows_;
@@ -132,4 +130,5 @@ class CKtView : public PracticeView, public kt::ui::KeyDownTarget, private kt::A
   std::vector<std::uint16_t> keysAtByte_;  // key-downs per typed character of this pass
   int keysSinceLastCharacter_ = 0;
   QString shownStatus_;
+  kt::RunObserver* runObserver_ = nullptr;
 };

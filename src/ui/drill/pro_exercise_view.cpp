@@ -6,11 +6,10 @@
 #include <QScrollBar>
 #include <ctime>
 
-#include "app/limit_dlg.h"
-#include "app/message_box.h"
-#include "article/typing_input.h"
-#include "article/view_font.h"
-#include "frame/command_ids.h"
+#include "common/command_table.h"
+#include "common/message_box.h"
+#include "common/typing_input.h"
+#include "common/view_font.h"
 #include "history/weighted_draw.h"
 #include "material/kt_doc.h"
 #include "practice/practice_clock.h"
@@ -26,12 +25,12 @@ const QColor kRed(255, 0, 0);
 }  // namespace
 
 CProExerciseView::CProExerciseView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, QWidget* parent)
-    : PracticeView(parent),
+    : PracticeView(kDrillView, parent),
       doc_(doc),
       host_(this, [this] { OnTimer(); }),
       practice_(settings, doc.codeEntries, host_, panels, *this) {
   setAccessibleName(QStringLiteral("简码、词组练习"));
-  limitDlg_ = new CLimitDlg(practice_.limits, this);
+  HandleSharedCommands(practice_);
   setAttribute(Qt::WA_InputMethodEnabled);
   setFocusPolicy(Qt::StrongFocus);
   setFrameShape(QFrame::NoFrame);
@@ -69,8 +68,8 @@ void CProExerciseView::StartOnNewItems() {
   emit commandStatesChanged();
 }
 
-bool CProExerciseView::DrillWeakEntries(int limit) {
-  if (!history_ || practice_.stats.running) return false;
+bool CProExerciseView::PracticeWeakEntries(int limit) {
+  if (!history_ || practice_.run().IsRunning()) return false;
   std::vector<std::uint32_t> pool = WeakEntryPool(doc_.codeEntries, history_->MissedItems(kDrillPractice, -1, false),
                                                   static_cast<std::size_t>(limit));
   if (pool.empty()) return false;
@@ -90,7 +89,7 @@ void CProExerciseView::UpdateNotice() {
 void CProExerciseView::OnUpdate() { viewport()->update(); }
 
 void CProExerciseView::LayOut() {
-  page_ = LayOutDrillItems(practice_.state.items, doc_.codeEntries, layout_.columnsPerRow);
+  page_ = LayOutDrillItems(practice_.itemsForLayout(), doc_.codeEntries, layout_.columnsPerRow);
 }
 
 void CProExerciseView::SetScrollSizes() {
@@ -118,12 +117,11 @@ void CProExerciseView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   const QRect area = event->rect();
   painter.fillRect(area, kGrey);
-  if (practice_.state.items.empty()) return;
+  if (practice_.items().empty()) return;
   painter.setFont(kt::ui::ViewFont());
   const int scroll = verticalScrollBar()->value();
-  DrillScene scene{&practice_.state.items,      &page_,
-                   &doc_.codeEntries,           layout_.columnsPerRow,
-                   practice_.state.currentItem, practice_.PendingAnswer()};
+  DrillScene scene{&practice_.items(),       &page_, &doc_.codeEntries, layout_.columnsPerRow, practice_.currentItem(),
+                   practice_.PendingAnswer()};
   const DrillPaintPlan plan = PlanDrillPaint(scene, area.top() + scroll, area.bottom() + 1 + scroll);
   painter.setPen(Qt::black);
   const int ascent = painter.fontMetrics().ascent();
@@ -154,7 +152,7 @@ bool CProExerciseView::focusNextPrevChild(bool) { return false; }
 // ---- the drill's painter ----
 
 void CProExerciseView::UpdateItem(int k) {
-  const auto& items = practice_.state.items;
+  const auto& items = practice_.items();
   if (k < 0 || k >= static_cast<int>(items.size())) return;
   const int scroll = verticalScrollBar()->value();
   const int top = items[k].y - scroll;
@@ -191,13 +189,13 @@ void CProExerciseView::OnKeyDown(const ui::KeyDown& key) { practice_.OnKeyDown(k
 void CProExerciseView::inputMethodEvent(QInputMethodEvent* event) {
   preedit_ = event->preeditString();
   for (char b : ui::CharBytesForCommit(event->commitString())) OnChar(static_cast<unsigned char>(b));
-  UpdateItem(practice_.state.currentItem);
+  UpdateItem(practice_.currentItem());
   event->accept();
 }
 
 QVariant CProExerciseView::inputMethodQuery(Qt::InputMethodQuery query) const {
-  const auto& items = practice_.state.items;
-  const int k = practice_.state.currentItem;
+  const auto& items = practice_.items();
+  const int k = practice_.currentItem();
   switch (query) {
     case Qt::ImEnabled: return true;
     case Qt::ImCursorRectangle:
@@ -221,38 +219,23 @@ void CProExerciseView::OnTimer() {
 
 // ---- commands ----
 
-CommandState CProExerciseView::QueryCommand(int id) const {
+CommandState CProExerciseView::QueryOwnCommand(int id) const {
   switch (id) {
     case CommandId::ChooseManuscript: return {true, false, false};  // the drill never chooses a manuscript
-    case CommandId::Stop: return {true, practice_.CanStop(), false};
-    case CommandId::Restart: return {true, practice_.CanRestart(), false};
-    case CommandId::IgnoreErrors: return {true, true, practice_.stats.ignoreErrors};
-    case CommandId::LoopPractice: return {true, true, practice_.state.loopPractice};
-    case CommandId::SetLimits: return {true, true, false};
     // A new draw replaces the sequence: not in the middle of a run.
-    case CommandId::WeightedDraw: return {true, !practice_.stats.running, weighted_};
-    case CommandId::PracticeWeak: return {true, history_ && !practice_.stats.running, false};
+    case CommandId::WeightedDraw: return {true, !practice_.run().IsRunning(), weighted_};
+    case CommandId::PracticeWeak: return {true, history_ && !practice_.run().IsRunning(), false};
     default: return {};
   }
 }
 
-void CProExerciseView::RunCommand(int id) {
-  switch (id) {
-    case CommandId::Stop: practice_.StopPractice(); break;
-    case CommandId::Restart: practice_.RestartPractice(); break;
-    case CommandId::IgnoreErrors: practice_.ToggleIgnoreErrors(); break;
-    case CommandId::LoopPractice: practice_.ToggleLoopPractice(); break;
-    case CommandId::SetLimits: SetLimits(); break;
-    case CommandId::WeightedDraw:
-      if (practice_.stats.running) return;
-      weighted_ = !weighted_;
-      DrawItems();
-      StartOnNewItems();
-      return;
-    default: return;
-  }
-  UpdateNotice();
-  emit commandStatesChanged();
+bool CProExerciseView::RunOwnCommand(int id) {
+  if (id != CommandId::WeightedDraw) return false;
+  if (practice_.run().IsRunning()) return true;
+  weighted_ = !weighted_;
+  DrawItems();
+  StartOnNewItems();
+  return true;
 }
 
-void CProExerciseView::SetLimits() { limitDlg_->DoModal(); }
+void CProExerciseView::CommandDone() { UpdateNotice(); }

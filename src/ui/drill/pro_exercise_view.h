@@ -6,13 +6,11 @@
 #include <QTimer>
 #include <random>
 
-#include "article/key_down_adapter.h"
+#include "common/key_down_adapter.h"
+#include "common/practice_view.h"
+#include "common/qt_practice_host.h"
 #include "drill/drill_layout.h"
 #include "drill/drill_practice.h"
-#include "frame/practice_view.h"
-#include "frame/qt_practice_host.h"
-
-class CLimitDlg;
 
 namespace kt {
 class CKtDoc;
@@ -29,8 +27,6 @@ class CProExerciseView : public PracticeView, public kt::ui::KeyDownTarget, priv
 
   void OnInitialUpdate() override;
   void OnUpdate() override;
-  CommandState QueryCommand(int id) const override;
-  void RunCommand(int id) override;
   void OnChar(unsigned char c);
   void OnKeyDown(const kt::ui::KeyDown& key) override;
   void OnTimer();
@@ -41,13 +37,16 @@ class CProExerciseView : public PracticeView, public kt::ui::KeyDownTarget, priv
   void SetMissHistory(kt::MissHistory* history) { history_ = history; }
   // Starts afresh on only the limit most-missed entries of the tables.
   // False, with the sequence unchanged, when the tables hold none of them.
-  bool DrillWeakEntries(int limit);
+  bool PracticeWeakEntries(int limit) override;
   const kt::DrillLayout& layout() const { return layout_; }
   bool tickTimerActive() const { return host_.tickActive(); }
   // Lays every item out for the current width, as each repaint does.
   void LayOut();
 
  protected:
+  CommandState QueryOwnCommand(int id) const override;
+  bool RunOwnCommand(int id) override;
+  void CommandDone() override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -69,7 +68,6 @@ class CProExerciseView : public PracticeView, public kt::ui::KeyDownTarget, priv
   void SetScrollSizes();
   // Tells the frame the drill's status line when it changed.
   void UpdateNotice();
-  void SetLimits();
   // A new sequence: from the whole tables or the weak entries, uniform or
   // weighted by earlier misses.
   void DrawItems();
@@ -78,7 +76,6 @@ class CProExerciseView : public PracticeView, public kt::ui::KeyDownTarget, priv
 
   kt::CKtDoc& doc_;
   QtPracticeHost host_;
-  CLimitDlg* limitDlg_ = nullptr;  // edits practice_.limits; lives with the view
   kt::DrillPractice practice_;
   kt::DrillLayout layout_;
   kt::DrillPage page_;

@@ -11,17 +11,16 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "app/import_table_dlg.h"
-#include "app/manuscript_file_dlg.h"
-#include "app/message_box.h"
-#include "article/kt_view.h"
+#include "common/command_table.h"
 #include "common/file_names.h"
-#include "drill/pro_exercise_view.h"
+#include "common/manuscript_file_dlg.h"
+#include "common/message_box.h"
+#include "common/practice_view.h"
+#include "common/windows.h"
 #include "frame/about_dlg.h"
-#include "frame/command_ids.h"
+#include "frame/import_table_dlg.h"
 #include "frame/lock_indicators.h"
 #include "frame/weak_practice.h"
-#include "history/record_window.h"
 #include "material/title.h"
 #include "store/history_store.h"
 
@@ -50,39 +49,25 @@ class PanelGrip : public QWidget {
   }
 };
 
-std::optional<std::string> OpenTextFileDialog() {
+std::optional<QString> OpenTextFileDialog() {
   QString path =
       QFileDialog::getOpenFileName(nullptr, QString(), QStringLiteral("*.txt"), QStringLiteral("文本文件 (*.txt)"));
   if (path.isEmpty()) return std::nullopt;
-  return kt::ui::FileSystemPath(path);
+  return path;
 }
-
-// Commands whose state the active view decides.
-constexpr int kViewCommands[] = {
-    CommandId::ChooseManuscript, CommandId::Stop,         CommandId::IgnoreErrors,   CommandId::SetLimits,
-    CommandId::Restart,          CommandId::LoopPractice, CommandId::ManuscriptMode, CommandId::ComparisonMode,
-    CommandId::FreeMode,         CommandId::Save,         CommandId::CodingHint,     CommandId::PracticeWeak,
-    CommandId::WeightedDraw};
 
 }  // namespace
 
 CMainFrame::CMainFrame(const PracticeSettings& settings, QWidget* parent)
-    : QMainWindow(parent), doc_(std::make_unique<CKtDoc>(settings, static_cast<DocumentHost&>(*this))) {
+    : QMainWindow(parent),
+      askForManuscriptFile(OpenTextFileDialog),
+      doc_(std::make_unique<CKtDoc>(settings, static_cast<DocumentHost&>(*this))) {
   setWindowIcon(QIcon(QStringLiteral(":/toolbar/kt.png")));
   BuildPanels();
   panels_ = std::make_unique<FramePanels>(statsPanel_, remainPanel_);
   history_ = std::make_unique<HistoryStore>(HistoryStore::DefaultPath(),
                                             [this](const QString& notice) { statusBar()->showMessage(notice); });
-  if (settings.practiceKind == kArticlePractice) {
-    auto* view = new CKtView(*doc_, settings, *panels_, this);
-    view->practice().SetRunObserver(history_.get());
-    view_ = view;
-  } else {
-    auto* view = new CProExerciseView(*doc_, settings, *panels_, this);
-    view->practice().SetRunObserver(history_.get());
-    view->SetMissHistory(history_.get());
-    view_ = view;
-  }
+  view_ = kt::ui::MakePracticeView(*doc_, settings, *panels_, history_.get(), history_.get(), this);
   practiceKind_ = settings.practiceKind;
   setCentralWidget(view_);
   BuildActions();
@@ -112,100 +97,47 @@ QAction* CMainFrame::Action(int id) const {
   return it == actions_.end() ? nullptr : it->second;
 }
 
-QAction* CMainFrame::MakeAction(int id, const QString& text, const QString& icon) {
-  auto* action = new QAction(text, this);
-  const CommandText texts = CommandTextOf(id);
-  action->setStatusTip(texts.prompt);
-  action->setToolTip(texts.tooltip);
-  if (!icon.isEmpty()) action->setIcon(QIcon(QStringLiteral(":/toolbar/%1.png").arg(icon)));
-  action->setObjectName(QStringLiteral("command%1").arg(id));
-  connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-  actions_[id] = action;
-  return action;
-}
-
 void CMainFrame::BuildActions() {
-  MakeAction(CommandId::ChooseManuscript, QStringLiteral("选稿(&O)..."), QStringLiteral("open"));
-  MakeAction(CommandId::Save, QStringLiteral("保存(&S)"), QStringLiteral("save"));
-  MakeAction(CommandId::Exit, QStringLiteral("退出(&X)"));
-  MakeAction(CommandId::IgnoreErrors, QStringLiteral("不比较正误"), QStringLiteral("ignore"))->setCheckable(true);
-  MakeAction(CommandId::SetLimits, QStringLiteral("时间字数设置"), QStringLiteral("limits"));
-  MakeAction(CommandId::About, QStringLiteral("关于 kt(&A)..."));
-  MakeAction(CommandId::Stop, QStringLiteral("停止练习"), QStringLiteral("stop"));
-  MakeAction(CommandId::Restart, QStringLiteral("重新练习"), QStringLiteral("restart"));
-  MakeAction(CommandId::LoopPractice, QStringLiteral("循环练习"), QStringLiteral("loop"))->setCheckable(true);
-  MakeAction(CommandId::ManuscriptMode, QStringLiteral("文稿方式"), QStringLiteral("manuscript_mode"));
-  MakeAction(CommandId::ComparisonMode, QStringLiteral("对照方式"), QStringLiteral("comparison_mode"));
-  MakeAction(CommandId::FreeMode, QStringLiteral("自由方式"), QStringLiteral("free_mode"));
-  MakeAction(CommandId::CodingHint, QStringLiteral("编码提示"))->setCheckable(true);
-  MakeAction(CommandId::PracticeWeak, QStringLiteral("练习易错字词"));
-  MakeAction(CommandId::WeightedDraw, QStringLiteral("易错多练"))->setCheckable(true);
+  toolBar_ = new QToolBar(QStringLiteral("工具栏"), this);
+  for (const CommandInfo& c : Commands()) {
+    if (!c.caption) continue;
+    // The toolbar's own toggle shows and hides it; the rest are ours.
+    QAction* action = c.id == CommandId::ViewToolbar ? toolBar_->toggleViewAction() : new QAction(this);
+    action->setText(QString::fromUtf8(c.caption));
+    const CommandText texts = CommandTextOf(c.id);
+    action->setStatusTip(texts.prompt);
+    action->setToolTip(texts.tooltip);
+    if (c.icon) action->setIcon(QIcon(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(c.icon))));
+    action->setObjectName(c.objectName ? QString::fromUtf8(c.objectName) : QStringLiteral("command%1").arg(c.id));
+    if (c.id != CommandId::ViewToolbar) action->setCheckable(c.checkable);
+    actions_[c.id] = action;
+  }
+  QAction* statusToggle = Action(CommandId::ViewStatusBar);
+  statusToggle->setChecked(true);
+  connect(statusToggle, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+  for (const CommandInfo& c : Commands()) {
+    if (c.caption && c.id != CommandId::ViewToolbar && c.id != CommandId::ViewStatusBar)
+      connect(Action(c.id), &QAction::triggered, this, [this, id = c.id] { OnCommand(id); });
+  }
 }
 
 void CMainFrame::BuildMenu() {
-  QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-  file->addAction(Action(CommandId::ChooseManuscript));
-  file->addAction(Action(CommandId::Save));
-  QAction* importTable =
-      file->addAction(QStringLiteral("导入输入法码表…"), this, [this] { CImportTableDlg::Run(this); });
-  importTable->setObjectName(QStringLiteral("importTable"));
-  importTable->setStatusTip(QStringLiteral("从已安装的输入法码表生成练习用的六个码表"));
-  file->addAction(Action(CommandId::PracticeWeak));
-  file->addSeparator();
-  file->addAction(Action(CommandId::Exit));
-  QMenu* view = menuBar()->addMenu(QStringLiteral("查看(&V)"));
-  toolBar_ = new QToolBar(QStringLiteral("工具栏"), this);
-  QAction* toolbarToggle = toolBar_->toggleViewAction();
-  toolbarToggle->setText(QStringLiteral("工具栏(&T)"));
-  toolbarToggle->setStatusTip(CommandTextOf(CommandId::ViewToolbar).prompt);
-  actions_[CommandId::ViewToolbar] = toolbarToggle;
-  view->addAction(toolbarToggle);
-  auto* statusToggle = new QAction(QStringLiteral("状态栏(&S)"), this);
-  statusToggle->setCheckable(true);
-  statusToggle->setChecked(true);
-  statusToggle->setStatusTip(CommandTextOf(CommandId::ViewStatusBar).prompt);
-  connect(statusToggle, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
-  actions_[CommandId::ViewStatusBar] = statusToggle;
-  view->addAction(statusToggle);
-  view->addSeparator();
-  QAction* records = view->addAction(QStringLiteral("练习记录(&R)..."));
-  records->setObjectName(QStringLiteral("showRecords"));
-  records->setStatusTip(QStringLiteral("查看以往练习的速度和正确率"));
-  connect(records, &QAction::triggered, this, [this] { CRecordWindow(*history_, this).exec(); });
-  QMenu* settings = menuBar()->addMenu(QStringLiteral("设置"));
-  settings->addAction(Action(CommandId::IgnoreErrors));
-  settings->addAction(Action(CommandId::SetLimits));
-  // The commands of the toolbar, also for the keyboard.
-  settings->addSeparator();
-  for (int id : {CommandId::Stop, CommandId::Restart, CommandId::LoopPractice, CommandId::WeightedDraw})
-    settings->addAction(Action(id));
-  settings->addSeparator();
-  for (int id : {CommandId::ManuscriptMode, CommandId::ComparisonMode, CommandId::FreeMode})
-    settings->addAction(Action(id));
-  settings->addSeparator();
-  settings->addAction(Action(CommandId::CodingHint));
-  QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-  help->addAction(Action(CommandId::About));
+  for (const MenuLayout& layout : MenuBarLayout()) {
+    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(layout.title));
+    for (int id : layout.entries) {
+      if (id == 0)
+        menu->addSeparator();
+      else
+        menu->addAction(Action(id));
+    }
+  }
 }
 
 void CMainFrame::BuildToolBar() {
   toolBar_->setObjectName(QStringLiteral("toolbar"));
   toolBar_->setIconSize(QSize(32, 32));
   toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  const int entries[] = {CommandId::ChooseManuscript,
-                         CommandId::Save,
-                         0,
-                         CommandId::Stop,
-                         CommandId::Restart,
-                         0,
-                         CommandId::IgnoreErrors,
-                         CommandId::SetLimits,
-                         CommandId::LoopPractice,
-                         0,
-                         CommandId::ManuscriptMode,
-                         CommandId::ComparisonMode,
-                         CommandId::FreeMode};
-  for (int id : entries) {
+  for (int id : ToolBarLayout()) {
     if (id == 0)
       toolBar_->addSeparator();
     else
@@ -257,47 +189,38 @@ void CMainFrame::BuildPanels() {
 
 void CMainFrame::BuildAccelerators() {
   // An accelerator always takes its key, also while its command is disabled;
-  // the command is carried out only when enabled. Keys bound to commands
-  // that nothing handles are taken and nothing happens (id 0).
-  const std::pair<QKeySequence, int> table[] = {
-      {QKeySequence(Qt::Key_Escape), CommandId::Stop},
-      {QKeySequence(Qt::CTRL | Qt::Key_O), CommandId::ChooseManuscript},
-      {QKeySequence(Qt::CTRL | Qt::Key_N), CommandId::FileNew},
-      {QKeySequence(Qt::CTRL | Qt::Key_S), CommandId::FileSave},  // the document has nothing to save
-      {QKeySequence(Qt::CTRL | Qt::Key_P), 0},
-      {QKeySequence(Qt::CTRL | Qt::Key_C), 0},
-      {QKeySequence(Qt::CTRL | Qt::Key_Insert), 0},
-      {QKeySequence(Qt::CTRL | Qt::Key_X), 0},
-      {QKeySequence(Qt::SHIFT | Qt::Key_Delete), 0},
-      {QKeySequence(Qt::CTRL | Qt::Key_V), 0},
-      {QKeySequence(Qt::SHIFT | Qt::Key_Insert), 0},
-      {QKeySequence(Qt::CTRL | Qt::Key_Z), 0},
-      {QKeySequence(Qt::ALT | Qt::Key_Backspace), 0},
-      {QKeySequence(Qt::Key_F6), 0},
-      {QKeySequence(Qt::SHIFT | Qt::Key_F6), 0},
-  };
-  for (const auto& [key, id] : table) {
+  // the command is carried out only when enabled. Some keys are taken and
+  // nothing happens.
+  auto accelerator = [this](const char* keyText, int id) {
+    const QKeySequence key = QKeySequence::fromString(QString::fromLatin1(keyText), QKeySequence::PortableText);
     auto* action = new QAction(this);
     action->setShortcut(key);
-    if (id != 0) connect(action, &QAction::triggered, this, [this, id = id] { OnCommand(id); });
+    if (id != 0) connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     addAction(action);
     // A menu item shows its key as its own shortcut: the item's shortcut does
     // the work while the command is enabled, the accelerator takes the key
     // while it is not, so the two never compete for one key.
-    if (QAction* item = Action(id); item && id != CommandId::Save) {
+    if (QAction* item = Action(id)) {
       item->setShortcut(key);
       keyTakers_.push_back({item, action});
     }
+  };
+  for (const CommandInfo& c : Commands()) {
+    if (c.key) accelerator(c.key, c.id);
+    // A key the item shows but is not its own: the item stays disabled, so
+    // its shortcut never competes with the accelerator of that key.
+    if (c.shownKey)
+      Action(c.id)->setShortcut(QKeySequence::fromString(QString::fromLatin1(c.shownKey), QKeySequence::PortableText));
   }
-  // The Save item shows Ctrl+S, which is not its key: it stays disabled, so
-  // its shortcut never competes with the accelerator.
-  Action(CommandId::Save)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  for (const char* key : KeysTakenForNothing()) accelerator(key, 0);
 }
 
 void CMainFrame::UpdateCommandUI() {
-  for (int id : kViewCommands) {
-    QAction* action = Action(id);
-    const CommandState state = view_->QueryCommand(id);
+  for (const CommandInfo& c : Commands()) {
+    QAction* action = Action(c.id);
+    if (!action || c.handlers == kFrame) continue;
+    // The view decides the commands it handles; nobody handles the rest.
+    const CommandState state = (c.handlers & kBothViews) ? view_->QueryCommand(c.id) : CommandState{};
     action->setEnabled(state.handled && state.enabled);
     if (action->isCheckable()) action->setChecked(state.checked);
   }
@@ -315,6 +238,8 @@ void CMainFrame::OnCommand(int id) {
       about.exec();
       break;
     }
+    case CommandId::ImportTable: CImportTableDlg::Run(this); break;
+    case CommandId::ShowRecords: kt::ui::ShowRecordWindow(*history_, this); break;
     case CommandId::FileNew: OnFileNew(); break;
     case CommandId::FileSave: break;
     case CommandId::PracticeWeak:
@@ -368,7 +293,15 @@ void CMainFrame::ShowMessage(const std::string& text) {
   kt::ui::ShowAppMessage(isVisible() ? this : nullptr, QString::fromStdString(text));
 }
 
-std::optional<std::string> CMainFrame::AskForManuscriptFile() { return OpenTextFileDialog(); }
+void CMainFrame::ShowFileError(const std::string& text) {
+  kt::ui::ShowAppMessage(isVisible() ? this : nullptr, QString::fromStdString(text), QMessageBox::Critical);
+}
+
+std::optional<std::string> CMainFrame::AskForManuscriptFile() {
+  std::optional<QString> chosen = askForManuscriptFile();
+  if (!chosen) return std::nullopt;
+  return kt::ui::FileSystemPath(*chosen);
+}
 
 std::optional<std::string> CMainFrame::ChooseManuscriptFile() {
   std::optional<QString> chosen = CManuscriptFileDlg::Choose();

@@ -3,8 +3,10 @@
 // practice view in the middle, with the document behind it.
 
 #include <QMainWindow>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "frame/panels.h"
@@ -51,19 +53,22 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   // Asks the view for the enable and check state of every command.
   void UpdateCommandUI();
 
+  // The plain file dialog for a manuscript; nullopt on Cancel.
+  std::function<std::optional<QString>()> askForManuscriptFile;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // DocumentHost
   void ShowMessage(const std::string& text) override;
+  void ShowFileError(const std::string& text) override;
   std::optional<std::string> AskForManuscriptFile() override;
   std::optional<std::string> ChooseManuscriptFile() override;
   void UpdateAllViews() override;
   void TitleChanged(const std::string& title) override;
   void ShowNotice(const std::string& text) override;
 
-  QAction* MakeAction(int id, const QString& text, const QString& icon = QString());
   void BuildActions();
   void BuildMenu();
   void BuildToolBar();

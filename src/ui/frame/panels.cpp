@@ -4,7 +4,7 @@
 #include <QStyleOptionFrame>
 #include <QTimer>
 
-#include "article/view_font.h"
+#include "common/view_font.h"
 #include "practice/practice_figures.h"
 
 void CFigureField::SetFigure(const QString& text) {

@@ -2,10 +2,10 @@
 
 #include <QInputDialog>
 
-#include "app/message_box.h"
+#include "common/command_table.h"
 #include "common/file_names.h"
-#include "drill/pro_exercise_view.h"
-#include "frame/command_ids.h"
+#include "common/message_box.h"
+#include "common/practice_view.h"
 #include "history/weak_material.h"
 #include "material/kt_doc.h"
 #include "practice/score_report.h"
@@ -58,7 +58,7 @@ void PracticeWeakItems(QWidget* parent, CKtDoc& doc, PracticeView& view, MissHis
   if (!count) return;
   if (practiceKind == kArticlePractice) {
     OpenWeakManuscript(parent, doc, view, history, *count);
-  } else if (auto* drill = qobject_cast<CProExerciseView*>(&view); drill && !drill->DrillWeakEntries(*count)) {
+  } else if (!view.PracticeWeakEntries(*count)) {
     ui::ShowAppMessage(parent, QStringLiteral("所选码表里没有答错过的词条。"));
   }
 }

@@ -20,6 +20,7 @@
 
 #include "practice/practice_figures.h"
 #include "store/history_store.h"
+#include "text/gbk.h"
 
 using namespace kt;
 
@@ -73,11 +74,12 @@ QLineSeries* Series(const QString& name) {
 // history of thousands of runs opens as fast as one of ten.
 class RunListModel : public QAbstractTableModel {
  public:
+  static constexpr int kColumns = 8;
   RunListModel(const std::vector<RunSummary>& runs, QObject* parent) : QAbstractTableModel(parent), runs_(runs) {}
   int rowCount(const QModelIndex& parent) const override {
     return parent.isValid() ? 0 : static_cast<int>(runs_.size());
   }
-  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 6; }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColumns; }
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
     const RunSummary& r = runs_[runs_.size() - 1 - index.row()];
@@ -87,12 +89,17 @@ class RunListModel : public QAbstractTableModel {
       case 2: return QString::fromStdString(r.material);
       case 3: return Number(r.elapsedSeconds / 60.0);
       case 4: return Number(r.averageSpeed);
-      default: return Number(AccuracyPercent(r)) + QLatin1Char('%');
+      case 5: return Number(AccuracyPercent(r)) + QLatin1Char('%');
+      // The coding coach: keys per character typed, and the fewest the code
+      // tables allow for the text typed (empty where not known).
+      case 6: return QString::fromStdString(FormatTwoDecimals(r.keysPerChar));
+      default: return r.bestKeysPerChar ? QString::fromStdString(FormatTwoDecimals(*r.bestKeysPerChar)) : QString();
     }
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    static const char* const kHeaders[6] = {"日期", "类型", "材料", "分钟", "速度", "正确率"};
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= 6) return {};
+    static const char* const kHeaders[kColumns] = {"日期", "类型",   "材料",     "分钟",
+                                                   "速度", "正确率", "每字按键", "最少每字按键"};
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
     return QString::fromUtf8(kHeaders[section]);
   }
   void Reset() {
@@ -133,8 +140,18 @@ CRecordWindow::CRecordWindow(HistoryStore& store, QWidget* parent) : QDialog(par
   SetUpTable(runList_);
   runList_->setAccessibleName(QStringLiteral("练习列表"));
   splitter->addWidget(runList_);
-  runCurve_ = NewChart(QStringLiteral("本次练习的速度（每 10 秒）"), splitter);
-  splitter->addWidget(runCurve_);
+  // The chosen run: its speed curve, and where it spent the most keys above
+  // the fewest the code tables allow.
+  auto* runDetail = new QWidget(splitter);
+  auto* detailRow = new QHBoxLayout(runDetail);
+  detailRow->setContentsMargins(0, 0, 0, 0);
+  runCurve_ = NewChart(QStringLiteral("本次练习的速度（每 10 秒）"), runDetail);
+  overspendList_ = NewTable(
+      {QStringLiteral("字词"), QStringLiteral("编码"), QStringLiteral("按键"), QStringLiteral("最少按键")}, runDetail);
+  overspendList_->setAccessibleName(QStringLiteral("多按键的字词"));
+  detailRow->addWidget(runCurve_, 3);
+  detailRow->addWidget(overspendList_, 2);
+  splitter->addWidget(runDetail);
   kinds_ = new QTabWidget(splitter);
   for (int kind = 0; kind < 2; ++kind) {
     auto* page = new QWidget(kinds_);
@@ -219,11 +236,21 @@ void CRecordWindow::ShowRunCurve(int row) {
     delete axis;
   }
   QLineSeries* curve = Series(QStringLiteral("速度（个/分）"));
+  std::vector<Overspend> overspends;
   if (row >= 0 && row < static_cast<int>(runs_.size())) {
-    const std::vector<float> samples = store_.SpeedSamples(runs_[runs_.size() - 1 - row].id);
+    const long long id = runs_[runs_.size() - 1 - row].id;
+    const std::vector<float> samples = store_.SpeedSamples(id);
     for (int i = 0; i < static_cast<int>(samples.size()); ++i) curve->append(10.0 * (i + 1), samples[i]);
+    overspends = store_.Overspends(id);
   }
   Plot(runCurve_, {curve}, QStringLiteral("秒"));
+  overspendList_->setRowCount(static_cast<int>(overspends.size()));
+  for (int i = 0; i < static_cast<int>(overspends.size()); ++i) {
+    const Overspend& o = overspends[i];
+    const QString cells[] = {QString::fromStdString(gbk::ToUtf8(o.text)), QString::fromStdString(o.code),
+                             QString::number(o.keysSpent), QString::number(o.keysBest)};
+    for (int c = 0; c < 4; ++c) overspendList_->setItem(i, c, new QTableWidgetItem(cells[c]));
+  }
 }
 
 bool CRecordWindow::ExportCsv(const QString& path) {

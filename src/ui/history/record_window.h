@@ -33,9 +33,12 @@ class CRecordWindow : public QDialog {
   QChartView* runCurve() const { return runCurve_; }
   QTableView* runList() const { return runList_; }
   QTableWidget* missedList(int practiceKind) const { return missedLists_[practiceKind]; }
+  // The chosen run's entries where the most keys above the fewest went.
+  QTableWidget* overspendList() const { return overspendList_; }
 
  private:
   void Load();
+  // The chosen run's speed curve and its entries above the fewest keys.
   void ShowRunCurve(int row);
   void OnExport();
 
@@ -48,4 +51,5 @@ class CRecordWindow : public QDialog {
   QChartView* accuracyCharts_[2] = {};
   QTableWidget* missedLists_[2] = {};
   QChartView* runCurve_ = nullptr;
+  QTableWidget* overspendList_ = nullptr;
 };

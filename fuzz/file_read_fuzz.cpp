@@ -1,0 +1,90 @@
+// Any bytes as a file on disk: the whole-file reader gives them back, the
+// chooser's preview takes the text up to its first NUL and never cuts
+// inside a character, and the manuscript preview of a UTF-8 file shows the
+// whole characters before the cut, as the full load would.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz_support.h"
+#include "material/manuscript_file.h"
+#include "material/manuscript_preview.h"
+#include "text/gbk.h"
+#include "text/manuscript_encoding.h"
+
+using fuzz::Check;
+
+namespace {
+
+// An in-memory file that every input is written into.
+const std::string& FilePath() {
+  static const std::string path = [] {
+    const int fd = ::memfd_create("kt_fuzz_file", 0);
+    Check(fd >= 0, "memfd_create");
+    return "/proc/self/fd/" + std::to_string(fd);
+  }();
+  return path;
+}
+
+void WriteFile(std::string_view bytes) {
+  const int fd = std::stoi(FilePath().substr(14));
+  Check(::ftruncate(fd, 0) == 0 && ::pwrite(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()),
+        "writing the file");
+}
+
+// The longest start of text, at most n bytes, that ends between characters
+// of UTF-8.
+std::string_view Utf8Start(std::string_view text, std::size_t n) {
+  std::size_t end = 0;
+  while (end < text.size()) {
+    char32_t u;
+    const std::size_t length = kt::gbk::DecodeUtf8(text, end, u);
+    if (end + length > n) break;
+    end += length;
+  }
+  return text.substr(0, end);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  // The first two bytes choose how much the previews read.
+  const std::size_t maxBytes = (data[0] << 8 | data[1]) % (size + 8);
+  const std::string_view bytes(reinterpret_cast<const char*>(data + 2), size - 2);
+  WriteFile(bytes);
+
+  const kt::FileRead read = kt::ReadMaterialFile(FilePath());
+  Check(read.status == kt::FileRead::Ok && read.bytes == bytes, "whole file");
+
+  const kt::FilePreview preview = kt::ReadFilePreview(FilePath(), maxBytes);
+  Check(preview.opened && preview.fileBytes == bytes.size(), "preview opened");
+  Check(bytes.starts_with(preview.bytes) && preview.bytes.size() <= maxBytes, "preview is the file's start");
+  Check(preview.bytes.find('\0') == std::string::npos, "NUL in the preview");
+  const std::size_t nul = bytes.find('\0');
+  Check(preview.truncated == (nul > maxBytes && bytes.size() > maxBytes), "preview truncated");
+  if (preview.truncated) {
+    std::size_t end = 0;
+    while (end < preview.bytes.size()) end += kt::gbk::IsLeadByte(static_cast<unsigned char>(bytes[end])) ? 2 : 1;
+    Check(end == preview.bytes.size(), "preview cut inside a character");
+    Check(preview.bytes.size() + 1 >= maxBytes, "preview cut short");
+  } else {
+    Check(preview.bytes == bytes.substr(0, nul), "preview of a short file");
+  }
+
+  const kt::ManuscriptPreview manuscript = kt::ReadManuscriptPreview(FilePath(), maxBytes);
+  Check(manuscript.opened && manuscript.fileBytes == bytes.size(), "manuscript preview opened");
+  Check(manuscript.truncated == (bytes.size() > maxBytes), "manuscript preview truncated");
+  Check(manuscript.gbk.find('\0') == std::string::npos, "NUL in the manuscript preview");
+  const bool bom = bytes.starts_with("\xEF\xBB\xBF");
+  if (!bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF") && nul == std::string_view::npos &&
+      kt::gbk::IsValidUtf8(bytes)) {
+    const std::string_view start = Utf8Start(bytes, maxBytes).substr(bom && maxBytes >= 3 ? 3 : 0);
+    if (!bom || maxBytes >= 3)
+      Check(manuscript.gbk == kt::gbk::FromUtf8(start), "UTF-8 preview differs from the characters before the cut");
+  }
+  return 0;
+}

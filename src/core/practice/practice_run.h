@@ -1,0 +1,114 @@
+#pragma once
+// The life of one practice run, the same in the article and the drill: its
+// state, the start on the first counted input, the tick, the limits, the stop
+// with its question and report, the restart, and the one announcement of a
+// finished run. What differs between the two practices is a small policy.
+
+#include <ctime>
+
+#include "history/run_recorder.h"
+#include "practice/key_down_filter.h"
+#include "practice/panel_sink.h"
+#include "practice/practice_figures.h"
+#include "practice/practice_host.h"
+#include "practice/practice_stats.h"
+
+namespace kt {
+
+enum class RunState {
+  Ready,    // before the first counted input, and after a restart
+  Running,  // the clock goes
+  Asking,   // the stop question stands open; the clock is stopped
+  Stopped,  // the report was shown; input is ignored until the restart
+};
+
+// The counts of a run as the limits, the report and the record read them.
+struct RunCounts {
+  float typed = 0;
+  float valid = 0;  // what the speeds count: all typed characters while errors are ignored
+  float scored = 0;
+  float errors = 0;
+};
+
+// What the article and the drill do differently at the steps of a run.
+class RunPolicy {
+ public:
+  virtual ~RunPolicy() = default;
+  virtual RunCounts Counts() const = 0;
+  // The run started; the recorder has just begun.
+  virtual void RunStarted() {}
+  // After the report: keep the run where the practice keeps it (the score file).
+  virtual void SaveRun(std::time_t /*startTime*/, std::time_t /*stopTime*/) {}
+  // After the run was saved and announced: clear what the stop clears.
+  virtual void ClearAfterStop() = 0;
+  // The restart has reset the clock and the panels: the practice's own reset.
+  virtual void Restarted() = 0;
+  // The kind, entry mode and material of a finished run.
+  virtual void DescribeRun(RunRecord& run) const = 0;
+};
+
+struct RunRules {
+  // The article keeps its restart available after a restart, until the next
+  // start; the drill only from a stop to the next restart.
+  bool restartUntilStart = false;
+};
+
+class PracticeRun {
+ public:
+  PracticeRun(PracticeHost& host, PanelSink& panels, RunPolicy& policy, RunRules rules, const PracticeLimits& limits);
+
+  RunState state() const { return state_; }
+  bool IsRunning() const { return state_ == RunState::Running || state_ == RunState::Asking; }
+  bool AcceptsInput() const { return state_ != RunState::Stopped; }
+  bool CanStop() const { return IsRunning(); }
+  bool CanRestart() const;
+  const PracticeStats& stats() const { return stats_; }
+  const PracticeLimits& limits() const { return limits_; }
+  bool ignoreErrors() const { return stats_.ignoreErrors; }
+
+  // The limit dialog's OK: the new limits hold from the next tick or input.
+  void SetLimits(const PracticeLimits& limits) { limits_ = limits; }
+  void ToggleIgnoreErrors() { stats_.ignoreErrors = !stats_.ignoreErrors; }
+  // Told of each finished run; none by default.
+  void SetRunObserver(RunObserver* observer) { observer_ = observer; }
+
+  // The first counted input: does nothing while the run goes on.
+  void Start();
+  // One tick of the clock.
+  void Tick();
+  // After counted input: shows the counts; stops the run at the count limit.
+  void RefreshCounts();
+  // A limit or the end of the material: a stop without the question.
+  void StopByLimit();
+  // The stop command: asks first unless a limit stopped the run.
+  void Stop();
+  void Restart();
+  // A key-down through a window's filter; the keystroke figure is shown.
+  KeyDownFilter::Outcome CountKeyDown(KeyDownFilter& filter, unsigned vk, unsigned flags);
+  // The switch to free mode: the figures of the run start from nothing.
+  void ClearFigures();
+
+  // For the practice that owns the run: its counters and its recorder.
+  PracticeStats& counters() { return stats_; }
+  RunRecorder& recorder() { return recorder_; }
+
+ private:
+  void Announce(std::time_t stopTime);
+
+  PracticeHost& host_;
+  PanelSink& panels_;
+  RunPolicy& policy_;
+  RunRules rules_;
+  PracticeLimits limits_;
+  PracticeStats stats_;
+  RunState state_ = RunState::Ready;
+  // The next stop needs no question (a limit asked for it); kept after the
+  // stop, where the article's restart reads it, until the next start.
+  bool stopForced_ = false;
+  RunObserver* observer_ = nullptr;
+  RunRecorder recorder_;
+
+  friend struct PracticeTestAccess;
+};
+
+}  // namespace kt

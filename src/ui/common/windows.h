@@ -1,0 +1,37 @@
+#pragma once
+// The windows one room of the window layer opens from another: the frame
+// opens the practice view and the record window, the application opens the
+// frame. The rooms include only common/, so they ask for these here; they are
+// made in src/ui/windows.cpp, the one file that knows every room.
+
+#include <memory>
+
+class PracticeView;
+class QMainWindow;
+class QWidget;
+
+namespace kt {
+class CKtDoc;
+class HistoryStore;
+class MissHistory;
+class PanelSink;
+class RunObserver;
+struct PracticeSettings;
+}  // namespace kt
+
+namespace kt::ui {
+
+// The practice view of the settings' kind (article or drill) on the
+// document, telling runs to the observer when it finishes one; the drill
+// reads earlier misses from misses.
+PracticeView* MakePracticeView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, RunObserver* runs,
+                               MissHistory* misses, QWidget* parent);
+
+// The record window over the history, shown until the user closes it.
+void ShowRecordWindow(HistoryStore& history, QWidget* parent);
+
+// The main window with its material in place, not yet shown; null when the
+// material could not be put in place.
+std::unique_ptr<QMainWindow> OpenMainWindow(const PracticeSettings& settings);
+
+}  // namespace kt::ui

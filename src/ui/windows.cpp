@@ -1,0 +1,34 @@
+// Where the rooms of the window layer meet: each window that one room opens
+// from another is made here, so the rooms themselves include only common/.
+
+#include "common/windows.h"
+
+#include "article/kt_view.h"
+#include "drill/pro_exercise_view.h"
+#include "frame/main_frame.h"
+#include "history/record_window.h"
+
+namespace kt::ui {
+
+PracticeView* MakePracticeView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, RunObserver* runs,
+                               MissHistory* misses, QWidget* parent) {
+  if (settings.practiceKind == kArticlePractice) {
+    auto* view = new CKtView(doc, settings, panels, parent);
+    view->SetRunObserver(runs);
+    return view;
+  }
+  auto* view = new CProExerciseView(doc, settings, panels, parent);
+  view->practice().SetRunObserver(runs);
+  view->SetMissHistory(misses);
+  return view;
+}
+
+void ShowRecordWindow(HistoryStore& history, QWidget* parent) { CRecordWindow(history, parent).exec(); }
+
+std::unique_ptr<QMainWindow> OpenMainWindow(const PracticeSettings& settings) {
+  auto frame = std::make_unique<CMainFrame>(settings);
+  if (!frame->OnFileNew()) return nullptr;
+  return frame;
+}
+
+}  // namespace kt::ui
