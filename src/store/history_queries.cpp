@@ -12,13 +12,16 @@ namespace kt {
 namespace {
 
 // The items of a practice kind missed at least once, most missed first:
-// item, code, times asked and times missed over all runs.
+// item, code, times asked and times missed over all runs. The times asked
+// come from the totals, which also count the runs without a miss.
 bool SelectMostMissed(QSqlQuery& q, int practiceKind, int limit) {
   q.setForwardOnly(true);
   q.prepare(QStringLiteral(
-      "SELECT m.item, m.code, sum(m.asked), sum(m.missed) FROM misses m"
+      "SELECT m.item, m.code, coalesce(t.asked, sum(m.asked)) AS asked, sum(m.missed) FROM misses m"
+      " LEFT JOIN asked_totals t ON t.kind = ? AND t.item = m.item AND t.code = m.code"
       " WHERE m.run_id IN (SELECT id FROM runs WHERE kind = ?) GROUP BY m.item, m.code HAVING sum(m.missed) > 0"
-      " ORDER BY sum(m.missed) DESC, sum(m.asked) DESC, m.item LIMIT ?"));
+      " ORDER BY sum(m.missed) DESC, asked DESC, m.item LIMIT ?"));
+  q.addBindValue(practiceKind);
   q.addBindValue(practiceKind);
   q.addBindValue(limit);
   return q.exec();

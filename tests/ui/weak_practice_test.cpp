@@ -9,8 +9,8 @@
 #include <QtTest>
 
 #include "article/kt_view.h"
-#include "drill/pro_exercise_view.h"
 #include "common/command_table.h"
+#include "drill/pro_exercise_view.h"
 #include "frame/main_frame.h"
 #include "store/history_store.h"
 #include "text/gbk.h"
@@ -133,7 +133,7 @@ class WeakPracticeTest : public QObject {
     auto* view = qobject_cast<CKtView*>(frame->view());
     QCOMPARE(view->practice().manuscript(), expected);
     // Ready to type: the stopped run was started afresh.
-    QVERIFY(view->stats().acceptingInput);
+    QVERIFY(view->practice().run().AcceptsInput());
 
     // The view draws what a manuscript of that text draws.
     folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("二三四五六七八九十"));
@@ -141,6 +141,18 @@ class WeakPracticeTest : public QObject {
     QVERIFY(same);
     QApplication::processEvents();
     QCOMPARE(view->viewport()->grab().toImage(), same->view()->viewport()->grab().toImage());
+    // A run on it is recorded under its own name, not the start-up manuscript's.
+    {
+      ModalAnswerer report;
+      report.ThenAcceptMessage();
+      frame->view()->setFocus();
+      CommitText(frame->view(), QStringLiteral("二三四五六七八九十二"));
+      QTRY_COMPARE(report.pending(), 0);
+    }
+    const std::vector<RunSummary> runs = HistoryStore(HistoryStore::DefaultPath(), {}).Runs();
+    QVERIFY(!runs.empty());
+    QVERIFY2(QString::fromStdString(runs.back().material).endsWith(QStringLiteral("易错字词.txt")),
+             runs.back().material.c_str());
   }
 
   void saysSoWhenNothingWasMissedAndAsksNothing() {

@@ -37,6 +37,7 @@ CKtDoc::LoadResult CKtDoc::Load(const std::string& path, Failures failures) {
   }
   readSize = static_cast<std::int32_t>(read.bytes.size() + 1);
   ReadManuscript(read.bytes);
+  manuscriptPath = path;
   return LoadResult::Loaded;
 }
 

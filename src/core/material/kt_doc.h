@@ -75,6 +75,7 @@ class CKtDoc {
 
   std::int32_t readSize = 0;
   std::string manuscriptText;
+  std::string manuscriptPath;              // the file manuscriptText was read from; empty for none
   std::vector<std::uint32_t> charColours;  // empty stands for "none"
   CodeEntryArray codeEntries;
 

@@ -221,7 +221,8 @@ void CProExerciseView::OnTimer() {
 
 CommandState CProExerciseView::QueryOwnCommand(int id) const {
   switch (id) {
-    case CommandId::ChooseManuscript: return {true, false, false};  // the drill never chooses a manuscript
+    case CommandId::ChooseManuscript:
+      return {true, false, false};  // the drill never chooses a manuscript
     // A new draw replaces the sequence: not in the middle of a run.
     case CommandId::WeightedDraw: return {true, !practice_.run().IsRunning(), weighted_};
     case CommandId::PracticeWeak: return {true, history_ && !practice_.run().IsRunning(), false};
