@@ -2,12 +2,32 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 #include <map>
 
 #include "store/history_store.h"
 #include "text/gbk.h"
 
 namespace kt {
+namespace {
+
+// The items of a practice kind missed at least once, most missed first:
+// item, code, times asked and times missed over all runs. The times asked
+// come from the totals, which also count the runs without a miss.
+bool SelectMostMissed(QSqlQuery& q, int practiceKind, int limit) {
+  q.setForwardOnly(true);
+  q.prepare(QStringLiteral(
+      "SELECT m.item, m.code, coalesce(t.asked, sum(m.asked)) AS asked, sum(m.missed) FROM misses m"
+      " LEFT JOIN asked_totals t ON t.kind = ? AND t.item = m.item AND t.code = m.code"
+      " WHERE m.run_id IN (SELECT id FROM runs WHERE kind = ?) GROUP BY m.item, m.code HAVING sum(m.missed) > 0"
+      " ORDER BY sum(m.missed) DESC, asked DESC, m.item LIMIT ?"));
+  q.addBindValue(practiceKind);
+  q.addBindValue(practiceKind);
+  q.addBindValue(limit);
+  return q.exec();
+}
+
+}  // namespace
 
 std::vector<RunSummary> HistoryStore::Runs() {
   std::vector<RunSummary> runs;
@@ -67,13 +87,7 @@ std::vector<MissSummary> HistoryStore::MostMissed(int practiceKind, int limit) {
   if (!Open()) return items;
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   QSqlQuery q(db);
-  q.prepare(QStringLiteral(
-      "SELECT m.item, m.code, sum(m.asked), sum(m.missed) FROM misses m"
-      " WHERE m.run_id IN (SELECT id FROM runs WHERE kind = ?) GROUP BY m.item, m.code HAVING sum(m.missed) > 0"
-      " ORDER BY sum(m.missed) DESC, sum(m.asked) DESC, m.item LIMIT ?"));
-  q.addBindValue(practiceKind);
-  q.addBindValue(limit);
-  if (!q.exec()) return items;
+  if (!SelectMostMissed(q, practiceKind, limit)) return items;
   QSqlQuery wrong(db);
   wrong.prepare(
       QStringLiteral("SELECT m.wrong_texts FROM misses m JOIN runs r ON r.id = m.run_id"
@@ -101,6 +115,42 @@ std::vector<MissSummary> HistoryStore::MostMissed(int practiceKind, int limit) {
     for (const auto& [text, count] : counts)
       if (count > best) best = count, s.topWrongText = text.toStdString();
     items.push_back(std::move(s));
+  }
+  return items;
+}
+
+std::vector<WeakItem> HistoryStore::MissedItems(int practiceKind, int limit, bool withContexts) {
+  std::vector<WeakItem> items;
+  if (!Open()) return items;
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  QSqlQuery q(db);
+  if (!SelectMostMissed(q, practiceKind, limit)) return items;
+  QSqlQuery places(db);
+  places.prepare(QStringLiteral(
+      "SELECT m.contexts FROM misses m JOIN runs r ON r.id = m.run_id"
+      " WHERE r.kind = ? AND m.item = ? AND m.code = ? AND m.contexts != '' ORDER BY m.run_id DESC LIMIT ?"));
+  while (q.next()) {
+    WeakItem w;
+    w.item = gbk::FromUtf8(q.value(0).toString().toStdString());
+    w.code = q.value(1).toString().toStdString();
+    w.missed = q.value(3).toInt();
+    if (withContexts) {
+      places.bindValue(0, practiceKind);
+      places.bindValue(1, q.value(0));
+      places.bindValue(2, q.value(1));
+      places.bindValue(3, static_cast<int>(kKeptContexts));
+      if (places.exec()) {
+        while (places.next() && w.contexts.size() < kKeptContexts) {
+          for (const QString& line : places.value(0).toString().split('\n', Qt::SkipEmptyParts)) {
+            std::string place = gbk::FromUtf8(line.toStdString());
+            if (w.contexts.size() < kKeptContexts &&
+                std::find(w.contexts.begin(), w.contexts.end(), place) == w.contexts.end())
+              w.contexts.push_back(std::move(place));
+          }
+        }
+      }
+    }
+    items.push_back(std::move(w));
   }
   return items;
 }

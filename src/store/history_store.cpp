@@ -50,6 +50,20 @@ const char* const kVersion3[] = {
     "CREATE INDEX overspends_by_run ON overspends (run_id)",
     "UPDATE schema_version SET version = 3",
 };
+// Version 4: where in the manuscript each character was missed, for the
+// practice of the most-missed characters; and a smaller file. A run keeps a
+// row in misses only for what it missed; what it asked without a miss is
+// one compressed list on the run, and asked_totals adds up the times each
+// item was asked over all runs.
+const char* const kVersion4[] = {
+    "ALTER TABLE misses ADD COLUMN contexts TEXT NOT NULL DEFAULT ''",
+    "ALTER TABLE runs ADD COLUMN asked_items BLOB",
+    "CREATE TABLE asked_totals (kind INTEGER NOT NULL, item TEXT NOT NULL, code TEXT NOT NULL,"
+    " asked INTEGER NOT NULL, PRIMARY KEY (kind, item, code)) WITHOUT ROWID",
+    "INSERT INTO asked_totals SELECT r.kind, m.item, m.code, sum(m.asked) FROM misses m JOIN runs r ON r.id = m.run_id"
+    " GROUP BY r.kind, m.item, m.code",
+    "UPDATE schema_version SET version = 4",
+};
 
 QString LocalText(const std::tm& t) {
   return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
@@ -67,6 +81,21 @@ QString WrongTexts(const MissTally& t) {
   QStringList lines;
   for (const auto& [text, count] : t.wrongTexts) lines << Utf8(text) + '\t' + QString::number(count);
   return NotNull(lines.join('\n'));
+}
+
+// One place a line, as the wrong texts.
+QString Contexts(const MissTally& t) {
+  QStringList lines;
+  for (const std::string& c : t.contexts) lines << Utf8(c);
+  return NotNull(lines.join('\n'));
+}
+
+// What a run asked without a miss: "item\tcode\tasked" a line, compressed.
+QByteArray AskedWithoutMiss(const RunRecord& run) {
+  QStringList lines;
+  for (const MissTally& t : run.tallies)
+    if (t.missed == 0) lines << Utf8(t.item) + '\t' + QString::fromStdString(t.code) + '\t' + QString::number(t.asked);
+  return qCompress(lines.join('\n').toUtf8(), 9);
 }
 
 QString Samples(const std::vector<float>& samples) {
@@ -157,6 +186,7 @@ bool HistoryStore::Migrate() {
   if (version < 1 && !apply(kVersion1)) return Fail(path_, q.lastError().text()), false;
   if (version < 2 && !apply(kVersion2)) return Fail(path_, q.lastError().text()), false;
   if (version < 3 && !apply(kVersion3)) return Fail(path_, q.lastError().text()), false;
+  if (version < 4 && !apply(kVersion4)) return Fail(path_, q.lastError().text()), false;
   return true;
 }
 
@@ -189,8 +219,8 @@ bool HistoryStore::Record(const RunRecord& run) {
   q.prepare(QStringLiteral(
       "INSERT INTO runs (start_utc, end_utc, start_local, end_local, kind, entry_mode, material, material_hash,"
       " limit_kind, time_limit, count_limit, elapsed, typed, valid, errors, scored, average_speed, top_speed,"
-      " keystrokes, keys_per_char, speed_samples, best_keys_per_char)"
-      " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+      " keystrokes, keys_per_char, speed_samples, best_keys_per_char, asked_items)"
+      " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
   for (const QVariant& v :
        {QVariant(qint64(run.startUtc)),
         QVariant(qint64(run.endUtc)),
@@ -213,7 +243,8 @@ bool HistoryStore::Record(const RunRecord& run) {
         QVariant(run.keystrokes),
         QVariant(run.keysPerChar),
         QVariant(Samples(run.speedSamples)),
-        run.bestKeysPerChar ? QVariant(*run.bestKeysPerChar) : QVariant(QMetaType::fromType<double>())})
+        run.bestKeysPerChar ? QVariant(*run.bestKeysPerChar) : QVariant(QMetaType::fromType<double>()),
+        QVariant(AskedWithoutMiss(run))})
     q.addBindValue(v);
   bool ok = q.exec();
   QString error = q.lastError().text();
@@ -231,17 +262,36 @@ bool HistoryStore::Record(const RunRecord& run) {
     error = m.lastError().text();
   };
   {
-    QVariantList items, codes, asked, missed, wrong;
+    QVariantList items, codes, asked, missed, wrong, contexts;
     for (const MissTally& t : run.tallies) {
+      if (t.missed == 0) continue;
       items << Utf8(t.item);
       codes << NotNull(QString::fromStdString(t.code));
       asked << t.asked;
       missed << t.missed;
       wrong << WrongTexts(t);
+      contexts << Contexts(t);
     }
     insertRows(
-        QStringLiteral("INSERT INTO misses (run_id, item, code, asked, missed, wrong_texts) VALUES (?,?,?,?,?,?)"),
-        run.tallies.size(), {items, codes, asked, missed, wrong});
+        QStringLiteral(
+            "INSERT INTO misses (run_id, item, code, asked, missed, wrong_texts, contexts) VALUES (?,?,?,?,?,?,?)"),
+        static_cast<std::size_t>(items.size()), {items, codes, asked, missed, wrong, contexts});
+  }
+  if (ok && !run.tallies.empty()) {
+    QVariantList kinds, items, codes, asked;
+    for (const MissTally& t : run.tallies) {
+      kinds << run.practiceKind;
+      items << Utf8(t.item);
+      codes << NotNull(QString::fromStdString(t.code));
+      asked << t.asked;
+    }
+    QSqlQuery totals(db);
+    totals.prepare(
+        QStringLiteral("INSERT INTO asked_totals (kind, item, code, asked) VALUES (?,?,?,?)"
+                       " ON CONFLICT (kind, item, code) DO UPDATE SET asked = asked + excluded.asked"));
+    for (const QVariantList& column : {kinds, items, codes, asked}) totals.addBindValue(column);
+    ok = totals.execBatch();
+    error = totals.lastError().text();
   }
   {
     QVariantList texts, codes, spent, best;

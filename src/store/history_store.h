@@ -9,13 +9,14 @@
 
 #include "history/progress.h"
 #include "history/run_record.h"
+#include "history/weak_material.h"
 
 namespace kt {
 
-class HistoryStore : public RunObserver {
+class HistoryStore : public RunObserver, public MissHistory {
  public:
   // The newest schema; older files are brought up to it when opened.
-  static constexpr int kSchemaVersion = 3;
+  static constexpr int kSchemaVersion = 4;
 
   // notice receives each message for the user (the status bar shows it).
   HistoryStore(QString path, std::function<void(const QString&)> notice);
@@ -48,6 +49,9 @@ class HistoryStore : public RunObserver {
   std::vector<Overspend> Overspends(long long runId);
   // The characters (article) or entries (drill) missed most over all runs.
   std::vector<MissSummary> MostMissed(int practiceKind, int limit);
+  // The same in GBK for new practice material, with the newest places of
+  // each when asked for; a negative limit gives all.
+  std::vector<WeakItem> MissedItems(int practiceKind, int limit, bool withContexts) override;
 
  private:
   bool OpenFile();

@@ -11,7 +11,7 @@
 namespace kt::ui {
 
 PracticeView* MakePracticeView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, RunObserver* runs,
-                               QWidget* parent) {
+                               MissHistory* misses, QWidget* parent) {
   if (settings.practiceKind == kArticlePractice) {
     auto* view = new CKtView(doc, settings, panels, parent);
     view->SetRunObserver(runs);
@@ -19,6 +19,7 @@ PracticeView* MakePracticeView(CKtDoc& doc, const PracticeSettings& settings, Pa
   }
   auto* view = new CProExerciseView(doc, settings, panels, parent);
   view->practice().SetRunObserver(runs);
+  view->SetMissHistory(misses);
   return view;
 }
 

@@ -499,6 +499,23 @@ TEST_F(ArticleRunRecordTest, CountsAskedAndMissedCharactersOncePerPosition) {
   }
 }
 
+TEST_F(ArticleRunRecordTest, AMissKeepsItsPlaceWithTheCharactersAroundIt) {
+  // Four characters either side where the manuscript has them; one place a
+  // miss, and a miss taken back and typed wrong again keeps its first place.
+  ArticlePractice& p = StartRecorded("我们在Qt里练习打字的速度和正确率");
+  Type("我们在Qt里练刁\b刁打字的速度和正确半");
+  p.StopPractice();
+  ASSERT_EQ(recorded_.runs.size(), 1u);
+  const MissTally* middle = RecordedRuns::Find(recorded_.runs[0], "习");
+  ASSERT_NE(middle, nullptr);
+  EXPECT_EQ(middle->contexts, std::vector<std::string>{gbk::FromUtf8("Qt里练习打字的速")});
+  const MissTally* last = RecordedRuns::Find(recorded_.runs[0], "率");
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->contexts, std::vector<std::string>{gbk::FromUtf8("度和正确率")});
+  // A right character keeps no place.
+  EXPECT_TRUE(RecordedRuns::Find(recorded_.runs[0], "打")->contexts.empty());
+}
+
 TEST_F(ArticleRunRecordTest, RecordHoldsTheRunsFiguresAndTenSecondSpeeds) {
   settingsMode_ = kManuscriptMode;
   ArticlePractice& p = StartRecorded(std::string(200, 'a'));

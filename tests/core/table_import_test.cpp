@@ -89,13 +89,16 @@ TEST(Classify, EntriesGoToTheirTablesOrAreCountedOut) {
   source.otherEntries = 2;
   // clang-format off
   source.entries = {
-      {"a", "工"},     {"aa", "式"},    {"aaaa", "工"},  {"aaa", "工"},     // 工: short code, full code; aaa is another code
-      {"ab", "工"},    {"b", "了"},     {"bnh", "了"},   {"aaaf", "式"},    // 式's full code beats aa
-      {"wq", "你好"},  {"abc", "中国人"}, {"abcd", "中华人民共和国"},
-      {"xyzw", "甲"},  {"xyzw", "乙"},                                     // one code, two characters
-      {"", "无"},      {"a b", "空"},   {"abcde", "长"}, {"ab", "ก"},       // no code, bad code, too long, not GBK
-      {"ab", "a字"},   {"ab", "😀"},    {"cd", "丂"},                       // half-width, not GBK, second byte 0x40
-      {"a", "工"},     {"wq", "你好"},                                      // exact duplicates
+      {"a", "工"},    {"aa", "式"},      {"aaaa", "工"},
+      {"aaa", "工"},  // 工: short code, full code; aaa is another code
+      {"ab", "工"},   {"b", "了"},       {"bnh", "了"},
+      {"aaaf", "式"},  // 式's full code beats aa
+      {"wq", "你好"}, {"abc", "中国人"}, {"abcd", "中华人民共和国"},
+      {"xyzw", "甲"}, {"xyzw", "乙"},  // one code, two characters
+      {"", "无"},     {"a b", "空"},     {"abcde", "长"},
+      {"ab", "ก"},                                      // no code, bad code, too long, not GBK
+      {"ab", "a字"},  {"ab", "😀"},       {"cd", "丂"},  // half-width, not GBK, second byte 0x40
+      {"a", "工"},    {"wq", "你好"},                   // exact duplicates
       {"bz", ""},
   };
   // clang-format on
@@ -161,8 +164,8 @@ TEST(Classify, WrittenLayoutsReadBackUnchanged) {
 
 // clang-format off
 const Pairs kFixture = {
-    {"a", "工"}, {"aa", "式"}, {"aaaa", "工"}, {"aaad", "工期"}, {"b", "了"}, {"bnh", "了"},
-    {"aaae", "黄花菜"}, {"aaal", "花花世界"}, {"wq", "你好"}, {"aabc", "式样"},
+    {"a", "工"},   {"aa", "式"},       {"aaaa", "工"},       {"aaad", "工期"}, {"b", "了"},
+    {"bnh", "了"}, {"aaae", "黄花菜"}, {"aaal", "花花世界"}, {"wq", "你好"},   {"aabc", "式样"},
 };
 // clang-format on
 

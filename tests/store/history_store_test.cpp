@@ -125,6 +125,32 @@ class HistoryStoreTest : public QObject {
     QCOMPARE(QString::fromStdString(drillMissed[0].topWrongText), QStringLiteral("ax"));
   }
 
+  void runsWithoutAMissCountTowardsTimesAskedButKeepNoRows() {
+    HistoryStore store(Path(), Notices());
+    auto tally = [](const char* utf8, int asked, int missed) {
+      MissTally t;
+      t.item = gbk::FromUtf8(utf8);
+      t.asked = asked;
+      t.missed = missed;
+      if (missed > 0) t.wrongTexts = {{gbk::FromUtf8("子"), missed}};
+      return t;
+    };
+    RunRecord a = SampleRun(10), b = SampleRun(10);
+    a.practiceKind = b.practiceKind = kArticlePractice;
+    a.tallies = {tally("字", 4, 0), tally("文", 3, 0)};  // asked, never missed
+    b.tallies = {tally("字", 2, 1), tally("文", 1, 0)};
+    QVERIFY(store.Record(a) && store.Record(b));
+    // A row only for the miss; the rest is the run's compressed list.
+    QCOMPARE(Scalar(Path(), "SELECT count(*) FROM misses").toInt(), 1);
+    const QByteArray asked = qUncompress(Scalar(Path(), "SELECT asked_items FROM runs WHERE id = 2").toByteArray());
+    QCOMPARE(QString::fromUtf8(asked), QStringLiteral("文\t\t1"));
+    const std::vector<MissSummary> missed = store.MostMissed(kArticlePractice, 10);
+    QCOMPARE(missed.size(), std::size_t{1});
+    QCOMPARE(missed[0].asked, 6);  // 4 in the run without a miss, 2 in the one with
+    QCOMPARE(missed[0].missed, 1);
+    QVERIFY(notices_.isEmpty());
+  }
+
   // A file as an earlier version wrote it, with one run in it.
   void WriteOldFile(int version) {
     {
@@ -167,9 +193,15 @@ class HistoryStoreTest : public QObject {
     {
       HistoryStore store(Path(), Notices());
       QVERIFY(store.Open());
-      QCOMPARE(store.SchemaVersion(), 3);
+      QCOMPARE(store.SchemaVersion(), HistoryStore::kSchemaVersion);
       QVERIFY(store.Record(SampleRun(5)));
       QCOMPARE(store.RunCount(), 2);
+      // The old run's miss, without a place.
+      const std::vector<WeakItem> old = store.MissedItems(kArticlePractice, 10, true);
+      QCOMPARE(old.size(), std::size_t{1});
+      QCOMPARE(old[0].item, gbk::FromUtf8("中"));
+      QCOMPARE(old[0].missed, 1);
+      QVERIFY(old[0].contexts.empty());
     }
     QVERIFY(notices_.isEmpty());
     QCOMPARE(Scalar(Path(), "SELECT typed FROM runs WHERE id = 1").toDouble(), 42.5);
@@ -178,116 +210,156 @@ class HistoryStoreTest : public QObject {
     QCOMPARE(Scalar(Path(), "SELECT count(*) FROM sqlite_master WHERE name = 'misses_by_item'").toInt(), 1);
   }
 
-  void aVersionTwoFileGainsTheCoachsFigure() {
-    WriteOldFile(2);
+  void missedItemsCarryTheNewestPlacesInGbk() {
     HistoryStore store(Path(), Notices());
-    QVERIFY(store.Open());
-    QCOMPARE(store.SchemaVersion(), 3);
-    RunRecord coached = SampleRun(8);
-    coached.keysPerChar = 3.5;
-    coached.bestKeysPerChar = 1.75;
-    coached.overspends = {{gbk::FromUtf8("山水"), "ijkl", 12, 4}, {gbk::FromUtf8("猫"), "", 6, 5}};
-    QVERIFY(store.Record(coached));
-    QVERIFY(store.Record(SampleRun(9)));  // a drill run: no such figure
-    QVERIFY(notices_.isEmpty());
-    const std::vector<RunSummary> runs = store.Runs();
-    QCOMPARE(runs.size(), std::size_t{3});
-    // The old run keeps its figures and has no best keys.
-    QCOMPARE(runs[0].typedChars, 42.5f);
-    QCOMPARE(runs[0].keysPerChar, 2.1);
-    QVERIFY(!runs[0].bestKeysPerChar);
-    QCOMPARE(store.SpeedSamples(runs[0].id), std::vector<float>{50.0f});
-    QCOMPARE(runs[1].keysPerChar, 3.5);
-    QVERIFY(runs[1].bestKeysPerChar);
-    QCOMPARE(*runs[1].bestKeysPerChar, 1.75);
-    QVERIFY(!runs[2].bestKeysPerChar);
-    QVERIFY(Scalar(Path(), "SELECT best_keys_per_char FROM runs WHERE id = 1").isNull());
-    // The entries above the fewest keys come back in their order, per run.
-    const std::vector<Overspend> overspends = store.Overspends(runs[1].id);
-    QCOMPARE(overspends.size(), std::size_t{2});
-    QCOMPARE(QString::fromStdString(gbk::ToUtf8(overspends[0].text)), QStringLiteral("山水"));
-    QCOMPARE(overspends[0].code, std::string("ijkl"));
-    QCOMPARE(overspends[0].keysSpent, 12);
-    QCOMPARE(overspends[0].keysBest, 4);
-    QCOMPARE(QString::fromStdString(gbk::ToUtf8(overspends[1].text)), QStringLiteral("猫"));
-    QCOMPARE(overspends[1].code, std::string());
-    QCOMPARE(overspends[1].keysSpent, 6);
-    QVERIFY(store.Overspends(runs[0].id).empty());
-    QVERIFY(store.Overspends(runs[2].id).empty());
-  }
+    auto article = [](std::vector<std::pair<const char*, int>> misses, std::vector<const char*> places) {
+      RunRecord run = SampleRun(10);
+      run.practiceKind = kArticlePractice;
+      run.tallies.clear();
+      for (auto [item, missed] : misses) {
+        MissTally t;
+        t.item = gbk::FromUtf8(item);
+        t.asked = t.missed = missed;
+        for (const char* p : places)
+          if (QString::fromUtf8(p).contains(QString::fromUtf8(item))) t.contexts.push_back(gbk::FromUtf8(p));
+        run.tallies.push_back(t);
+      }
+      return run;
+    };
+    QVERIFY(store.Record(article({{"字", 1}, {"中", 1}}, {"打字", "中间"})));
+    QVERIFY(store.Record(article({{"字", 2}}, {"写字", "字母", "汉字"})));
+    QVERIFY(store.Record(SampleRun(10)));  // a drill run
+    QCOMPARE(Scalar(Path(), "SELECT contexts FROM misses WHERE run_id = 2").toString(),
+             QStringLiteral("写字\n字母\n汉字"));
 
-  void recordsARunWithoutSamplesMissesOrMaterial() {
-    HistoryStore store(Path(), Notices());
-    RunRecord run;
-    run.typedChars = 1;
-    MissTally t;
-    t.item = "a";
-    t.asked = 1;
-    run.tallies = {t};
-    QVERIFY(store.Record(run));
-    QCOMPARE(store.RunCount(), 1);
-    QVERIFY(notices_.isEmpty());
-  }
+    const std::vector<WeakItem> items = store.MissedItems(kArticlePractice, 10, true);
+    QCOMPARE(items.size(), std::size_t{2});
+    QCOMPARE(items[0].item, gbk::FromUtf8("字"));
+    QCOMPARE(items[0].missed, 3);
+    // The newest run's places first, at most three.
+    QCOMPARE(items[0].contexts,
+             (std::vector<std::string>{gbk::FromUtf8("写字"), gbk::FromUtf8("字母"), gbk::FromUtf8("汉字")}));
+    QCOMPARE(items[1].item, gbk::FromUtf8("中"));
+    QCOMPARE(items[1].contexts, std::vector<std::string>{gbk::FromUtf8("中间")});
+    QCOMPARE(store.MissedItems(kArticlePractice, 1, true).size(), std::size_t{1});
+    QVERIFY(store.MissedItems(kArticlePractice, -1, false)[0].contexts.empty());
 
-  void movesADamagedFileAsideAndRecordsInANewOne() {
-    const QByteArray garbage(4096, '\x5a');
-    {
-      QFile f(Path());
-      QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write(garbage);
-    }
-    {
+    const std::vector<WeakItem> drill = store.MissedItems(kDrillPractice, -1, false);
+    QCOMPARE(drill.size(), std::size_t{1});
+    QCOMPARE(drill[0].item, gbk::FromUtf8("二字"));
+    QCOMPARE(drill[0].code, std::string("ab"));
+    QCOMPARE(drill[0].missed, 2);
+    QVERIFY(notices_.isEmpty());
+    void aVersionTwoFileGainsTheCoachsFigure() {
+      WriteOldFile(2);
       HistoryStore store(Path(), Notices());
-      store.RunFinished(SampleRun(10));
+      QVERIFY(store.Open());
+      QCOMPARE(store.SchemaVersion(), HistoryStore::kSchemaVersion);
+      RunRecord coached = SampleRun(8);
+      coached.keysPerChar = 3.5;
+      coached.bestKeysPerChar = 1.75;
+      coached.overspends = {{gbk::FromUtf8("山水"), "ijkl", 12, 4}, {gbk::FromUtf8("猫"), "", 6, 5}};
+      QVERIFY(store.Record(coached));
+      QVERIFY(store.Record(SampleRun(9)));  // a drill run: no such figure
+      QVERIFY(notices_.isEmpty());
+      const std::vector<RunSummary> runs = store.Runs();
+      QCOMPARE(runs.size(), std::size_t{3});
+      // The old run keeps its figures and has no best keys.
+      QCOMPARE(runs[0].typedChars, 42.5f);
+      QCOMPARE(runs[0].keysPerChar, 2.1);
+      QVERIFY(!runs[0].bestKeysPerChar);
+      QCOMPARE(store.SpeedSamples(runs[0].id), std::vector<float>{50.0f});
+      QCOMPARE(runs[1].keysPerChar, 3.5);
+      QVERIFY(runs[1].bestKeysPerChar);
+      QCOMPARE(*runs[1].bestKeysPerChar, 1.75);
+      QVERIFY(!runs[2].bestKeysPerChar);
+      QVERIFY(Scalar(Path(), "SELECT best_keys_per_char FROM runs WHERE id = 1").isNull());
+      // The entries above the fewest keys come back in their order, per run.
+      const std::vector<Overspend> overspends = store.Overspends(runs[1].id);
+      QCOMPARE(overspends.size(), std::size_t{2});
+      QCOMPARE(QString::fromStdString(gbk::ToUtf8(overspends[0].text)), QStringLiteral("山水"));
+      QCOMPARE(overspends[0].code, std::string("ijkl"));
+      QCOMPARE(overspends[0].keysSpent, 12);
+      QCOMPARE(overspends[0].keysBest, 4);
+      QCOMPARE(QString::fromStdString(gbk::ToUtf8(overspends[1].text)), QStringLiteral("猫"));
+      QCOMPARE(overspends[1].code, std::string());
+      QCOMPARE(overspends[1].keysSpent, 6);
+      QVERIFY(store.Overspends(runs[0].id).empty());
+      QVERIFY(store.Overspends(runs[2].id).empty());
+    }
+
+    void recordsARunWithoutSamplesMissesOrMaterial() {
+      HistoryStore store(Path(), Notices());
+      RunRecord run;
+      run.typedChars = 1;
+      MissTally t;
+      t.item = "a";
+      t.asked = 1;
+      run.tallies = {t};
+      QVERIFY(store.Record(run));
       QCOMPARE(store.RunCount(), 1);
+      QVERIFY(notices_.isEmpty());
     }
-    const QStringList aside = QDir(dir_.path()).entryList({QStringLiteral("history.sqlite.corrupt-*")});
-    QCOMPARE(aside.size(), 1);
-    QFile moved(dir_.filePath(aside[0]));
-    QVERIFY(moved.open(QIODevice::ReadOnly));
-    QCOMPARE(moved.readAll(), garbage);
-    QCOMPARE(notices_.size(), 1);
-    QVERIFY(notices_[0].contains(Path()));
-    QVERIFY(notices_[0].contains(dir_.filePath(aside[0])));
-    QCOMPARE(Scalar(Path(), "SELECT count(*) FROM runs").toInt(), 1);
-  }
 
-  void aFolderThatCannotBeWrittenIsReportedOnce() {
-    // A plain file where the folder should be: nothing can be created in it
-    // (also for root, whom permissions do not stop).
-    const QString blocker = dir_.filePath(QStringLiteral("blocker"));
-    {
-      QFile f(blocker);
-      QVERIFY(f.open(QIODevice::WriteOnly));
+    void movesADamagedFileAsideAndRecordsInANewOne() {
+      const QByteArray garbage(4096, '\x5a');
+      {
+        QFile f(Path());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(garbage);
+      }
+      {
+        HistoryStore store(Path(), Notices());
+        store.RunFinished(SampleRun(10));
+        QCOMPARE(store.RunCount(), 1);
+      }
+      const QStringList aside = QDir(dir_.path()).entryList({QStringLiteral("history.sqlite.corrupt-*")});
+      QCOMPARE(aside.size(), 1);
+      QFile moved(dir_.filePath(aside[0]));
+      QVERIFY(moved.open(QIODevice::ReadOnly));
+      QCOMPARE(moved.readAll(), garbage);
+      QCOMPARE(notices_.size(), 1);
+      QVERIFY(notices_[0].contains(Path()));
+      QVERIFY(notices_[0].contains(dir_.filePath(aside[0])));
+      QCOMPARE(Scalar(Path(), "SELECT count(*) FROM runs").toInt(), 1);
     }
-    HistoryStore store(blocker + QStringLiteral("/kt/history.sqlite"), Notices());
-    store.RunFinished(SampleRun(10));
-    store.RunFinished(SampleRun(11));
-    QVERIFY(!store.IsOpen());
-    QCOMPARE(notices_.size(), 1);
-    QVERIFY(notices_[0].startsWith(QStringLiteral("练习记录未能保存")));
-    QVERIFY(notices_[0].contains(blocker));
-  }
 
-  void aFileOfANewerVersionIsLeftAlone() {
-    {
+    void aFolderThatCannotBeWrittenIsReportedOnce() {
+      // A plain file where the folder should be: nothing can be created in it
+      // (also for root, whom permissions do not stop).
+      const QString blocker = dir_.filePath(QStringLiteral("blocker"));
+      {
+        QFile f(blocker);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+      }
+      HistoryStore store(blocker + QStringLiteral("/kt/history.sqlite"), Notices());
+      store.RunFinished(SampleRun(10));
+      store.RunFinished(SampleRun(11));
+      QVERIFY(!store.IsOpen());
+      QCOMPARE(notices_.size(), 1);
+      QVERIFY(notices_[0].startsWith(QStringLiteral("练习记录未能保存")));
+      QVERIFY(notices_[0].contains(blocker));
+    }
+
+    void aFileOfANewerVersionIsLeftAlone() {
+      {
+        HistoryStore store(Path(), Notices());
+        QVERIFY(store.Record(SampleRun(10)));
+      }
+      {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+        db.setDatabaseName(Path());
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE schema_version SET version = 99")));
+        db.close();
+      }
+      QSqlDatabase::removeDatabase(QStringLiteral("newer"));
       HistoryStore store(Path(), Notices());
-      QVERIFY(store.Record(SampleRun(10)));
+      QVERIFY(!store.Record(SampleRun(10)));
+      QCOMPARE(notices_.size(), 1);
+      QCOMPARE(Scalar(Path(), "SELECT count(*) FROM runs").toInt(), 1);
     }
-    {
-      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
-      db.setDatabaseName(Path());
-      QVERIFY(db.open());
-      QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE schema_version SET version = 99")));
-      db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("newer"));
-    HistoryStore store(Path(), Notices());
-    QVERIFY(!store.Record(SampleRun(10)));
-    QCOMPARE(notices_.size(), 1);
-    QCOMPARE(Scalar(Path(), "SELECT count(*) FROM runs").toInt(), 1);
-  }
-};
+  };
 
-QTEST_GUILESS_MAIN(HistoryStoreTest)
+  QTEST_GUILESS_MAIN(HistoryStoreTest)
 #include "history_store_test.moc"

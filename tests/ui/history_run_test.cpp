@@ -19,7 +19,7 @@ class HistoryRunTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<WorkingFolder> folder_;
-  std::unique_ptr<QTemporaryDir> dataHome_;
+  std::unique_ptr<DataHome> dataHome_;
 
   // One run of one character, stopped by the count limit; its report is
   // answered.
@@ -62,8 +62,8 @@ class HistoryRunTest : public QObject {
   void initTestCase() { folder_ = std::make_unique<WorkingFolder>(); }
   void cleanupTestCase() { folder_.reset(); }
   void init() {
-    dataHome_ = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_DATA_HOME", dataHome_->path().toUtf8());
+    dataHome_.reset();
+    dataHome_ = std::make_unique<DataHome>();
   }
 
   void twoFinishedRunsAreRecorded() {
@@ -77,7 +77,7 @@ class HistoryRunTest : public QObject {
 
   void anUnwritableDataFolderLeavesTheRunWithANotice() {
     // A plain file where the data folder should be.
-    const QString blocker = dataHome_->filePath(QStringLiteral("blocked"));
+    const QString blocker = dataHome_->FilePath(QStringLiteral("blocked"));
     QFile(blocker).open(QIODevice::WriteOnly);
     qputenv("XDG_DATA_HOME", blocker.toUtf8());
     auto frame = Open();

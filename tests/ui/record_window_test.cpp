@@ -2,6 +2,8 @@
 // series, the chosen run's curve, the most-missed list, the empty history
 // and the CSV export.
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineSeries>
 #include <QTableWidget>
@@ -104,6 +106,20 @@ class RecordWindowTest : public QObject {
     for (int y = 0; y < chart.height(); y += 2)
       for (int x = 0; x < chart.width(); x += 2) colours << chart.pixel(x, y);
     QVERIFY(colours.size() > 3);
+    // At the window's own size every axis label and title is drawn whole,
+    // none cut short to "...".
+    int labels = 0;
+    for (QChartView* view : window.findChildren<QChartView*>()) {
+      if (!view->isVisible()) continue;
+      for (QGraphicsItem* item : view->scene()->items()) {
+        auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible() || text->toPlainText().isEmpty()) continue;
+        ++labels;
+        QVERIFY2(!text->toPlainText().contains(QStringLiteral("...")) && !text->toPlainText().contains(QChar(0x2026)),
+                 qPrintable(text->toPlainText()));
+      }
+    }
+    QVERIFY(labels > 10);
 
     const QString csv = dir_.filePath(QStringLiteral("runs.csv"));
     QVERIFY(window.ExportCsv(csv));

@@ -27,6 +27,13 @@ void WorkingFolder::WriteGbk(const QString& name, const QString& text) const {
   f.write(QByteArray::fromStdString(kt::gbk::FromUtf8(text.toStdString())));
 }
 
+DataHome::DataHome() : previous_(qgetenv("XDG_DATA_HOME")) {
+  if (!dir_.isValid()) qFatal("no temporary data folder");
+  qputenv("XDG_DATA_HOME", dir_.path().toUtf8());
+}
+
+DataHome::~DataHome() { qputenv("XDG_DATA_HOME", previous_); }
+
 ModalAnswerer::ModalAnswerer() {
   timer_.setInterval(20);
   connect(&timer_, &QTimer::timeout, this, &ModalAnswerer::Poll);

@@ -40,6 +40,19 @@ class WorkingFolder {
   QString previous_;
 };
 
+// A user data folder of its own (XDG_DATA_HOME) while it lives: the
+// history starts empty.
+class DataHome {
+ public:
+  DataHome();
+  ~DataHome();
+  QString FilePath(const QString& name) const { return dir_.filePath(name); }
+
+ private:
+  QTemporaryDir dir_;
+  QByteArray previous_;
+};
+
 // A drill over the level-1 table of the working folder (and the full-code
 // table with fullCodes), shown at size and with the focus on its view; null
 // when it could not be opened.

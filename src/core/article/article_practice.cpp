@@ -1,5 +1,6 @@
 #include "article/article_practice.h"
 
+#include "history/weak_material.h"
 #include "practice/score_report.h"
 #include "text/gbk.h"
 
@@ -43,7 +44,7 @@ void ArticlePractice::TallyTyped() {
   const std::size_t width = p < m.size() && gbk::IsLeadByte(static_cast<unsigned char>(m[p])) ? 2 : 1;
   const bool right = !(p < charColours_.size() && charColours_[p] == kWrongColour);
   run_.recorder().Checked(p, std::string_view(m).substr(p, width), {}, std::string_view(typed.bytes()).substr(p),
-                          right);
+                          right, right ? std::string() : MissContext(m, p));
 }
 
 void ArticlePractice::RefreshCounts() {

@@ -31,6 +31,8 @@ class ArticlePractice : private ArticleEngineHost, private RunPolicy {
 
   // The manuscript to type and the entry mode it is shown in.
   void SetManuscript(std::string manuscript) { typing_.SetManuscript(std::move(manuscript)); }
+  // The file the manuscript came from, which the record of a run names.
+  void SetManuscriptPath(std::string path) { manuscriptPath_ = std::move(path); }
   void SetEntryMode(int mode) { typing_.SetEntryMode(mode); }
 
   // A key-down in the view: counted through the view's filter.

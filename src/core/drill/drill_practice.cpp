@@ -15,8 +15,10 @@ DrillPractice::DrillPractice(const PracticeSettings& settings, const CodeEntryAr
   state_.imeChoice = settings.imeChoice;
 }
 
-void DrillPractice::NewSequence(std::mt19937_64& random) {
-  state_.items = BuildDrillSequence(entries_.size(), random);
+void DrillPractice::NewSequence(std::mt19937_64& random) { UseSequence(BuildDrillSequence(entries_.size(), random)); }
+
+void DrillPractice::UseSequence(std::vector<DrillItem> items) {
+  state_.items = std::move(items);
   state_.currentItem = 0;
   state_.warnMark = 0;
   state_.typedCode.clear();

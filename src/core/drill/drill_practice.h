@@ -57,6 +57,8 @@ class DrillPractice : private RunPolicy {
 
   // Draws a new sequence of items from the entries.
   void NewSequence(std::mt19937_64& random);
+  // Asks items drawn elsewhere (indices into the entries).
+  void UseSequence(std::vector<DrillItem> items);
 
   void OnChar(unsigned char c);
   KeyDownFilter::Outcome OnKeyDown(unsigned vk, unsigned flags) { return run_.CountKeyDown(filter_, vk, flags); }

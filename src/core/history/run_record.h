@@ -21,9 +21,13 @@ struct MissTally {
   int asked = 0;
   int missed = 0;
   std::vector<std::pair<std::string, int>> wrongTexts;  // GBK, at most kKeptWrongTexts
+  // Article: the missed character with the characters around it, GBK, in
+  // the places of its first kKeptContexts misses.
+  std::vector<std::string> contexts;
 };
 
 inline constexpr std::size_t kKeptWrongTexts = 3;
+inline constexpr std::size_t kKeptContexts = 3;
 
 struct RunRecord {
   std::time_t startUtc = 0;

@@ -15,7 +15,7 @@ void RunRecorder::Begin() {
 }
 
 void RunRecorder::Checked(std::size_t position, std::string_view item, std::string_view code, std::string_view typed,
-                          bool right) {
+                          bool right, std::string_view context) {
   if (position >= positions_.size()) positions_.resize(std::max(position + 1, positions_.size() * 2), 0);
   std::uint8_t& flags = positions_[position];
   std::string key(item);
@@ -31,6 +31,9 @@ void RunRecorder::Checked(std::size_t position, std::string_view item, std::stri
     flags |= kMissed;
     ++tally.missed;
     ++tally.wrongTexts[std::string(typed)];
+    if (!context.empty() && tally.contexts.size() < kKeptContexts &&
+        std::find(tally.contexts.begin(), tally.contexts.end(), context) == tally.contexts.end())
+      tally.contexts.emplace_back(context);
   }
 }
 
@@ -65,6 +68,7 @@ RunRecord RunRecorder::Figures(const PracticeStats& stats, float typed, float va
       return a.second != b.second ? a.second > b.second : a.first < b.first;
     });
     if (m.wrongTexts.size() > kKeptWrongTexts) m.wrongTexts.resize(kKeptWrongTexts);
+    m.contexts = t.contexts;
     r.tallies.push_back(std::move(m));
   }
   std::sort(r.tallies.begin(), r.tallies.end(), [](const MissTally& a, const MissTally& b) {

@@ -23,8 +23,10 @@ class RunRecorder {
 
   // The answer at a position of the pass was checked. A position is asked
   // once a pass and missed at most once a pass, so that a wrong answer taken
-  // back and typed again stays one miss.
-  void Checked(std::size_t position, std::string_view item, std::string_view code, std::string_view typed, bool right);
+  // back and typed again stays one miss. context, when given, is the place
+  // of a miss: the item with the text around it.
+  void Checked(std::size_t position, std::string_view item, std::string_view code, std::string_view typed, bool right,
+               std::string_view context = {});
   bool AnyChecked() const { return !tallies_.empty(); }
 
   // After each tick: every tenth second adds the speed over the last 10.
@@ -42,6 +44,7 @@ class RunRecorder {
     int asked = 0;
     int missed = 0;
     std::unordered_map<std::string, int> wrongTexts;
+    std::vector<std::string> contexts;
   };
   enum : std::uint8_t { kAsked = 1, kMissed = 2 };
 

@@ -37,6 +37,7 @@ CKtDoc::LoadResult CKtDoc::Load(const std::string& path, Failures failures) {
   }
   readSize = static_cast<std::int32_t>(read.bytes.size() + 1);
   ReadManuscript(read.bytes);
+  manuscriptPath = path;
   return LoadResult::Loaded;
 }
 
@@ -65,10 +66,14 @@ bool CKtDoc::OnNewDocument() {
 
 void CKtDoc::OnChooseManuscript() {
   std::optional<std::string> chosen = host_.ChooseManuscriptFile();
-  if (!chosen) return;
-  if (LoadManuscriptFile(*chosen) != LoadResult::Loaded) return;
+  if (chosen) OpenManuscript(*chosen);
+}
+
+bool CKtDoc::OpenManuscript(const std::string& path) {
+  if (LoadManuscriptFile(path) != LoadResult::Loaded) return false;
   host_.UpdateAllViews();
-  SetTitle(*chosen);
+  SetTitle(path);
+  return true;
 }
 
 int CKtDoc::EntryModeFor(int mode) {

@@ -43,6 +43,9 @@ class CKtDoc {
   bool OnNewDocument();
   // The choose-manuscript command: a new manuscript from the chooser.
   void OnChooseManuscript();
+  // Opens the manuscript at path as a chosen one: the views take it and the
+  // title names it. False when it could not be read.
+  bool OpenManuscript(const std::string& path);
   // The entry mode a mode command of the article view leads to. A manuscript
   // mode needs a manuscript: with none, one is asked for with the plain file
   // dialog; on Cancel, or when the chosen file cannot be opened or read (its
@@ -72,6 +75,7 @@ class CKtDoc {
 
   std::int32_t readSize = 0;
   std::string manuscriptText;
+  std::string manuscriptPath;              // the file manuscriptText was read from; empty for none
   std::vector<std::uint32_t> charColours;  // empty stands for "none"
   CodeEntryArray codeEntries;
 

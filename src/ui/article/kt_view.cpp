@@ -42,6 +42,7 @@ void CKtView::OnInitialUpdate() { OnUpdate(); }
 
 void CKtView::OnUpdate() {
   practice_.SetManuscript(doc_.manuscriptText);
+  if (!doc_.manuscriptPath.empty()) practice_.SetManuscriptPath(doc_.manuscriptPath);
   codingHint_->SetManuscript(practice_.manuscript());
   if (practice_.entryMode() != kFreeMode) RebuildRows();
   UpdateComparisonScrollSizes();

@@ -24,6 +24,8 @@ constexpr CommandInfo kCommands[] = {
   {FreeMode,         "自由方式",          "free_mode",       "自由录入方式",                      "自由方式",    nullptr,  nullptr, false, kArticleView, nullptr},
   {CodingHint,       "编码提示",          nullptr,           "在状态栏显示光标处最省键的编码",      "编码提示",    nullptr,  nullptr, true,  kArticleView, nullptr},
   {ImportTable,      "导入输入法码表…",   nullptr,           "从已安装的输入法码表生成练习用的六个码表", nullptr, nullptr,  nullptr, false, kFrame, "importTable"},
+  {PracticeWeak,     "练习易错字词",      nullptr,           "用最常打错的字词练习",               "练习易错字词", nullptr, nullptr, false, kFrame | kBothViews, nullptr},
+  {WeightedDraw,     "易错多练",          nullptr,           "以往答错越多的词条出得越多",          "易错多练",    nullptr,  nullptr, true,  kDrillView, nullptr},
   {ShowRecords,      "练习记录(&R)...",   nullptr,           "查看以往练习的速度和正确率",          nullptr,      nullptr,  nullptr, false, kFrame, "showRecords"},
   {ViewToolbar,      "工具栏(&T)",        nullptr,           "显示或隐藏工具栏",                  "显隐工具栏",  nullptr,  nullptr, true,  kFrame, nullptr},
   {ViewStatusBar,    "状态栏(&S)",        nullptr,           "显示或隐藏状态栏",                  "显隐状态栏",  nullptr,  nullptr, true,  kFrame, nullptr},
@@ -31,10 +33,10 @@ constexpr CommandInfo kCommands[] = {
   {FileSave,         nullptr,            nullptr,           nullptr,                            nullptr,      "Ctrl+S", nullptr, false, kFrame, nullptr},  // the document has nothing to save
 };
 
-constexpr int kFileMenu[] = {ChooseManuscript, Save, ImportTable, 0, Exit};
+constexpr int kFileMenu[] = {ChooseManuscript, Save, ImportTable, PracticeWeak, 0, Exit};
 constexpr int kViewMenu[] = {ViewToolbar, ViewStatusBar, 0, ShowRecords};
 // The commands of the toolbar are in the 设置 menu too, for the keyboard.
-constexpr int kSettingsMenu[] = {IgnoreErrors, SetLimits,      0,        Stop,      Restart, LoopPractice, 0,
+constexpr int kSettingsMenu[] = {IgnoreErrors, SetLimits,      0,        Stop,      Restart, LoopPractice, WeightedDraw, 0,
                                  ManuscriptMode, ComparisonMode, FreeMode, 0,         CodingHint};
 constexpr int kHelpMenu[] = {About};
 constexpr MenuLayout kMenuBar[] = {

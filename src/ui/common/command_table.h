@@ -21,6 +21,8 @@ enum : int {
   CodingHint = 32800,
   ImportTable = 32801,
   ShowRecords = 32802,
+  PracticeWeak = 32803,
+  WeightedDraw = 32804,
   FileNew = 57600,
   ChooseManuscript = 57601,
   FileSave = 57603,

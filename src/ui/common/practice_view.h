@@ -69,6 +69,10 @@ class PracticeView : public QAbstractScrollArea {
   // the table does not give this view is not handled.
   CommandState QueryCommand(int id) const;
   void RunCommand(int id);
+  // Practises only the given entries of the material, when the view is one
+  // that asks entries (the drill): the most-missed ones, up to limit. False
+  // when there is none to practise or the view asks no entries.
+  virtual bool PracticeWeakEntries(int /*limit*/) { return false; }
 
  signals:
   // Something that the command states read has changed.

@@ -13,6 +13,7 @@ class QWidget;
 namespace kt {
 class CKtDoc;
 class HistoryStore;
+class MissHistory;
 class PanelSink;
 class RunObserver;
 struct PracticeSettings;
@@ -21,9 +22,10 @@ struct PracticeSettings;
 namespace kt::ui {
 
 // The practice view of the settings' kind (article or drill) on the
-// document, telling runs to the observer when it finishes one.
+// document, telling runs to the observer when it finishes one; the drill
+// reads earlier misses from misses.
 PracticeView* MakePracticeView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, RunObserver* runs,
-                               QWidget* parent);
+                               MissHistory* misses, QWidget* parent);
 
 // The record window over the history, shown until the user closes it.
 void ShowRecordWindow(HistoryStore& history, QWidget* parent);

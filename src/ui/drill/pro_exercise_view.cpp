@@ -10,6 +10,7 @@
 #include "common/message_box.h"
 #include "common/typing_input.h"
 #include "common/view_font.h"
+#include "history/weighted_draw.h"
 #include "material/kt_doc.h"
 #include "practice/practice_clock.h"
 #include "text/gbk.h"
@@ -41,10 +42,41 @@ CProExerciseView::CProExerciseView(CKtDoc& doc, const PracticeSettings& settings
 void CProExerciseView::OnInitialUpdate() {
   // A new sequence from a generator seeded anew, at start-up and each Ctrl+N.
   random_ = NewDrillRandom();
-  practice_.NewSequence(random_);
+  pool_.clear();  // the tables were read again
+  DrawItems();
   LayOut();
   RepaintFromTop();
   UpdateNotice();
+}
+
+void CProExerciseView::DrawItems() {
+  if (!weighted_ && pool_.empty()) {
+    practice_.NewSequence(random_);
+    return;
+  }
+  const std::vector<std::uint32_t> pool = pool_.empty() ? WholePool(doc_.codeEntries.size()) : pool_;
+  std::vector<WeakItem> missed;
+  if (weighted_ && history_) missed = history_->MissedItems(kDrillPractice, -1, false);
+  practice_.UseSequence(BuildWeightedDrillSequence(pool, PoolWeights(doc_.codeEntries, pool, missed), random_));
+}
+
+void CProExerciseView::StartOnNewItems() {
+  LayOut();
+  SetScrollSizes();
+  practice_.RestartPractice();
+  UpdateNotice();
+  emit commandStatesChanged();
+}
+
+bool CProExerciseView::PracticeWeakEntries(int limit) {
+  if (!history_ || practice_.run().IsRunning()) return false;
+  std::vector<std::uint32_t> pool = WeakEntryPool(doc_.codeEntries, history_->MissedItems(kDrillPractice, -1, false),
+                                                  static_cast<std::size_t>(limit));
+  if (pool.empty()) return false;
+  pool_ = std::move(pool);
+  DrawItems();
+  StartOnNewItems();
+  return true;
 }
 
 void CProExerciseView::UpdateNotice() {
@@ -188,11 +220,23 @@ void CProExerciseView::OnTimer() {
 // ---- commands ----
 
 CommandState CProExerciseView::QueryOwnCommand(int id) const {
-  // The drill never chooses a manuscript.
-  if (id == CommandId::ChooseManuscript) return {true, false, false};
-  return {};
+  switch (id) {
+    case CommandId::ChooseManuscript:
+      return {true, false, false};  // the drill never chooses a manuscript
+    // A new draw replaces the sequence: not in the middle of a run.
+    case CommandId::WeightedDraw: return {true, !practice_.run().IsRunning(), weighted_};
+    case CommandId::PracticeWeak: return {true, history_ && !practice_.run().IsRunning(), false};
+    default: return {};
+  }
 }
 
-bool CProExerciseView::RunOwnCommand(int) { return false; }
+bool CProExerciseView::RunOwnCommand(int id) {
+  if (id != CommandId::WeightedDraw) return false;
+  if (practice_.run().IsRunning()) return true;
+  weighted_ = !weighted_;
+  DrawItems();
+  StartOnNewItems();
+  return true;
+}
 
 void CProExerciseView::CommandDone() { UpdateNotice(); }

@@ -14,6 +14,7 @@
 
 namespace kt {
 class CKtDoc;
+class MissHistory;
 class PanelSink;
 }  // namespace kt
 
@@ -31,6 +32,12 @@ class CProExerciseView : public PracticeView, public kt::ui::KeyDownTarget, priv
   void OnTimer();
 
   kt::DrillPractice& practice() { return practice_; }
+  // Where the misses of earlier runs come from, for the weighted draw and
+  // the drill of the most-missed entries; none by default.
+  void SetMissHistory(kt::MissHistory* history) { history_ = history; }
+  // Starts afresh on only the limit most-missed entries of the tables.
+  // False, with the sequence unchanged, when the tables hold none of them.
+  bool PracticeWeakEntries(int limit) override;
   const kt::DrillLayout& layout() const { return layout_; }
   bool tickTimerActive() const { return host_.tickActive(); }
   // Lays every item out for the current width, as each repaint does.
@@ -61,6 +68,11 @@ class CProExerciseView : public PracticeView, public kt::ui::KeyDownTarget, priv
   void SetScrollSizes();
   // Tells the frame the drill's status line when it changed.
   void UpdateNotice();
+  // A new sequence: from the whole tables or the weak entries, uniform or
+  // weighted by earlier misses.
+  void DrawItems();
+  // After a new sequence: a fresh start on it.
+  void StartOnNewItems();
 
   kt::CKtDoc& doc_;
   QtPracticeHost host_;
@@ -68,6 +80,9 @@ class CProExerciseView : public PracticeView, public kt::ui::KeyDownTarget, priv
   kt::DrillLayout layout_;
   kt::DrillPage page_;
   std::mt19937_64 random_;
+  kt::MissHistory* history_ = nullptr;
+  bool weighted_ = false;
+  std::vector<std::uint32_t> pool_;  // the entries drawn from; empty: all
   QString preedit_;
   QString notice_;
 };

@@ -20,6 +20,7 @@
 #include "frame/about_dlg.h"
 #include "frame/import_table_dlg.h"
 #include "frame/lock_indicators.h"
+#include "frame/weak_practice.h"
 #include "material/title.h"
 #include "store/history_store.h"
 
@@ -66,7 +67,8 @@ CMainFrame::CMainFrame(const PracticeSettings& settings, QWidget* parent)
   panels_ = std::make_unique<FramePanels>(statsPanel_, remainPanel_);
   history_ = std::make_unique<HistoryStore>(HistoryStore::DefaultPath(),
                                             [this](const QString& notice) { statusBar()->showMessage(notice); });
-  view_ = kt::ui::MakePracticeView(*doc_, settings, *panels_, history_.get(), this);
+  view_ = kt::ui::MakePracticeView(*doc_, settings, *panels_, history_.get(), history_.get(), this);
+  practiceKind_ = settings.practiceKind;
   setCentralWidget(view_);
   BuildActions();
   BuildMenu();
@@ -240,6 +242,9 @@ void CMainFrame::OnCommand(int id) {
     case CommandId::ShowRecords: kt::ui::ShowRecordWindow(*history_, this); break;
     case CommandId::FileNew: OnFileNew(); break;
     case CommandId::FileSave: break;
+    case CommandId::PracticeWeak:
+      if (view_->QueryCommand(id).enabled) PracticeWeakItems(this, *doc_, *view_, *history_, practiceKind_);
+      break;
     default:
       // A disabled command is not carried out, whatever asked for it.
       if (view_->QueryCommand(id).handled && view_->QueryCommand(id).enabled) view_->RunCommand(id);

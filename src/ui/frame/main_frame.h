@@ -92,6 +92,7 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   QLabel* capsLabel_ = nullptr;
   QLabel* numLabel_ = nullptr;
   QLabel* scrollLabel_ = nullptr;
+  int practiceKind_ = kt::kArticlePractice;
   std::map<int, QAction*> actions_;
   // Menu items whose key an accelerator takes while the item is disabled.
   std::vector<std::pair<QAction*, QAction*>> keyTakers_;

@@ -1,10 +1,12 @@
 #include "history/record_window.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QChartView>
 #include <QFile>
 #include <QFileDialog>
+#include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,9 +37,13 @@ QChartView* NewChart(const QString& title, QWidget* parent) {
   auto* chart = new QChart;
   chart->setTitle(title);
   chart->legend()->setAlignment(Qt::AlignBottom);
+  // Narrow margins: in a chart of a few hundred pixels the axes' labels need
+  // the room, or they are cut to "...".
+  chart->setMargins(QMargins(2, 2, 2, 2));
+  chart->layout()->setContentsMargins(0, 0, 0, 0);
   auto* view = new QChartView(chart, parent);
   view->setRenderHint(QPainter::Antialiasing);
-  view->setMinimumHeight(180);
+  view->setMinimumHeight(200);
   return view;
 }
 
@@ -49,12 +55,19 @@ void Plot(QChartView* view, const std::vector<QLineSeries*>& series, const QStri
     chart->addSeries(s);
     for (const QPointF& p : s->points()) maxX = std::max(maxX, p.x()), maxY = std::max(maxY, p.y());
   }
+  // Whole-number ticks from 0, about four of them on each axis.
   auto* x = new QValueAxis;
   x->setRange(0, maxX);
+  x->setTickType(QValueAxis::TicksDynamic);
+  x->setTickAnchor(0);
+  x->setTickInterval(std::max(1.0, std::ceil(maxX / 4)));
   x->setLabelFormat(QStringLiteral("%d"));
   x->setTitleText(xTitle);
   auto* y = new QValueAxis;
   y->setRange(0, maxY * 1.1);
+  y->setTickType(QValueAxis::TicksDynamic);
+  y->setTickAnchor(0);
+  y->setTickInterval(std::max(1.0, std::ceil(maxY * 1.1 / 4)));
   y->setLabelFormat(QStringLiteral("%d"));
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);

@@ -1,0 +1,211 @@
+// Practising what went wrong: "练习易错字词" opens a manuscript of the
+// characters typed wrong, or drills the entries answered wrong; the weighted
+// draw asks entries missed before more often.
+#include <QAction>
+#include <QFile>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QtTest>
+
+#include "article/kt_view.h"
+#include "common/command_table.h"
+#include "drill/pro_exercise_view.h"
+#include "frame/main_frame.h"
+#include "store/history_store.h"
+#include "text/gbk.h"
+#include "ui_test_support.h"
+
+using namespace kt;
+
+namespace {
+
+// A drill run in the history in which the entry "二" (code b) was missed.
+void RecordDrillMisses(int missed) {
+  HistoryStore store(HistoryStore::DefaultPath(), {});
+  RunRecord run;
+  run.practiceKind = kDrillPractice;
+  run.typedChars = 10;
+  MissTally t;
+  t.item = gbk::FromUtf8("二");
+  t.code = "b";
+  t.asked = t.missed = missed;
+  run.tallies = {t};
+  QVERIFY(store.Record(run));
+}
+
+int ItemsAsking(CMainFrame& frame, const char* utf8) {
+  int n = 0;
+  for (const DrillItem& item : qobject_cast<CProExerciseView*>(frame.view())->practice().items())
+    n += frame.document().codeEntries[item.entryIndex].text == gbk::FromUtf8(utf8);
+  return n;
+}
+
+}  // namespace
+
+class WeakPracticeTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<WorkingFolder> folder_;
+  std::unique_ptr<DataHome> dataHome_;
+
+  // Answers the question how many items with count, after checking what it
+  // offers.
+  static void AnswerCount(ModalAnswerer& answers, int offered, int count) {
+    answers.Then([offered, count](QWidget* w) {
+      auto* dialog = qobject_cast<QInputDialog*>(w);
+      QVERIFY(dialog);
+      QCOMPARE(dialog->windowTitle(), QStringLiteral("练习易错字词"));
+      QCOMPARE(dialog->intValue(), offered);
+      dialog->setIntValue(count);
+      dialog->accept();
+    });
+  }
+
+  static std::unique_ptr<CMainFrame> OpenArticle(float countLimit) {
+    PracticeSettings s;
+    s.limitKind = kCountLimit;
+    s.countLimit = countLimit;
+    s.manuscriptPath = "test.txt";
+    auto frame = std::make_unique<CMainFrame>(s);
+    if (!frame->OnFileNew()) return nullptr;
+    frame->resize(640, 480);
+    frame->show();
+    if (!QTest::qWaitForWindowExposed(frame.get())) return nullptr;
+    frame->view()->setFocus();
+    return frame;
+  }
+
+ private slots:
+  void initTestCase() { folder_ = std::make_unique<WorkingFolder>(); }
+  void cleanupTestCase() { folder_.reset(); }
+  void init() {
+    dataHome_.reset();
+    dataHome_ = std::make_unique<DataHome>();
+  }
+
+  void theCommandsAndTheirStates() {
+    folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("一二三"));
+    auto article = OpenArticle(3);
+    QVERIFY(article);
+    QAction* weak = article->Action(CommandId::PracticeWeak);
+    QCOMPARE(weak->text(), QStringLiteral("练习易错字词"));
+    QVERIFY(article->menuBar()->actions()[0]->menu()->actions().contains(weak));
+    QVERIFY(weak->isEnabled());
+    // The weighted draw is the drill's.
+    QVERIFY(!article->Action(CommandId::WeightedDraw)->isEnabled());
+
+    folder_->WriteGbk(QStringLiteral("1jm.uuu"), QStringLiteral("a   一\r\nb   二\r\n"));
+    auto drill = OpenDrillFrame(kOrvelIme, QSize(640, 480));
+    QVERIFY(drill);
+    QAction* weighted = drill->Action(CommandId::WeightedDraw);
+    QVERIFY(weighted->isEnabled() && weighted->isCheckable() && !weighted->isChecked());
+    // In the 设置 menu, right after the loop toggle.
+    const QList<QAction*> settings = drill->menuBar()->actions()[2]->menu()->actions();
+    QCOMPARE(settings.indexOf(weighted), settings.indexOf(drill->Action(CommandId::LoopPractice)) + 1);
+    QTest::keyClicks(drill->view(), QStringLiteral("a "));  // the run is going on
+    QVERIFY(!weighted->isEnabled());
+    QVERIFY(!drill->Action(CommandId::PracticeWeak)->isEnabled());
+  }
+
+  void opensAManuscriptOfTheCharactersTypedWrong() {
+    folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("一二三四五六七八九十"));
+    auto frame = OpenArticle(10);
+    QVERIFY(frame);
+    {
+      ModalAnswerer answers;
+      answers.ThenAcceptMessage();  // the report at the count limit
+      CommitText(frame->view(), QStringLiteral("一二三四五陆七八九拾"));
+      QTRY_COMPARE(answers.pending(), 0);
+    }
+    ModalAnswerer answers;
+    AnswerCount(answers, 200, 200);
+    frame->Action(CommandId::PracticeWeak)->trigger();
+    QTRY_COMPARE(answers.pending(), 0);
+
+    // Each missed character in its place, four characters either side;
+    // 十 has no place of its own, it is in the place of 六.
+    const std::string expected = gbk::FromUtf8("二三四五六七八九十");
+    QFile file(folder_->FilePath(QStringLiteral("易错字词.txt")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().toStdString(), expected);
+    QVERIFY2(frame->windowTitle().contains(QStringLiteral("易错字词.txt")), qPrintable(frame->windowTitle()));
+    auto* view = qobject_cast<CKtView*>(frame->view());
+    QCOMPARE(view->practice().manuscript(), expected);
+    // Ready to type: the stopped run was started afresh.
+    QVERIFY(view->practice().run().AcceptsInput());
+
+    // The view draws what a manuscript of that text draws.
+    folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("二三四五六七八九十"));
+    auto same = OpenArticle(10);
+    QVERIFY(same);
+    QApplication::processEvents();
+    QCOMPARE(view->viewport()->grab().toImage(), same->view()->viewport()->grab().toImage());
+    // A run on it is recorded under its own name, not the start-up manuscript's.
+    {
+      ModalAnswerer report;
+      report.ThenAcceptMessage();
+      frame->view()->setFocus();
+      CommitText(frame->view(), QStringLiteral("二三四五六七八九十二"));
+      QTRY_COMPARE(report.pending(), 0);
+    }
+    const std::vector<RunSummary> runs = HistoryStore(HistoryStore::DefaultPath(), {}).Runs();
+    QVERIFY(!runs.empty());
+    QVERIFY2(QString::fromStdString(runs.back().material).endsWith(QStringLiteral("易错字词.txt")),
+             runs.back().material.c_str());
+  }
+
+  void saysSoWhenNothingWasMissedAndAsksNothing() {
+    folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("一二三"));
+    QFile::remove(folder_->FilePath(QStringLiteral("易错字词.txt")));
+    auto frame = OpenArticle(3);
+    QVERIFY(frame);
+    ModalAnswerer answers;
+    answers.ThenAcceptMessage();
+    frame->Action(CommandId::PracticeWeak)->trigger();
+    QTRY_COMPARE(answers.pending(), 0);
+    QVERIFY(answers.texts.value(0).startsWith(QStringLiteral("练习记录里还没有打错过的字词")));
+    QVERIFY(!QFile::exists(folder_->FilePath(QStringLiteral("易错字词.txt"))));
+    QCOMPARE(qobject_cast<CKtView*>(frame->view())->practice().manuscript(), gbk::FromUtf8("一二三"));
+  }
+
+  void drillsTheEntriesAnsweredWrong() {
+    folder_->WriteGbk(QStringLiteral("1jm.uuu"), QStringLiteral("a   一\r\nb   二\r\n"));
+    RecordDrillMisses(1);
+    auto frame = OpenDrillFrame(kOrvelIme, QSize(640, 480));
+    QVERIFY(frame);
+    PracticeView* view = frame->view();
+    QVERIFY(ItemsAsking(*frame, "一") > 0);
+    ModalAnswerer answers;
+    AnswerCount(answers, 100, 100);
+    frame->Action(CommandId::PracticeWeak)->trigger();
+    QTRY_COMPARE(answers.pending(), 0);
+    QCOMPARE(ItemsAsking(*frame, "二"), kDrillItemCount);
+
+    // Drawn as a drill over a table of 二 alone.
+    folder_->WriteGbk(QStringLiteral("1jm.uuu"), QStringLiteral("b   二\r\n"));
+    auto same = OpenDrillFrame(kOrvelIme, QSize(640, 480));
+    QVERIFY(same);
+    QApplication::processEvents();
+    QCOMPARE(view->viewport()->grab().toImage(), same->view()->viewport()->grab().toImage());
+  }
+
+  void weightedDrawAsksMissedEntriesMoreOften() {
+    folder_->WriteGbk(QStringLiteral("1jm.uuu"), QStringLiteral("a   一\r\nb   二\r\n"));
+    RecordDrillMisses(20);  // weight 8 against 1: 二 is 8 of 9 items
+    auto frame = OpenDrillFrame(kOrvelIme, QSize(640, 480));
+    QVERIFY(frame);
+    // Off by default: uniform, 5000 of 10000 with a standard deviation of 50.
+    QVERIFY(qAbs(ItemsAsking(*frame, "二") - 5000) < 400);
+    frame->Action(CommandId::WeightedDraw)->trigger();
+    QVERIFY(frame->Action(CommandId::WeightedDraw)->isChecked());
+    const int weighted = ItemsAsking(*frame, "二");
+    QVERIFY2(qAbs(weighted - 8889) < 250, qPrintable(QString::number(weighted)));
+    frame->Action(CommandId::WeightedDraw)->trigger();
+    QVERIFY(!frame->Action(CommandId::WeightedDraw)->isChecked());
+    QVERIFY(qAbs(ItemsAsking(*frame, "二") - 5000) < 400);
+  }
+};
+
+QTEST_MAIN(WeakPracticeTest)
+#include "weak_practice_test.moc"
