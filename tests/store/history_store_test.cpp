@@ -250,116 +250,118 @@ class HistoryStoreTest : public QObject {
     QCOMPARE(drill[0].code, std::string("ab"));
     QCOMPARE(drill[0].missed, 2);
     QVERIFY(notices_.isEmpty());
-    void aVersionTwoFileGainsTheCoachsFigure() {
-      WriteOldFile(2);
+  }
+
+  void aVersionTwoFileGainsTheCoachsFigure() {
+    WriteOldFile(2);
+    HistoryStore store(Path(), Notices());
+    QVERIFY(store.Open());
+    QCOMPARE(store.SchemaVersion(), HistoryStore::kSchemaVersion);
+    RunRecord coached = SampleRun(8);
+    coached.keysPerChar = 3.5;
+    coached.bestKeysPerChar = 1.75;
+    coached.overspends = {{gbk::FromUtf8("山水"), "ijkl", 12, 4}, {gbk::FromUtf8("猫"), "", 6, 5}};
+    QVERIFY(store.Record(coached));
+    QVERIFY(store.Record(SampleRun(9)));  // a drill run: no such figure
+    QVERIFY(notices_.isEmpty());
+    const std::vector<RunSummary> runs = store.Runs();
+    QCOMPARE(runs.size(), std::size_t{3});
+    // The old run keeps its figures and has no best keys.
+    QCOMPARE(runs[0].typedChars, 42.5f);
+    QCOMPARE(runs[0].keysPerChar, 2.1);
+    QVERIFY(!runs[0].bestKeysPerChar);
+    QCOMPARE(store.SpeedSamples(runs[0].id), std::vector<float>{50.0f});
+    QCOMPARE(runs[1].keysPerChar, 3.5);
+    QVERIFY(runs[1].bestKeysPerChar);
+    QCOMPARE(*runs[1].bestKeysPerChar, 1.75);
+    QVERIFY(!runs[2].bestKeysPerChar);
+    QVERIFY(Scalar(Path(), "SELECT best_keys_per_char FROM runs WHERE id = 1").isNull());
+    // The entries above the fewest keys come back in their order, per run.
+    const std::vector<Overspend> overspends = store.Overspends(runs[1].id);
+    QCOMPARE(overspends.size(), std::size_t{2});
+    QCOMPARE(QString::fromStdString(gbk::ToUtf8(overspends[0].text)), QStringLiteral("山水"));
+    QCOMPARE(overspends[0].code, std::string("ijkl"));
+    QCOMPARE(overspends[0].keysSpent, 12);
+    QCOMPARE(overspends[0].keysBest, 4);
+    QCOMPARE(QString::fromStdString(gbk::ToUtf8(overspends[1].text)), QStringLiteral("猫"));
+    QCOMPARE(overspends[1].code, std::string());
+    QCOMPARE(overspends[1].keysSpent, 6);
+    QVERIFY(store.Overspends(runs[0].id).empty());
+    QVERIFY(store.Overspends(runs[2].id).empty());
+  }
+
+  void recordsARunWithoutSamplesMissesOrMaterial() {
+    HistoryStore store(Path(), Notices());
+    RunRecord run;
+    run.typedChars = 1;
+    MissTally t;
+    t.item = "a";
+    t.asked = 1;
+    run.tallies = {t};
+    QVERIFY(store.Record(run));
+    QCOMPARE(store.RunCount(), 1);
+    QVERIFY(notices_.isEmpty());
+  }
+
+  void movesADamagedFileAsideAndRecordsInANewOne() {
+    const QByteArray garbage(4096, '\x5a');
+    {
+      QFile f(Path());
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(garbage);
+    }
+    {
       HistoryStore store(Path(), Notices());
-      QVERIFY(store.Open());
-      QCOMPARE(store.SchemaVersion(), HistoryStore::kSchemaVersion);
-      RunRecord coached = SampleRun(8);
-      coached.keysPerChar = 3.5;
-      coached.bestKeysPerChar = 1.75;
-      coached.overspends = {{gbk::FromUtf8("山水"), "ijkl", 12, 4}, {gbk::FromUtf8("猫"), "", 6, 5}};
-      QVERIFY(store.Record(coached));
-      QVERIFY(store.Record(SampleRun(9)));  // a drill run: no such figure
-      QVERIFY(notices_.isEmpty());
-      const std::vector<RunSummary> runs = store.Runs();
-      QCOMPARE(runs.size(), std::size_t{3});
-      // The old run keeps its figures and has no best keys.
-      QCOMPARE(runs[0].typedChars, 42.5f);
-      QCOMPARE(runs[0].keysPerChar, 2.1);
-      QVERIFY(!runs[0].bestKeysPerChar);
-      QCOMPARE(store.SpeedSamples(runs[0].id), std::vector<float>{50.0f});
-      QCOMPARE(runs[1].keysPerChar, 3.5);
-      QVERIFY(runs[1].bestKeysPerChar);
-      QCOMPARE(*runs[1].bestKeysPerChar, 1.75);
-      QVERIFY(!runs[2].bestKeysPerChar);
-      QVERIFY(Scalar(Path(), "SELECT best_keys_per_char FROM runs WHERE id = 1").isNull());
-      // The entries above the fewest keys come back in their order, per run.
-      const std::vector<Overspend> overspends = store.Overspends(runs[1].id);
-      QCOMPARE(overspends.size(), std::size_t{2});
-      QCOMPARE(QString::fromStdString(gbk::ToUtf8(overspends[0].text)), QStringLiteral("山水"));
-      QCOMPARE(overspends[0].code, std::string("ijkl"));
-      QCOMPARE(overspends[0].keysSpent, 12);
-      QCOMPARE(overspends[0].keysBest, 4);
-      QCOMPARE(QString::fromStdString(gbk::ToUtf8(overspends[1].text)), QStringLiteral("猫"));
-      QCOMPARE(overspends[1].code, std::string());
-      QCOMPARE(overspends[1].keysSpent, 6);
-      QVERIFY(store.Overspends(runs[0].id).empty());
-      QVERIFY(store.Overspends(runs[2].id).empty());
-    }
-
-    void recordsARunWithoutSamplesMissesOrMaterial() {
-      HistoryStore store(Path(), Notices());
-      RunRecord run;
-      run.typedChars = 1;
-      MissTally t;
-      t.item = "a";
-      t.asked = 1;
-      run.tallies = {t};
-      QVERIFY(store.Record(run));
-      QCOMPARE(store.RunCount(), 1);
-      QVERIFY(notices_.isEmpty());
-    }
-
-    void movesADamagedFileAsideAndRecordsInANewOne() {
-      const QByteArray garbage(4096, '\x5a');
-      {
-        QFile f(Path());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(garbage);
-      }
-      {
-        HistoryStore store(Path(), Notices());
-        store.RunFinished(SampleRun(10));
-        QCOMPARE(store.RunCount(), 1);
-      }
-      const QStringList aside = QDir(dir_.path()).entryList({QStringLiteral("history.sqlite.corrupt-*")});
-      QCOMPARE(aside.size(), 1);
-      QFile moved(dir_.filePath(aside[0]));
-      QVERIFY(moved.open(QIODevice::ReadOnly));
-      QCOMPARE(moved.readAll(), garbage);
-      QCOMPARE(notices_.size(), 1);
-      QVERIFY(notices_[0].contains(Path()));
-      QVERIFY(notices_[0].contains(dir_.filePath(aside[0])));
-      QCOMPARE(Scalar(Path(), "SELECT count(*) FROM runs").toInt(), 1);
-    }
-
-    void aFolderThatCannotBeWrittenIsReportedOnce() {
-      // A plain file where the folder should be: nothing can be created in it
-      // (also for root, whom permissions do not stop).
-      const QString blocker = dir_.filePath(QStringLiteral("blocker"));
-      {
-        QFile f(blocker);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-      }
-      HistoryStore store(blocker + QStringLiteral("/kt/history.sqlite"), Notices());
       store.RunFinished(SampleRun(10));
-      store.RunFinished(SampleRun(11));
-      QVERIFY(!store.IsOpen());
-      QCOMPARE(notices_.size(), 1);
-      QVERIFY(notices_[0].startsWith(QStringLiteral("练习记录未能保存")));
-      QVERIFY(notices_[0].contains(blocker));
+      QCOMPARE(store.RunCount(), 1);
     }
+    const QStringList aside = QDir(dir_.path()).entryList({QStringLiteral("history.sqlite.corrupt-*")});
+    QCOMPARE(aside.size(), 1);
+    QFile moved(dir_.filePath(aside[0]));
+    QVERIFY(moved.open(QIODevice::ReadOnly));
+    QCOMPARE(moved.readAll(), garbage);
+    QCOMPARE(notices_.size(), 1);
+    QVERIFY(notices_[0].contains(Path()));
+    QVERIFY(notices_[0].contains(dir_.filePath(aside[0])));
+    QCOMPARE(Scalar(Path(), "SELECT count(*) FROM runs").toInt(), 1);
+  }
 
-    void aFileOfANewerVersionIsLeftAlone() {
-      {
-        HistoryStore store(Path(), Notices());
-        QVERIFY(store.Record(SampleRun(10)));
-      }
-      {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
-        db.setDatabaseName(Path());
-        QVERIFY(db.open());
-        QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE schema_version SET version = 99")));
-        db.close();
-      }
-      QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+  void aFolderThatCannotBeWrittenIsReportedOnce() {
+    // A plain file where the folder should be: nothing can be created in it
+    // (also for root, whom permissions do not stop).
+    const QString blocker = dir_.filePath(QStringLiteral("blocker"));
+    {
+      QFile f(blocker);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    HistoryStore store(blocker + QStringLiteral("/kt/history.sqlite"), Notices());
+    store.RunFinished(SampleRun(10));
+    store.RunFinished(SampleRun(11));
+    QVERIFY(!store.IsOpen());
+    QCOMPARE(notices_.size(), 1);
+    QVERIFY(notices_[0].startsWith(QStringLiteral("练习记录未能保存")));
+    QVERIFY(notices_[0].contains(blocker));
+  }
+
+  void aFileOfANewerVersionIsLeftAlone() {
+    {
       HistoryStore store(Path(), Notices());
-      QVERIFY(!store.Record(SampleRun(10)));
-      QCOMPARE(notices_.size(), 1);
-      QCOMPARE(Scalar(Path(), "SELECT count(*) FROM runs").toInt(), 1);
+      QVERIFY(store.Record(SampleRun(10)));
     }
-  };
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+      db.setDatabaseName(Path());
+      QVERIFY(db.open());
+      QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE schema_version SET version = 99")));
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+    HistoryStore store(Path(), Notices());
+    QVERIFY(!store.Record(SampleRun(10)));
+    QCOMPARE(notices_.size(), 1);
+    QCOMPARE(Scalar(Path(), "SELECT count(*) FROM runs").toInt(), 1);
+  }
+};
 
-  QTEST_GUILESS_MAIN(HistoryStoreTest)
+QTEST_GUILESS_MAIN(HistoryStoreTest)
 #include "history_store_test.moc"
