@@ -98,6 +98,14 @@ class RecordWindowTest : public QObject {
     // What the list shows: its first row is drawn, not only held.
     QVERIFY(window.runList()->visualRect(window.runList()->model()->index(0, 0)).isValid());
     QCOMPARE(Row(window.missedList(kArticlePractice), 0), (QStringList{"键", "", "6", "8", "建"}));
+    // Shown whole at the window's own size: every column but the article's
+    // empty code column lies inside the list, without scrolling.
+    QTableWidget* missedList = window.missedList(kArticlePractice);
+    QVERIFY(missedList->isColumnHidden(1));
+    for (int c : {0, 2, 3, 4}) {
+      QVERIFY2(missedList->viewport()->rect().contains(missedList->visualRect(missedList->model()->index(0, c))),
+               qPrintable(QString::number(c)));
+    }
     QCOMPARE(window.missedList(kDrillPractice)->rowCount(), 0);
 
     // The charts draw their lines: the speed chart is not blank.

@@ -21,6 +21,7 @@
 #include <QValueAxis>
 
 #include "practice/practice_figures.h"
+#include "setup/practice_settings.h"
 #include "store/history_store.h"
 #include "text/gbk.h"
 
@@ -177,7 +178,7 @@ CRecordWindow::CRecordWindow(HistoryStore& store, QWidget* parent) : QDialog(par
     missedLists_[kind]->setAccessibleName(QStringLiteral("易错字词"));
     row->addWidget(speedCharts_[kind], 2);
     row->addWidget(accuracyCharts_[kind], 2);
-    row->addWidget(missedLists_[kind], 1);
+    row->addWidget(missedLists_[kind], 2);
     kinds_->addTab(page, QString::fromUtf8(kKindNames[kind]));
   }
   splitter->addWidget(kinds_);
@@ -234,6 +235,11 @@ void CRecordWindow::Load() {
                                QString::fromStdString(m.topWrongText)};
       for (int c = 0; c < 5; ++c) list->setItem(i, c, new QTableWidgetItem(cells[c]));
     }
+    // An article's characters have no code: no empty column for it. The
+    // columns as narrow as their contents, so that the counts show without
+    // scrolling.
+    list->setColumnHidden(1, kind == kArticlePractice);
+    list->resizeColumnsToContents();
   }
   if (!runs_.empty())
     runList_->setCurrentIndex(runList_->model()->index(0, 0));
@@ -264,6 +270,7 @@ void CRecordWindow::ShowRunCurve(int row) {
                              QString::number(o.keysSpent), QString::number(o.keysBest)};
     for (int c = 0; c < 4; ++c) overspendList_->setItem(i, c, new QTableWidgetItem(cells[c]));
   }
+  overspendList_->resizeColumnsToContents();
 }
 
 bool CRecordWindow::ExportCsv(const QString& path) {
