@@ -25,13 +25,17 @@ class ArticleModesTest : public QObject {
 
   std::unique_ptr<WorkingFolder> folder_;
 
-  std::unique_ptr<CMainFrame> Open(const std::string& manuscriptUtf8, int mode, QSize viewSize = {600, 400}) {
+  // Article practice without a limit in mode on test.txt, written with the text.
+  PracticeSettings OnManuscript(const std::string& manuscriptUtf8, int mode) {
     folder_->WriteGbk(QStringLiteral("test.txt"), QString::fromStdString(manuscriptUtf8));
     PracticeSettings s;
     s.limitKind = kNoLimit;
     s.entryMode = mode;
     s.manuscriptPath = "test.txt";
-    auto frame = std::make_unique<CMainFrame>(s);
+    return s;
+  }
+  std::unique_ptr<CMainFrame> Open(const std::string& manuscriptUtf8, int mode, QSize viewSize = {600, 400}) {
+    auto frame = std::make_unique<CMainFrame>(OnManuscript(manuscriptUtf8, mode));
     frame->OnFileNew();
     frame->show();
     if (!QTest::qWaitForWindowExposed(frame.get())) return nullptr;
@@ -43,12 +47,7 @@ class ArticleModesTest : public QObject {
   static CKtView* View(CMainFrame& frame) { return qobject_cast<CKtView*>(frame.view()); }
   // The view alone on the manuscript, for what the view itself draws and scrolls.
   std::unique_ptr<ArticleViewAlone> OpenView(const std::string& manuscriptUtf8, int mode, QSize viewSize = {600, 400}) {
-    folder_->WriteGbk(QStringLiteral("test.txt"), QString::fromStdString(manuscriptUtf8));
-    PracticeSettings s;
-    s.limitKind = kNoLimit;
-    s.entryMode = mode;
-    s.manuscriptPath = "test.txt";
-    auto alone = OpenArticleView(s, viewSize);
+    auto alone = OpenArticleView(OnManuscript(manuscriptUtf8, mode), viewSize);
     if (alone) {
       alone->view->setFixedSize(viewSize);
       QApplication::processEvents();

@@ -140,11 +140,15 @@ std::unique_ptr<CMainFrame> OpenArticleFrame() {
   return frame;
 }
 
-std::unique_ptr<ArticleViewAlone> OpenArticleView(const kt::PracticeSettings& settings, QSize size) {
-  auto alone = std::make_unique<ArticleViewAlone>();
+namespace {
+
+// A view of type View alone on its own document of the settings' material.
+template <class Alone, class View>
+std::unique_ptr<Alone> OpenViewAlone(const kt::PracticeSettings& settings, QSize size) {
+  auto alone = std::make_unique<Alone>();
   alone->doc = std::make_unique<kt::CKtDoc>(settings, alone->host);
   if (!alone->doc->OnNewDocument()) return nullptr;
-  alone->view = std::make_unique<CKtView>(*alone->doc, settings, alone->panels);
+  alone->view = std::make_unique<View>(*alone->doc, settings, alone->panels);
   alone->view->OnInitialUpdate();
   alone->view->resize(size);
   alone->view->show();
@@ -153,20 +157,17 @@ std::unique_ptr<ArticleViewAlone> OpenArticleView(const kt::PracticeSettings& se
   return alone;
 }
 
+}  // namespace
+
+std::unique_ptr<ArticleViewAlone> OpenArticleView(const kt::PracticeSettings& settings, QSize size) {
+  return OpenViewAlone<ArticleViewAlone, CKtView>(settings, size);
+}
+
 std::unique_ptr<DrillViewAlone> OpenDrillView(int imeChoice, QSize size) {
   kt::PracticeSettings s;
   s.practiceKind = kt::kDrillPractice;
   s.imeChoice = imeChoice;
   s.level1 = true;
   s.limitKind = kt::kNoLimit;
-  auto alone = std::make_unique<DrillViewAlone>();
-  alone->doc = std::make_unique<kt::CKtDoc>(s, alone->host);
-  if (!alone->doc->OnNewDocument()) return nullptr;
-  alone->view = std::make_unique<CProExerciseView>(*alone->doc, s, alone->panels);
-  alone->view->OnInitialUpdate();
-  alone->view->resize(size);
-  alone->view->show();
-  if (!QTest::qWaitForWindowExposed(alone->view.get())) return nullptr;
-  alone->view->setFocus();
-  return alone;
+  return OpenViewAlone<DrillViewAlone, CProExerciseView>(s, size);
 }
