@@ -436,6 +436,17 @@ TEST_F(ArticlePracticeTest, FreeModeClearsTheFigures) {
   EXPECT_TRUE(p.CanRestart());
 }
 
+TEST_F(ArticlePracticeTest, FreeModeCountsKeysFromZeroWithNothingToTakeBack) {
+  ArticlePractice& p = Start("abc");
+  p.ViewKeyDown(kProcessKey, 0x1C);
+  p.ClearForFreeMode();
+  // Back in a manuscript mode, the view's next key takes back nothing from
+  // before the switch.
+  EXPECT_EQ(p.ViewKeyDown(kProcessKey, ','), KeyDownFilter::Outcome::Counted);
+  EXPECT_EQ(p.stats().keystrokes, 1);
+  EXPECT_EQ(panels_.Stats(StatsId::Keystrokes), "1");
+}
+
 }  // namespace
 }  // namespace kt
 

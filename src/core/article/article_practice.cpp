@@ -99,7 +99,7 @@ void ArticlePractice::Restarted() {
 }
 
 KeyDownFilter::Outcome ArticlePractice::ViewKeyDown(unsigned vk, unsigned flags) {
-  return run_.CountKeyDown(viewFilter_, vk, flags);
+  return run_.CountKeyDown(KeyWindow::View, vk, flags);
 }
 
 KeyDownFilter::Outcome ArticlePractice::InputBoxKeyDown(unsigned vk, unsigned flags, std::size_t textBytes) {
@@ -107,7 +107,7 @@ KeyDownFilter::Outcome ArticlePractice::InputBoxKeyDown(unsigned vk, unsigned fl
   run_.Start();
   run_.counters().singleByteTyped = static_cast<std::int32_t>(textBytes);
   RefreshCounts();
-  return run_.CountKeyDown(inputBoxFilter_, vk, flags);
+  return run_.CountKeyDown(KeyWindow::InputBox, vk, flags);
 }
 
 }  // namespace kt

@@ -82,8 +82,6 @@ class ArticlePractice : private ArticleEngineHost, private RunPolicy {
   std::string manuscriptPath_;
   ArticleTypingState typing_;
   PracticeRun run_;
-  KeyDownFilter viewFilter_;
-  KeyDownFilter inputBoxFilter_;
   std::size_t tallied_ = 0;  // typed bytes already tallied in this pass
 
   friend struct PracticeTestAccess;
