@@ -41,7 +41,7 @@ class ArticlePracticeTest : public InTempFolder {
     s.timeLimitMinutes = minutes;
     s.countLimit = count;
     manuscript_ = gbk::FromUtf8(manuscriptUtf8);
-    colours_.assign(manuscript_.size() + 1, 0);
+    colours_.assign(manuscript_.size() + 1, CharMark::None);
     practice_ = std::make_unique<ArticlePractice>(s, colours_, host_, panels_, painter_);
     practice_->SetManuscript(manuscript_);
     return *practice_;
@@ -61,7 +61,7 @@ class ArticlePracticeTest : public InTempFolder {
   }
 
   std::string manuscript_;
-  std::vector<std::uint32_t> colours_;
+  CharMarks colours_;
   FakePracticeHost host_;
   FakePanels panels_;
   FakeArticlePainter painter_;

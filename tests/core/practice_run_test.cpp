@@ -43,7 +43,7 @@ class AnyPractice {
     if (kind == Kind::Article) {
       article_ = std::make_unique<ArticlePractice>(s, colours_, host, panels, articlePainter_);
       article_->SetManuscript("abcdefgh");
-      colours_.assign(9, 0);
+      colours_.assign(9, CharMark::None);
     } else {
       drill_ = std::make_unique<DrillPractice>(s, entries_, host, panels, drillPainter_);
       std::mt19937_64 random(1);
@@ -66,7 +66,7 @@ class AnyPractice {
 
  private:
   Kind kind_;
-  std::vector<std::uint32_t> colours_;
+  CharMarks colours_;
   CodeEntryArray entries_ = {{"ab", "\xB6\xFE\xD7\xD6"}};
   FakeArticlePainter articlePainter_;
   FakeDrillPainter drillPainter_;

@@ -13,13 +13,13 @@ unsigned char ManuscriptAt(const std::string& manuscript, std::size_t i) {
   return i < manuscript.size() ? static_cast<unsigned char>(manuscript[i]) : 0;
 }
 
-void Mark(std::vector<std::uint32_t>& colours, std::size_t i, std::uint32_t colour) {
-  if (i < colours.size()) colours[i] = colour;
+void Mark(CharMarks& marks, std::size_t i, bool right) {
+  if (i < marks.size()) marks[i] = right ? CharMark::Right : CharMark::Wrong;
 }
 
 }  // namespace
 
-void ArticleTypingState::TypeCharacter(unsigned char c, PracticeStats& st, std::vector<std::uint32_t>& colours,
+void ArticleTypingState::TypeCharacter(unsigned char c, PracticeStats& st, CharMarks& marks,
                                        ArticleEngineHost& host, ArticlePainter& painter) {
   TypedText& typed = enteredText_;
   if (awaitingFirstByte_ && gbk::IsLeadByte(c)) {
@@ -34,11 +34,11 @@ void ArticleTypingState::TypeCharacter(unsigned char c, PracticeStats& st, std::
       typed.AppendDouble(full[0], full[1]);
       ++st.doubleByteTyped;
       bool right = full[0] == m && full[1] == ManuscriptAt(manuscript_, p + 1);
-      Mark(colours, p, right ? kRightColour : kWrongColour);
-      Mark(colours, p + 1, right ? kRightColour : kWrongColour);
+      Mark(marks, p, right);
+      Mark(marks, p + 1, right);
       if (!right) ++st.doubleByteErrors;
     } else {
-      Mark(colours, p, c == m ? kRightColour : kWrongColour);
+      Mark(marks, p, c == m);
       if (c != m) ++st.singleByteErrors;
       typed.AppendSingle(c);
       ++st.singleByteTyped;
@@ -51,7 +51,7 @@ void ArticleTypingState::TypeCharacter(unsigned char c, PracticeStats& st, std::
       // A double-byte character where the manuscript holds a single-byte one:
       // one byte answers one byte.
       typed.ReplacePendingLead('X');
-      Mark(colours, p, kWrongColour);
+      Mark(marks, p, false);
       ++st.singleByteTyped;
       ++st.singleByteErrors;
     } else {
@@ -59,8 +59,8 @@ void ArticleTypingState::TypeCharacter(unsigned char c, PracticeStats& st, std::
       ++st.doubleByteTyped;
       checkPos_ = static_cast<int>(p);
       bool right = typed[p] == m && typed[p + 1] == ManuscriptAt(manuscript_, p + 1);
-      Mark(colours, p, right ? kRightColour : kWrongColour);
-      Mark(colours, p + 1, right ? kRightColour : kWrongColour);
+      Mark(marks, p, right);
+      Mark(marks, p + 1, right);
       if (!right) ++st.doubleByteErrors;
     }
     if (entryMode_ != kFreeMode) painter.IncrementalRepaint();
@@ -69,7 +69,7 @@ void ArticleTypingState::TypeCharacter(unsigned char c, PracticeStats& st, std::
   host.RefreshCounts();
 }
 
-void ArticleTypingState::TakeBack(PracticeStats& st, const std::vector<std::uint32_t>& colours, ArticleEngineHost& host,
+void ArticleTypingState::TakeBack(PracticeStats& st, const CharMarks& marks, ArticleEngineHost& host,
                                   ArticlePainter& painter) {
   TypedText& typed = enteredText_;
   const std::size_t L = typed.size();
@@ -81,7 +81,7 @@ void ArticleTypingState::TakeBack(PracticeStats& st, const std::vector<std::uint
     // An 'X' that stands for a double-byte character typed where a single
     // one belongs was counted wrong even where the manuscript holds an X;
     // its mark says so.
-    const bool markedWrong = L - 1 < colours.size() && colours[L - 1] == kWrongColour;
+    const bool markedWrong = L - 1 < marks.size() && marks[L - 1] == CharMark::Wrong;
     if (typed[L - 1] != ManuscriptAt(manuscript_, L - 1) || markedWrong) --st.singleByteErrors;
     --st.singleByteTyped;
   }
@@ -97,7 +97,7 @@ void ArticleTypingState::ResetPass() {
   dropOrphanSecondByte_ = false;
 }
 
-void ArticleTypingState::OnChar(unsigned char c, PracticeStats& st, std::vector<std::uint32_t>& colours,
+void ArticleTypingState::OnChar(unsigned char c, PracticeStats& st, CharMarks& marks,
                                 ArticleEngineHost& host, ArticlePainter& painter) {
   if (!host.AcceptsInput()) return;
 
@@ -115,7 +115,7 @@ void ArticleTypingState::OnChar(unsigned char c, PracticeStats& st, std::vector<
 
   if (enteredText_.size() < manuscript_.size() && c >= 0x20) {
     host.StartPractice();
-    TypeCharacter(c, st, colours, host, painter);
+    TypeCharacter(c, st, marks, host, painter);
   }
 
   if (enteredText_.size() >= manuscript_.size()) {
@@ -129,7 +129,7 @@ void ArticleTypingState::OnChar(unsigned char c, PracticeStats& st, std::vector<
     }
   }
 
-  if (c == kBackspace && !enteredText_.empty()) TakeBack(st, colours, host, painter);
+  if (c == kBackspace && !enteredText_.empty()) TakeBack(st, marks, host, painter);
 }
 
 }  // namespace kt

@@ -5,8 +5,8 @@
 
 namespace kt {
 
-ArticlePractice::ArticlePractice(const PracticeSettings& settings, std::vector<std::uint32_t>& charColours,
-                                 PracticeHost& host, PanelSink& panels, ArticlePainter& painter)
+ArticlePractice::ArticlePractice(const PracticeSettings& settings, CharMarks& charColours, PracticeHost& host,
+                                 PanelSink& panels, ArticlePainter& painter)
     : charColours_(charColours),
       host_(host),
       painter_(painter),
@@ -41,7 +41,7 @@ void ArticlePractice::TallyTyped() {
   if (typed.size() <= p || !run_.IsRunning()) return;
   const std::string& m = typing_.manuscript();
   const std::size_t width = p < m.size() && gbk::IsLeadByte(static_cast<unsigned char>(m[p])) ? 2 : 1;
-  const bool right = !(p < charColours_.size() && charColours_[p] == kWrongColour);
+  const bool right = !(p < charColours_.size() && charColours_[p] == CharMark::Wrong);
   run_.recorder().Checked(p, std::string_view(m).substr(p, width), {}, std::string_view(typed.bytes()).substr(p),
                           right);
 }

@@ -15,7 +15,7 @@ namespace kt {
 
 class ArticlePractice : private ArticleEngineHost, private RunPolicy {
  public:
-  ArticlePractice(const PracticeSettings& settings, std::vector<std::uint32_t>& charColours, PracticeHost& host,
+  ArticlePractice(const PracticeSettings& settings, CharMarks& charColours, PracticeHost& host,
                   PanelSink& panels, ArticlePainter& painter);
 
   // One character byte as a character message delivers it.
@@ -76,7 +76,7 @@ class ArticlePractice : private ArticleEngineHost, private RunPolicy {
   // Tallies the character the last keystroke completed, if any.
   void TallyTyped();
 
-  std::vector<std::uint32_t>& charColours_;
+  CharMarks& charColours_;
   PracticeHost& host_;
   ArticlePainter& painter_;
   std::string manuscriptPath_;

@@ -1,6 +1,5 @@
 #include "material/kt_doc.h"
 
-#include "article/article_engine.h"
 #include "material/manuscript.h"
 #include "material/manuscript_file.h"
 #include "material/title.h"
@@ -14,7 +13,7 @@ void CKtDoc::NormaliseManuscript(std::string_view raw) {
   manuscriptText = kt::NormaliseManuscript(raw);
   // A text typed before the manuscript changed (Ctrl+N during a run) shows on
   // the view's grey until it is typed again.
-  charColours.assign(manuscriptText.size() + 1, kRightColour);
+  charColours.assign(manuscriptText.size() + 1, CharMark::None);
 }
 
 void CKtDoc::ReadManuscript(std::string_view raw) {

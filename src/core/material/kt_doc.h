@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "article/char_mark.h"
 #include "material/code_tables.h"
 #include "setup/practice_settings.h"
 
@@ -54,7 +55,7 @@ class CKtDoc {
   const std::string& Title() const { return title_; }
 
   // Replaces manuscriptText with the normalised form of raw and sizes
-  // charColours for it: one slot per byte plus one.
+  // charColours for it: one unmarked slot per byte plus one.
   void NormaliseManuscript(std::string_view raw);
 
   // Takes the whole content of a manuscript file in any common encoding:
@@ -72,7 +73,7 @@ class CKtDoc {
 
   std::int32_t readSize = 0;
   std::string manuscriptText;
-  std::vector<std::uint32_t> charColours;  // empty stands for "none"
+  CharMarks charColours;  // the marks of the typed characters; empty stands for "none"
   CodeEntryArray codeEntries;
 
  private:
