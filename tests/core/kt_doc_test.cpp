@@ -53,7 +53,7 @@ TEST_F(DocTest, LoadsAndNormalisesTheManuscript) {
   Write("test.txt", "a b,c\r\nd");
   CKtDoc doc(settings_, host_);
   ASSERT_TRUE(doc.OnNewDocument());
-  EXPECT_EQ(doc.manuscriptText,
+  EXPECT_EQ(*doc.manuscriptText,
             "a\xA1\xA1"
             "b\xA3\xAC"
             "cd");
@@ -66,7 +66,7 @@ TEST_F(DocTest, EmptyFileGivesOneColourSlot) {
   Write("test.txt", "");
   CKtDoc doc(settings_, host_);
   ASSERT_TRUE(doc.OnNewDocument());
-  EXPECT_EQ(doc.manuscriptText, "");
+  EXPECT_EQ(*doc.manuscriptText, "");
   EXPECT_EQ(doc.charColours.size(), 1u);
 }
 
@@ -89,7 +89,7 @@ TEST_F(DocTest, MissingManuscriptAsksForOne) {
     EXPECT_EQ(doc.OnNewDocument(), c.result) << c.name;
     EXPECT_EQ(host.messages, std::vector<std::string>{"请选择一个练习文稿"}) << c.name;
     EXPECT_EQ(host.dialogs, 1) << c.name;
-    EXPECT_EQ(doc.manuscriptText, c.text) << c.name;
+    EXPECT_EQ(*doc.manuscriptText, c.text) << c.name;
   }
 }
 
@@ -123,7 +123,7 @@ TEST_F(DocTest, OversizedManuscriptIsRefusedByName) {
     EXPECT_NE(host.messages[0].find("64 MiB"), std::string::npos) << c.name;
     EXPECT_EQ(host.messages[1], "请选择一个练习文稿") << c.name;
     EXPECT_EQ(host.dialogs, 1) << c.name;
-    EXPECT_EQ(doc.manuscriptText, c.text) << c.name;
+    EXPECT_EQ(*doc.manuscriptText, c.text) << c.name;
     EXPECT_EQ(doc.charColours.empty(), c.text.empty()) << c.name;
   }
 }
@@ -132,7 +132,7 @@ TEST_F(DocTest, FreeModeOpensNothing) {
   settings_.entryMode = kFreeMode;
   CKtDoc doc(settings_, host_);
   ASSERT_TRUE(doc.OnNewDocument());
-  EXPECT_EQ(doc.manuscriptText, "");
+  EXPECT_EQ(*doc.manuscriptText, "");
   EXPECT_TRUE(doc.charColours.empty());
   EXPECT_TRUE(host_.messages.empty());
   EXPECT_EQ(host_.dialogs, 0);
@@ -147,11 +147,11 @@ TEST_F(DocTest, ChooseManuscriptLoadsAndRetitles) {
   host_.answers = {std::nullopt, (fs::current_path() / "none.txt").string(), chosen};
   doc.OnChooseManuscript();  // cancelled
   doc.OnChooseManuscript();  // unopenable
-  EXPECT_EQ(doc.manuscriptText, "abc");
+  EXPECT_EQ(*doc.manuscriptText, "abc");
   EXPECT_EQ(host_.updates, 0);
   EXPECT_TRUE(host_.messages.empty());
   doc.OnChooseManuscript();
-  EXPECT_EQ(doc.manuscriptText, "de");
+  EXPECT_EQ(*doc.manuscriptText, "de");
   EXPECT_EQ(doc.charColours.size(), 3u);
   EXPECT_EQ(host_.updates, 1);
   EXPECT_EQ(host_.title, "Orvel打字练习-" + chosen);
@@ -186,11 +186,11 @@ TEST_P(EntryModeTest, AsksForAManuscriptOnlyWhenThereIsNone) {
   ASSERT_EQ(host_.fileErrors.size(), c.fileError ? 1u : 0u);
   if (c.fileError) EXPECT_NE(host_.fileErrors[0].find(c.answer), std::string::npos) << host_.fileErrors[0];
   EXPECT_TRUE(host_.messages.empty());
-  EXPECT_EQ(doc.manuscriptText, c.manuscript);
+  EXPECT_EQ(*doc.manuscriptText, c.manuscript);
   // A manuscript loaded here reaches the views; the title stays.
   const bool loaded = c.dialogs == 1 && c.expectedMode != kFreeMode;
   EXPECT_EQ(host_.updates, loaded ? 1 : 0);
-  if (loaded) EXPECT_EQ(doc.charColours.size(), doc.manuscriptText.size() + 1);
+  if (loaded) EXPECT_EQ(doc.charColours.size(), doc.manuscriptText->size() + 1);
   EXPECT_EQ(host_.title, title);
 }
 

@@ -28,12 +28,12 @@ void ArticleTypingState::TypeCharacter(unsigned char c, PracticeStats& st, CharM
   } else if (awaitingFirstByte_) {
     const std::size_t p = typed.size();
     checkPos_ = static_cast<int>(p);
-    const unsigned char m = ManuscriptAt(manuscript_, p);
+    const unsigned char m = ManuscriptAt(*manuscript_, p);
     if (gbk::IsLeadByte(m)) {
       auto full = gbk::FullWidthOf(c);
       typed.AppendDouble(full[0], full[1]);
       ++st.doubleByteTyped;
-      bool right = full[0] == m && full[1] == ManuscriptAt(manuscript_, p + 1);
+      bool right = full[0] == m && full[1] == ManuscriptAt(*manuscript_, p + 1);
       Mark(marks, p, right);
       Mark(marks, p + 1, right);
       if (!right) ++st.doubleByteErrors;
@@ -46,7 +46,7 @@ void ArticleTypingState::TypeCharacter(unsigned char c, PracticeStats& st, CharM
     if (entryMode_ != kFreeMode) painter.IncrementalRepaint();
   } else {
     const std::size_t p = typed.size() - 1;
-    const unsigned char m = ManuscriptAt(manuscript_, p);
+    const unsigned char m = ManuscriptAt(*manuscript_, p);
     if (!gbk::IsLeadByte(m)) {
       // A double-byte character where the manuscript holds a single-byte one:
       // one byte answers one byte.
@@ -58,7 +58,7 @@ void ArticleTypingState::TypeCharacter(unsigned char c, PracticeStats& st, CharM
       typed.CompletePendingLead(c);
       ++st.doubleByteTyped;
       checkPos_ = static_cast<int>(p);
-      bool right = typed[p] == m && typed[p + 1] == ManuscriptAt(manuscript_, p + 1);
+      bool right = typed[p] == m && typed[p + 1] == ManuscriptAt(*manuscript_, p + 1);
       Mark(marks, p, right);
       Mark(marks, p + 1, right);
       if (!right) ++st.doubleByteErrors;
@@ -74,7 +74,7 @@ void ArticleTypingState::TakeBack(PracticeStats& st, const CharMarks& marks, Art
   TypedText& typed = enteredText_;
   const std::size_t L = typed.size();
   if (typed.EndsWithDoubleByte()) {
-    if (typed[L - 1] != ManuscriptAt(manuscript_, L - 1) || typed[L - 2] != ManuscriptAt(manuscript_, L - 2))
+    if (typed[L - 1] != ManuscriptAt(*manuscript_, L - 1) || typed[L - 2] != ManuscriptAt(*manuscript_, L - 2))
       --st.doubleByteErrors;
     --st.doubleByteTyped;
   } else {
@@ -82,7 +82,7 @@ void ArticleTypingState::TakeBack(PracticeStats& st, const CharMarks& marks, Art
     // one belongs was counted wrong even where the manuscript holds an X;
     // its mark says so.
     const bool markedWrong = L - 1 < marks.size() && marks[L - 1] == CharMark::Wrong;
-    if (typed[L - 1] != ManuscriptAt(manuscript_, L - 1) || markedWrong) --st.singleByteErrors;
+    if (typed[L - 1] != ManuscriptAt(*manuscript_, L - 1) || markedWrong) --st.singleByteErrors;
     --st.singleByteTyped;
   }
   typed.RemoveLastCharacter();
@@ -113,12 +113,12 @@ void ArticleTypingState::OnChar(unsigned char c, PracticeStats& st, CharMarks& m
     return;
   }
 
-  if (enteredText_.size() < manuscript_.size() && c >= 0x20) {
+  if (enteredText_.size() < manuscript_->size() && c >= 0x20) {
     host.StartPractice();
     TypeCharacter(c, st, marks, host, painter);
   }
 
-  if (enteredText_.size() >= manuscript_.size()) {
+  if (enteredText_.size() >= manuscript_->size()) {
     if (loopPractice_) {
       const bool secondByteDue = !awaitingFirstByte_;
       ResetPass();

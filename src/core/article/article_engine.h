@@ -9,6 +9,7 @@
 
 #include "article/char_mark.h"
 #include "article/typed_text.h"
+#include "material/manuscript.h"
 #include "practice/practice_stats.h"
 
 namespace kt {
@@ -51,18 +52,23 @@ class ArticlePainter {
 class ArticleTypingState {
  public:
   ArticleTypingState() = default;
-  ArticleTypingState(std::string manuscript, bool loopPractice, int entryMode)
+  ArticleTypingState(SharedText manuscript, bool loopPractice, int entryMode)
       : entryMode_(entryMode), manuscript_(std::move(manuscript)), loopPractice_(loopPractice) {}
+  ArticleTypingState(std::string manuscript, bool loopPractice, int entryMode)
+      : ArticleTypingState(ShareText(std::move(manuscript)), loopPractice, entryMode) {}
 
   int entryMode() const { return entryMode_; }
-  const std::string& manuscript() const { return manuscript_; }
+  const std::string& manuscript() const { return *manuscript_; }
+  const SharedText& sharedManuscript() const { return manuscript_; }
   const TypedText& enteredText() const { return enteredText_; }
   bool awaitingFirstByte() const { return awaitingFirstByte_; }
   int checkPos() const { return checkPos_; }
   bool loopPractice() const { return loopPractice_; }
 
   void SetEntryMode(int mode) { entryMode_ = mode; }
-  void SetManuscript(std::string manuscript) { manuscript_ = std::move(manuscript); }
+  // The text is the document's, read where it stands.
+  void SetManuscript(SharedText manuscript) { manuscript_ = std::move(manuscript); }
+  void SetManuscript(std::string manuscript) { manuscript_ = ShareText(std::move(manuscript)); }
   void SetLoopPractice(bool loop) { loopPractice_ = loop; }
   // Empties the typed text for a new pass or a restart.
   void ResetPass();
@@ -77,7 +83,7 @@ class ArticleTypingState {
   void TakeBack(PracticeStats& st, const CharMarks& marks, ArticleEngineHost& host, ArticlePainter& painter);
 
   int entryMode_ = 0;
-  std::string manuscript_;
+  SharedText manuscript_ = ShareText({});  // never null
   TypedText enteredText_;
   bool awaitingFirstByte_ = true;
   int checkPos_ = 0;

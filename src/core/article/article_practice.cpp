@@ -11,7 +11,7 @@ ArticlePractice::ArticlePractice(const PracticeSettings& settings, CharMarks& ch
       host_(host),
       painter_(painter),
       manuscriptPath_(settings.manuscriptPath),
-      typing_({}, true, settings.entryMode),
+      typing_(std::string(), true, settings.entryMode),
       run_(host, panels, *this, {.restartUntilStart = true},
            {settings.timeLimitMinutes, settings.countLimit, settings.limitKind}) {}
 

@@ -30,6 +30,7 @@ class ArticlePractice : private ArticleEngineHost, private RunPolicy {
   void SetLimits(const PracticeLimits& limits) { run_.SetLimits(limits); }
 
   // The manuscript to type and the entry mode it is shown in.
+  void SetManuscript(SharedText manuscript) { typing_.SetManuscript(std::move(manuscript)); }
   void SetManuscript(std::string manuscript) { typing_.SetManuscript(std::move(manuscript)); }
   void SetEntryMode(int mode) { typing_.SetEntryMode(mode); }
 

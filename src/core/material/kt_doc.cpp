@@ -9,16 +9,21 @@ namespace kt {
 
 CKtDoc::CKtDoc(const PracticeSettings& settings, DocumentHost& host) : settings_(settings), host_(host) {}
 
-void CKtDoc::NormaliseManuscript(std::string_view raw) {
-  manuscriptText = kt::NormaliseManuscript(raw);
+void CKtDoc::SetManuscriptText(std::string text) {
   // A text typed before the manuscript changed (Ctrl+N during a run) shows on
-  // the view's grey until it is typed again.
-  charColours.assign(manuscriptText.size() + 1, CharMark::None);
+  // the view's grey until it is typed again. The old marks go first, so that
+  // the old and the new ones are not held at once.
+  charColours = CharMarks();
+  charColours.assign(text.size() + 1, CharMark::None);
+  manuscriptText = ShareText(std::move(text));
 }
 
-void CKtDoc::ReadManuscript(std::string_view raw) {
-  const DecodedManuscript decoded = DecodeManuscript(raw);
-  NormaliseManuscript(decoded.gbk);
+void CKtDoc::NormaliseManuscript(std::string_view raw) { SetManuscriptText(kt::NormaliseManuscript(raw)); }
+
+void CKtDoc::ReadManuscript(std::string raw) {
+  DecodedManuscript decoded = DecodeManuscriptBytes(std::move(raw));
+  NormaliseManuscriptInPlace(decoded.gbk);
+  SetManuscriptText(std::move(decoded.gbk));
   host_.ShowNotice(DecodingNotice(decoded));
 }
 
@@ -35,7 +40,7 @@ CKtDoc::LoadResult CKtDoc::Load(const std::string& path, Failures failures) {
     return notOpened ? LoadResult::NotOpened : LoadResult::Failed;
   }
   readSize = static_cast<std::int32_t>(read.bytes.size() + 1);
-  ReadManuscript(read.bytes);
+  ReadManuscript(std::move(read.bytes));
   return LoadResult::Loaded;
 }
 
@@ -49,8 +54,8 @@ bool CKtDoc::OnNewDocument() {
     return !codeEntries.empty();
   }
   if (settings_.entryMode == kFreeMode) {
-    manuscriptText.clear();
-    charColours.clear();
+    manuscriptText = ShareText({});
+    charColours = CharMarks();
     return true;
   }
   // A manuscript that cannot be read (too large, a read error) was named in
@@ -71,7 +76,7 @@ void CKtDoc::OnChooseManuscript() {
 }
 
 int CKtDoc::EntryModeFor(int mode) {
-  if (mode == kFreeMode || !manuscriptText.empty()) return mode;
+  if (mode == kFreeMode || !manuscriptText->empty()) return mode;
   std::optional<std::string> chosen = host_.AskForManuscriptFile();
   if (!chosen || Load(*chosen, Failures::FileError) != LoadResult::Loaded) return kFreeMode;
   host_.UpdateAllViews();

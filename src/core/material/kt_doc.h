@@ -9,6 +9,7 @@
 
 #include "article/char_mark.h"
 #include "material/code_tables.h"
+#include "material/manuscript.h"
 #include "setup/practice_settings.h"
 
 namespace kt {
@@ -60,8 +61,9 @@ class CKtDoc {
 
   // Takes the whole content of a manuscript file in any common encoding:
   // converts it to GBK, normalises it and tells the host what the
-  // conversion had to replace.
-  void ReadManuscript(std::string_view raw);
+  // conversion had to replace. Text that needs no conversion is normalised
+  // where it stands, without a copy.
+  void ReadManuscript(std::string raw);
 
   // Reads the manuscript file at path. Returns false, with the material
   // unchanged, when the file cannot be opened (quietly) or read (with a
@@ -72,7 +74,9 @@ class CKtDoc {
   bool LoadCodeTables(bool level1, bool level2, bool fullCode, bool twoChar, bool threeChar, bool multiChar);
 
   std::int32_t readSize = 0;
-  std::string manuscriptText;
+  // The normalised manuscript, read by the article view without a copy;
+  // never null, empty at construction, in free mode and in the drill.
+  SharedText manuscriptText = ShareText({});
   CharMarks charColours;  // the marks of the typed characters; empty stands for "none"
   CodeEntryArray codeEntries;
 
@@ -82,6 +86,8 @@ class CKtDoc {
   // that cannot be read, or as the file error for both.
   enum class Failures { Message, FileError };
   LoadResult Load(const std::string& path, Failures failures);
+  // The new manuscript, with one unmarked slot per byte plus one.
+  void SetManuscriptText(std::string text);
 
   const PracticeSettings settings_;  // fixed for the whole run
   DocumentHost& host_;

@@ -42,7 +42,7 @@ void CKtView::OnInitialUpdate() { OnUpdate(); }
 
 void CKtView::OnUpdate() {
   practice_.SetManuscript(doc_.manuscriptText);
-  codingHint_->SetManuscript(practice_.manuscript());
+  codingHint_->SetManuscript(doc_.manuscriptText);
   if (practice_.entryMode() != kFreeMode) RebuildRows();
   UpdateComparisonScrollSizes();
   viewport()->update();
