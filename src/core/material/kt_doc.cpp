@@ -6,6 +6,29 @@
 #include "text/manuscript_encoding.h"
 
 namespace kt {
+namespace {
+
+// Converts a file's bytes to GBK and normalises them, where they stand when
+// they need no conversion.
+void PrepareText(std::string raw, PreparedManuscript& prepared) {
+  DecodedManuscript decoded = DecodeManuscriptBytes(std::move(raw));
+  NormaliseManuscriptInPlace(decoded.gbk);
+  prepared.text = std::move(decoded.gbk);
+  prepared.notice = DecodingNotice(decoded);
+}
+
+}  // namespace
+
+PreparedManuscript PrepareManuscript(const std::string& path, const std::atomic<bool>& cancel) {
+  PreparedManuscript prepared;
+  prepared.read = ReadMaterialFile(path, true);
+  prepared.cancelled = cancel;
+  if (prepared.read.status != FileRead::Ok || prepared.cancelled) return prepared;
+  prepared.readSize = static_cast<std::int32_t>(prepared.read.bytes.size() + 1);
+  PrepareText(std::move(prepared.read.bytes), prepared);
+  prepared.cancelled = cancel;
+  return prepared;
+}
 
 CKtDoc::CKtDoc(const PracticeSettings& settings, DocumentHost& host) : settings_(settings), host_(host) {}
 
@@ -14,23 +37,26 @@ void CKtDoc::SetManuscriptText(std::string text) {
   // the view's grey until it is typed again. The old marks go first, so that
   // the old and the new ones are not held at once.
   charColours = CharMarks();
-  charColours.assign(text.size() + 1, CharMark::None);
+  charColours = CharMarks(text.size() + 1);
   manuscriptText = ShareText(std::move(text));
 }
 
 void CKtDoc::NormaliseManuscript(std::string_view raw) { SetManuscriptText(kt::NormaliseManuscript(raw)); }
 
 void CKtDoc::ReadManuscript(std::string raw) {
-  DecodedManuscript decoded = DecodeManuscriptBytes(std::move(raw));
-  NormaliseManuscriptInPlace(decoded.gbk);
-  SetManuscriptText(std::move(decoded.gbk));
-  host_.ShowNotice(DecodingNotice(decoded));
+  PreparedManuscript prepared;
+  PrepareText(std::move(raw), prepared);
+  SetManuscriptText(std::move(prepared.text));
+  host_.ShowNotice(prepared.notice);
 }
 
 CKtDoc::LoadResult CKtDoc::LoadManuscriptFile(const std::string& path) { return Load(path, Failures::Message); }
 
 CKtDoc::LoadResult CKtDoc::Load(const std::string& path, Failures failures) {
-  FileRead read = ReadMaterialFile(path);
+  PreparedManuscript prepared = host_.RunManuscriptLoad(
+      [&path](const std::atomic<bool>& cancel) { return PrepareManuscript(path, cancel); });
+  if (prepared.cancelled) return LoadResult::Cancelled;
+  const FileRead& read = prepared.read;
   if (read.status != FileRead::Ok) {
     const bool notOpened = read.status == FileRead::NotOpened;
     if (failures == Failures::FileError)
@@ -39,8 +65,9 @@ CKtDoc::LoadResult CKtDoc::Load(const std::string& path, Failures failures) {
       host_.ShowMessage(DescribeReadFailure(path, read));
     return notOpened ? LoadResult::NotOpened : LoadResult::Failed;
   }
-  readSize = static_cast<std::int32_t>(read.bytes.size() + 1);
-  ReadManuscript(std::move(read.bytes));
+  readSize = prepared.readSize;
+  SetManuscriptText(std::move(prepared.text));
+  host_.ShowNotice(prepared.notice);
   return LoadResult::Loaded;
 }
 
@@ -59,12 +86,15 @@ bool CKtDoc::OnNewDocument() {
     return true;
   }
   // A manuscript that cannot be read (too large, a read error) was named in
-  // a message; like a missing one it is replaced from the file dialog.
-  if (LoadManuscriptFile(settings_.manuscriptPath) == LoadResult::Loaded) return true;
+  // a message; like a missing one it is replaced from the file dialog. A
+  // cancelled load, like a cancelled dialog, goes on with the material as it is.
+  const LoadResult result = LoadManuscriptFile(settings_.manuscriptPath);
+  if (result == LoadResult::Loaded || result == LoadResult::Cancelled) return true;
   host_.ShowMessage("请选择一个练习文稿");
   std::optional<std::string> chosen = host_.AskForManuscriptFile();
-  if (!chosen) return true;  // go on with the material as it is
-  return LoadManuscriptFile(*chosen) == LoadResult::Loaded;
+  if (!chosen) return true;
+  const LoadResult chosenResult = LoadManuscriptFile(*chosen);
+  return chosenResult == LoadResult::Loaded || chosenResult == LoadResult::Cancelled;
 }
 
 void CKtDoc::OnChooseManuscript() {

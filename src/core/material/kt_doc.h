@@ -2,7 +2,9 @@
 // The one practice document: the manuscript with its colour slots, or the
 // drill's code-table entries, loaded according to the practice settings.
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,9 +12,25 @@
 #include "article/char_mark.h"
 #include "material/code_tables.h"
 #include "material/manuscript.h"
+#include "material/manuscript_file.h"
 #include "setup/practice_settings.h"
 
 namespace kt {
+
+// A manuscript file read and made ready apart from the document: the part of
+// a load that may run away from the window's thread and be given up between
+// its steps.
+struct PreparedManuscript {
+  FileRead read;  // its status and reason; its bytes have gone into text
+  bool cancelled = false;
+  std::int32_t readSize = 0;
+  std::string text;    // normalised GBK
+  std::string notice;  // what the conversion had to replace (UTF-8)
+};
+// Reads, converts and normalises the file at path; stops with cancelled
+// set at the first step after cancel is set.
+PreparedManuscript PrepareManuscript(const std::string& path, const std::atomic<bool>& cancel);
+using ManuscriptLoad = std::function<PreparedManuscript(const std::atomic<bool>& cancel)>;
 
 // What the document asks of the platform.
 class DocumentHost {
@@ -34,6 +52,13 @@ class DocumentHost {
   // A one-line notice about the material just loaded (UTF-8); empty takes
   // the last one away.
   virtual void ShowNotice(const std::string& text) = 0;
+  // Runs a manuscript load, which takes a while for a large file; the
+  // platform may offer to cancel it (setting cancel, or cancelled in the
+  // result). Here it runs at once.
+  virtual PreparedManuscript RunManuscriptLoad(const ManuscriptLoad& load) {
+    const std::atomic<bool> never{false};
+    return load(never);
+  }
 };
 
 class CKtDoc {
@@ -65,10 +90,10 @@ class CKtDoc {
   // where it stands, without a copy.
   void ReadManuscript(std::string raw);
 
-  // Reads the manuscript file at path. Returns false, with the material
-  // unchanged, when the file cannot be opened (quietly) or read (with a
-  // message naming it).
-  enum class LoadResult { Loaded, NotOpened, Failed };
+  // Reads the manuscript file at path. The material stays unchanged when
+  // the file cannot be opened (quietly) or read (with a message naming it),
+  // or when the user cancelled the load.
+  enum class LoadResult { Loaded, NotOpened, Failed, Cancelled };
   LoadResult LoadManuscriptFile(const std::string& path);
 
   bool LoadCodeTables(bool level1, bool level2, bool fullCode, bool twoChar, bool threeChar, bool multiChar);

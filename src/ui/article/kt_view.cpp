@@ -43,7 +43,10 @@ void CKtView::OnInitialUpdate() { OnUpdate(); }
 void CKtView::OnUpdate() {
   practice_.SetManuscript(doc_.manuscriptText);
   codingHint_->SetManuscript(doc_.manuscriptText);
-  if (practice_.entryMode() != kFreeMode) RebuildRows();
+  // Before its first layout (at start-up, before the window is shown at its
+  // size) the view has no width to lay the rows out for: the first layout
+  // builds them, once.
+  if (practice_.entryMode() != kFreeMode && laidOut_) RebuildRows();
   UpdateComparisonScrollSizes();
   viewport()->update();
 }
@@ -54,6 +57,7 @@ void CKtView::ApplyLayout() {
   rowScrollBar_->setGeometry(size.width() - kRowScrollBarWidth, 0, kRowScrollBarWidth, size.height());
   inputBox_->setGeometry(0, 0, size.width(), size.height());
   layout_ = ComputeLayout(practice_.entryMode(), size.width(), size.height());
+  laidOut_ = true;
   if (practice_.entryMode() != kFreeMode && rowsBuiltFor_ != layout_.charsPerRow) RebuildRows();
   UpdatePagerCounts();
   UpdateComparisonScrollSizes();
