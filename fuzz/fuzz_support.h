@@ -130,7 +130,8 @@ class CheckedPanels : public kt::PanelSink {
  public:
   void SetPanelText(kt::Panel panel, int /*id*/, const std::string& text) override {
     Check(text.find("nan") == std::string::npos && text.find("inf") == std::string::npos, "panel figure not a number");
-    if (panel != kt::Panel::Remain) Check(text.find('-') == std::string::npos, "negative speed, count or time on a panel");
+    if (panel != kt::Panel::Remain)
+      Check(text.find('-') == std::string::npos, "negative speed, count or time on a panel");
   }
 };
 

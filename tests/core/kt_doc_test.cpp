@@ -218,7 +218,9 @@ TEST_F(DocTest, APreparedManuscriptStopsAtTheFirstStepAfterCancel) {
   const std::atomic<bool> no{false}, yes{true};
   const PreparedManuscript whole = PrepareManuscript("test.txt", no);
   EXPECT_FALSE(whole.cancelled);
-  EXPECT_EQ(whole.text, "a\xA1\xA1" "b");
+  EXPECT_EQ(whole.text,
+            "a\xA1\xA1"
+            "b");
   EXPECT_EQ(whole.readSize, 6);
   const PreparedManuscript given = PrepareManuscript("test.txt", yes);
   EXPECT_TRUE(given.cancelled);

@@ -26,7 +26,10 @@ TEST(NormaliseManuscript, Rules) {
       // Widened bytes at both ends, side by side and after dropped line ends.
       {" ,", "\xA1\xA1\xA3\xAC"},
       {"\r\n \r\n", "\xA1\xA1"},
-      {"a,,b  \n,c", "a\xA3\xAC\xA3\xAC" "b\xA1\xA1\xA1\xA1\xA3\xAC" "c"},
+      {"a,,b  \n,c",
+       "a\xA3\xAC\xA3\xAC"
+       "b\xA1\xA1\xA1\xA1\xA3\xAC"
+       "c"},
       {std::string("\r, \0 ,", 6), "\xA3\xAC\xA1\xA1"},
   };
   for (const auto& c : cases) {

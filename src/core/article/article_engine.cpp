@@ -19,8 +19,8 @@ void Mark(CharMarks& marks, std::size_t i, bool right) {
 
 }  // namespace
 
-void ArticleTypingState::TypeCharacter(unsigned char c, PracticeStats& st, CharMarks& marks,
-                                       ArticleEngineHost& host, ArticlePainter& painter) {
+void ArticleTypingState::TypeCharacter(unsigned char c, PracticeStats& st, CharMarks& marks, ArticleEngineHost& host,
+                                       ArticlePainter& painter) {
   TypedText& typed = enteredText_;
   if (awaitingFirstByte_ && gbk::IsLeadByte(c)) {
     typed.AppendPendingLead(c);
@@ -97,8 +97,8 @@ void ArticleTypingState::ResetPass() {
   dropOrphanSecondByte_ = false;
 }
 
-void ArticleTypingState::OnChar(unsigned char c, PracticeStats& st, CharMarks& marks,
-                                ArticleEngineHost& host, ArticlePainter& painter) {
+void ArticleTypingState::OnChar(unsigned char c, PracticeStats& st, CharMarks& marks, ArticleEngineHost& host,
+                                ArticlePainter& painter) {
   if (!host.AcceptsInput()) return;
 
   if (dropOrphanSecondByte_) {

@@ -75,7 +75,8 @@ class ArticleTypingState {
 
   // Handles one character byte. marks has one slot per manuscript byte
   // plus one; slots outside it are never written.
-  void OnChar(unsigned char c, PracticeStats& stats, CharMarks& marks, ArticleEngineHost& host, ArticlePainter& painter);
+  void OnChar(unsigned char c, PracticeStats& stats, CharMarks& marks, ArticleEngineHost& host,
+              ArticlePainter& painter);
 
  private:
   void TypeCharacter(unsigned char c, PracticeStats& st, CharMarks& marks, ArticleEngineHost& host,

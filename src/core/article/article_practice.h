@@ -15,8 +15,8 @@ namespace kt {
 
 class ArticlePractice : private ArticleEngineHost, private RunPolicy {
  public:
-  ArticlePractice(const PracticeSettings& settings, CharMarks& charColours, PracticeHost& host,
-                  PanelSink& panels, ArticlePainter& painter);
+  ArticlePractice(const PracticeSettings& settings, CharMarks& charColours, PracticeHost& host, PanelSink& panels,
+                  ArticlePainter& painter);
 
   // One character byte as a character message delivers it.
   void OnChar(unsigned char c);

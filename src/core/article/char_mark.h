@@ -13,7 +13,7 @@
 namespace kt {
 
 enum class CharMark : std::uint8_t {
-  None,   // nothing typed there yet in this manuscript
+  None,  // nothing typed there yet in this manuscript
   Right,
   Wrong,
 };

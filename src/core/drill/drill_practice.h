@@ -59,7 +59,9 @@ class DrillPractice : private RunPolicy {
   void NewSequence(std::mt19937_64& random);
 
   void OnChar(unsigned char c);
-  KeyDownFilter::Outcome OnKeyDown(unsigned vk, unsigned flags) { return run_.CountKeyDown(KeyWindow::View, vk, flags); }
+  KeyDownFilter::Outcome OnKeyDown(unsigned vk, unsigned flags) {
+    return run_.CountKeyDown(KeyWindow::View, vk, flags);
+  }
   void OnTimer() { run_.Tick(); }
   // The stop command: asks first while the run is going on.
   void StopPractice() { run_.Stop(); }

@@ -53,8 +53,8 @@ void CKtDoc::ReadManuscript(std::string raw) {
 CKtDoc::LoadResult CKtDoc::LoadManuscriptFile(const std::string& path) { return Load(path, Failures::Message); }
 
 CKtDoc::LoadResult CKtDoc::Load(const std::string& path, Failures failures) {
-  PreparedManuscript prepared = host_.RunManuscriptLoad(
-      [&path](const std::atomic<bool>& cancel) { return PrepareManuscript(path, cancel); });
+  PreparedManuscript prepared =
+      host_.RunManuscriptLoad([&path](const std::atomic<bool>& cancel) { return PrepareManuscript(path, cancel); });
   if (prepared.cancelled) return LoadResult::Cancelled;
   const FileRead& read = prepared.read;
   if (read.status != FileRead::Ok) {
