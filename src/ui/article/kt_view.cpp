@@ -45,8 +45,11 @@ void CKtView::OnUpdate() {
   codingHint_->SetManuscript(doc_.manuscriptText);
   // Before its first layout (at start-up, before the window is shown at its
   // size) the view has no width to lay the rows out for: the first layout
-  // builds them, once.
-  if (practice_.entryMode() != kFreeMode && laidOut_) RebuildRows();
+  // builds them, once. Rows not built now are built by the next layout.
+  if (practice_.entryMode() != kFreeMode && laidOut_)
+    RebuildRows();
+  else
+    rowsBuiltFor_ = -1;
   UpdateComparisonScrollSizes();
   viewport()->update();
 }
