@@ -83,6 +83,8 @@ class BestKeying {
  public:
   BestKeying() = default;
   BestKeying(const KeyingTable& table, std::string_view gbkText);
+  // The text must outlive the keying: not a temporary.
+  BestKeying(const KeyingTable& table, std::string&& gbkText) = delete;
 
   std::size_t characters() const { return steps_.size(); }
   // Keys of the best keying of the whole text, and per character.
