@@ -74,7 +74,7 @@ void TypeUpTo(const std::string& m, kt::TypedText& typed, std::size_t position) 
 
 void BM_EngineAndPaintPlan(benchmark::State& state) {
   kt::ArticleTypingState typing(Manuscript(), true, kt::kComparisonMode);
-  std::vector<std::uint32_t> colours(typing.manuscript().size() + 1, kt::kRightColour);
+  kt::CharMarks colours(typing.manuscript().size() + 1, kt::CharMark::None);
   kt::PracticeStats stats;
   NullHost host;
   kt::ArticleScene scene;
@@ -85,7 +85,7 @@ void BM_EngineAndPaintPlan(benchmark::State& state) {
   rows.Build(typing.manuscript(), scene.layout.charsPerRow);
   scene.manuscript = &typing.manuscript();
   scene.typed = &typing.enteredText().bytes();
-  scene.colours = &colours;
+  scene.marks = &colours;
   scene.rows = &rows;
   const std::size_t at = typing.enteredText().size();
   scene.scrollY = kt::ComparisonEndPoint(rows, at).y - 200;

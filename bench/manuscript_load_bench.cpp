@@ -1,59 +1,209 @@
-// Loading a 16 MiB UTF-8 manuscript: the plain read of the file against the
-// read with encoding detection, conversion to GBK and normalisation.
+// Loading manuscripts against a plain read of the same file in the same run:
+// a 16 MiB UTF-8 manuscript through encoding detection, conversion and
+// normalisation; and a 64 MiB GBK one, the largest the program takes, loaded
+// into the document and laid out in rows as the article view does, on its
+// own and in the whole main window. The 64 MiB loads report their time as a
+// multiple of the plain read and the resident memory they leave behind per
+// manuscript byte.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QDir>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
+#include "article/article_engine.h"
+#include "article/article_layout.h"
+#include "article/coding_hint.h"
+#include "article/kt_view.h"
+#include "frame/main_frame.h"
+#include "material/kt_doc.h"
 #include "material/manuscript.h"
 #include "material/manuscript_file.h"
+#include "setup/practice_settings.h"
+#include "text/gbk.h"
 #include "text/manuscript_encoding.h"
 
 namespace {
 
-constexpr std::size_t kManuscriptBytes = 16u << 20;
+// ---- Document access: the only lines that depend on how the document
+// hands its text to the typing state.
+void TakeDocumentText(kt::ArticleTypingState& typing, const kt::CKtDoc& doc) {
+  typing.SetManuscript(doc.manuscriptText);
+}
+// ---- End of document access.
+
+constexpr std::size_t kUtf8Bytes = 16u << 20;
+constexpr std::size_t kLargeBytes = kt::kMaxMaterialFileBytes;
+// A maximised window on a 1920 x 1080 screen.
+constexpr int kViewWidth = 1900, kViewHeight = 900;
 
 // Chinese text with ASCII words, spaces, commas and line ends, as a
 // manuscript copied from the web looks.
+const std::string kLine = "练习打字的时候，眼睛看着文稿 (text), 手指放在基准键上。Practice 每天一点。\r\n";
+
+// A file of whole lines of one text, as large as fits in size bytes.
 struct TempManuscript {
-  TempManuscript()
-      : path((std::filesystem::temp_directory_path() / ("kt_bench_utf8_" + std::to_string(::getpid()) + ".txt"))
-                 .string()) {
-    const std::string line = "练习打字的时候，眼睛看着文稿 (text), 手指放在基准键上。Practice 每天一点。\r\n";
+  TempManuscript(const char* name, const std::string& line, std::size_t size)
+      : path((std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()) + ".txt")).string()) {
     std::ofstream out(path, std::ios::binary);
-    for (std::size_t written = 0; written < kManuscriptBytes; written += line.size()) out << line;
+    for (std::size_t written = 0; written + line.size() <= size; written += line.size()) out << line;
+    bytes = static_cast<std::size_t>(out.tellp());
   }
   ~TempManuscript() { std::filesystem::remove(path); }
   std::string path;
+  std::size_t bytes = 0;
 };
 
-const std::string& ManuscriptPath() {
-  static const TempManuscript file;
-  return file.path;
+const TempManuscript& Utf8Manuscript() {
+  static const TempManuscript file("kt_bench_utf8_", kLine, kUtf8Bytes);
+  return file;
 }
 
-void BM_ManuscriptPlainRead(benchmark::State& state) {
-  const std::string& path = ManuscriptPath();
-  for (auto _ : state) {
+const TempManuscript& LargeManuscript() {
+  static const TempManuscript file("kt_bench_gbk_", kt::gbk::FromUtf8(kLine), kLargeBytes);
+  return file;
+}
+
+// The resident memory of the process, from /proc/self/statm.
+std::int64_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::int64_t size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// The fastest of a few plain reads of the file, in seconds.
+double PlainReadSeconds(const std::string& path) {
+  double best = 1e9;
+  for (int i = 0; i < 5; ++i) {
+    const auto start = std::chrono::steady_clock::now();
     kt::FileRead read = kt::ReadMaterialFile(path);
     benchmark::DoNotOptimize(read.bytes.data());
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kManuscriptBytes));
+  return best;
 }
 
+struct QuietDocumentHost : kt::DocumentHost {
+  void ShowMessage(const std::string&) override {}
+  std::optional<std::string> AskForManuscriptFile() override { return std::nullopt; }
+  std::optional<std::string> ChooseManuscriptFile() override { return std::nullopt; }
+  void UpdateAllViews() override {}
+  void TitleChanged(const std::string&) override {}
+  void ShowNotice(const std::string&) override {}
+};
+
+void BM_ManuscriptPlainRead(benchmark::State& state) {
+  const TempManuscript& file = state.range(0) == 0 ? Utf8Manuscript() : LargeManuscript();
+  for (auto _ : state) {
+    kt::FileRead read = kt::ReadMaterialFile(file.path);
+    benchmark::DoNotOptimize(read.bytes.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
+  state.SetLabel(state.range(0) == 0 ? "16 MiB UTF-8" : "64 MiB GBK");
+}
+BENCHMARK(BM_ManuscriptPlainRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void BM_ManuscriptUtf8Load(benchmark::State& state) {
-  const std::string& path = ManuscriptPath();
+  const std::string& path = Utf8Manuscript().path;
   for (auto _ : state) {
     kt::FileRead read = kt::ReadMaterialFile(path);
     const kt::DecodedManuscript decoded = kt::DecodeManuscript(read.bytes);
     std::string text = kt::NormaliseManuscript(decoded.gbk);
     benchmark::DoNotOptimize(text.data());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kManuscriptBytes));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Utf8Manuscript().bytes));
 }
-
-BENCHMARK(BM_ManuscriptPlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManuscriptUtf8Load)->Unit(benchmark::kMillisecond);
+
+// The document loads the file; the typing state takes the text; the view's
+// layout and row table are made for it.
+struct LoadedArticle {
+  QuietDocumentHost host;
+  kt::PracticeSettings settings;
+  kt::CKtDoc doc{settings, host};
+  kt::ArticleTypingState typing;
+  kt::ArticleLayout layout = kt::ComputeLayout(kt::kComparisonMode, kViewWidth, kViewHeight);
+  kt::RowStarts rows;
+
+  explicit LoadedArticle(const std::string& path) {
+    if (doc.LoadManuscriptFile(path) != kt::CKtDoc::LoadResult::Loaded) std::abort();
+    TakeDocumentText(typing, doc);
+    rows.Build(typing.manuscript(), layout.charsPerRow);
+  }
+};
+
+void BM_Manuscript64LoadAndLayout(benchmark::State& state) {
+  const TempManuscript& file = LargeManuscript();
+  const double plainRead = PlainReadSeconds(file.path);
+  double seconds = 0;
+  std::int64_t grown = 0;
+  for (auto _ : state) {
+    const std::int64_t before = ResidentBytes();
+    const auto start = std::chrono::steady_clock::now();
+    auto article = std::make_unique<LoadedArticle>(file.path);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    grown = ResidentBytes() - before;
+    benchmark::DoNotOptimize(article->rows.Count());
+    state.PauseTiming();
+    article.reset();
+    state.ResumeTiming();
+  }
+  const double perLoad = seconds / static_cast<double>(state.iterations());
+  state.counters["plain_read_ms"] = plainRead * 1e3;
+  state.counters["x_plain_read"] = perLoad / plainRead;
+  state.counters["rss_per_byte"] = static_cast<double>(grown) / static_cast<double>(file.bytes);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
+}
+BENCHMARK(BM_Manuscript64LoadAndLayout)->Unit(benchmark::kMillisecond);
+
+// The program's own way: the main window's new-document step loads the
+// manuscript, the view takes it and lays it out at the window's size. The
+// figures are the load and layout up to a shown window, and the resident
+// memory after it, without and with the coding coach's keying of the text
+// (computed in the background).
+void BM_Manuscript64OpenInWindow(benchmark::State& state) {
+  const TempManuscript& file = LargeManuscript();
+  const double plainRead = PlainReadSeconds(file.path);
+  const QString oldFolder = QDir::currentPath();
+  QDir::setCurrent(QString::fromStdString(std::filesystem::path(file.path).parent_path().string()));
+  kt::PracticeSettings settings;
+  settings.limitKind = kt::kNoLimit;
+  settings.manuscriptPath = std::filesystem::path(file.path).filename().string();
+  double seconds = 0;
+  std::int64_t grown = 0, grownWithCoach = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto frame = std::make_unique<CMainFrame>(settings);
+    frame->resize(kViewWidth, kViewHeight);
+    QApplication::processEvents();
+    const std::int64_t before = ResidentBytes();
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    frame->OnFileNew();
+    frame->show();
+    QApplication::processEvents();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    grown = ResidentBytes() - before;
+    auto* view = qobject_cast<CKtView*>(frame->view());
+    view->codingHint()->WaitForKeying();
+    grownWithCoach = ResidentBytes() - before;
+    frame.reset();
+    state.ResumeTiming();
+  }
+  QDir::setCurrent(oldFolder);
+  const double perLoad = seconds / static_cast<double>(state.iterations());
+  state.counters["plain_read_ms"] = plainRead * 1e3;
+  state.counters["x_plain_read"] = perLoad / plainRead;
+  state.counters["rss_per_byte"] = static_cast<double>(grown) / static_cast<double>(file.bytes);
+  state.counters["rss_per_byte_coach"] = static_cast<double>(grownWithCoach) / static_cast<double>(file.bytes);
+}
+BENCHMARK(BM_Manuscript64OpenInWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -57,12 +57,12 @@ Counts CountsOf(const kt::PracticeStats& s) {
 // The typed text of the pass walked from its first byte: characters by
 // their width, errors by their marks. A lead byte still waiting for its
 // second byte is no character yet.
-Counts Recount(const kt::TypedText& typed, const std::vector<std::uint32_t>& colours) {
+Counts Recount(const kt::TypedText& typed, const kt::CharMarks& colours) {
   Counts c;
   const std::size_t end = typed.size() - (typed.HasPendingLead() ? 1 : 0);
   for (std::size_t i = 0; i < end;) {
     const bool dbl = kt::gbk::IsLeadByte(typed[i]);
-    const bool wrong = i < colours.size() && colours[i] == kt::kWrongColour;
+    const bool wrong = i < colours.size() && colours[i] == kt::CharMark::Wrong;
     (dbl ? c.dbl : c.single) += 1;
     if (wrong) (dbl ? c.doubleErrors : c.singleErrors) += 1;
     i += dbl ? 2 : 1;
@@ -104,13 +104,13 @@ class View : public kt::ArticlePainter {
     return std::max(0, sizes.total - height);
   }
   void ClampScroll() { scrollY = std::clamp(scrollY, 0, MaxScroll()); }
-  kt::ArticleScene Scene(const std::vector<std::uint32_t>& colours) const {
+  kt::ArticleScene Scene(const kt::CharMarks& colours) const {
     kt::ArticleScene s;
     s.entryMode = Mode(*practice);
     s.manuscript = &Manuscript(*practice);
     s.typed = &Typed(*practice).bytes();
     s.typedLength = TypedLength();
-    s.colours = &colours;
+    s.marks = &colours;
     s.rows = &rows;
     s.layout = layout;
     s.scrollY = scrollY;
@@ -133,7 +133,7 @@ class View : public kt::ArticlePainter {
   void Restarted() override {}
 };
 
-void CheckEngine(const kt::ArticlePractice& p, const std::vector<std::uint32_t>& colours, const Counts& base) {
+void CheckEngine(const kt::ArticlePractice& p, const kt::CharMarks& colours, const Counts& base) {
   const kt::TypedText& typed = Typed(p);
   const kt::PracticeStats& s = Stats(p);
   Check(typed.size() <= Manuscript(p).size() + 1, "typed text longer than the manuscript");
@@ -171,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   manuscript.reserve(piece.size() * repeat);
   for (std::size_t i = 0; i < repeat; ++i) manuscript += piece;
 
-  std::vector<std::uint32_t> colours(manuscript.size() + 1, kt::kRightColour);
+  kt::CharMarks colours(manuscript.size() + 1, kt::CharMark::None);
   fuzz::FuzzHost host(in);
   fuzz::CheckedPanels panels;
   fuzz::CheckedRuns runs;

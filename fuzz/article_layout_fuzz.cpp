@@ -60,13 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // typing check keeps it, with any bytes and marks.
   const std::size_t typedLength = in.ConsumeIntegralInRange<std::size_t>(0, manuscript.size());
   std::string typed;
-  std::vector<std::uint32_t> colours(manuscript.size() + 1, kt::kRightColour);
+  kt::CharMarks colours(manuscript.size() + 1, kt::CharMark::Right);
   for (std::size_t i = 0; i < typedLength;) {
     const bool dbl = kt::gbk::IsLeadByte(static_cast<unsigned char>(manuscript[i])) && i + 1 < manuscript.size();
     const auto b = in.ConsumeIntegral<std::uint8_t>();
     typed += static_cast<char>(dbl ? b | 0x80 : b & 0x7F);
     if (dbl) typed += static_cast<char>(in.ConsumeIntegral<std::uint8_t>());
-    if (in.ConsumeBool()) colours[i] = kt::kWrongColour;
+    if (in.ConsumeBool()) colours[i] = kt::CharMark::Wrong;
     i += dbl ? 2 : 1;
   }
 
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scene.manuscript = &manuscript;
   scene.typed = &typed;
   scene.typedLength = typed.size();
-  scene.colours = &colours;
+  scene.marks = &colours;
   scene.layout = kt::ComputeLayout(mode, width, height);
   Check(scene.layout.charsPerRow >= 1 && scene.layout.comparisonPageRows >= 2 && scene.layout.manuscriptPageRows >= 3,
         "layout below its smallest");

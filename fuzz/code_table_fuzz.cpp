@@ -27,5 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string normalised = kt::NormaliseManuscript(bytes);
   for (char c : normalised) Check(c != '\r' && c != '\n' && c != ' ' && c != ',' && c != '\0', "byte the rule removes");
   Check(normalised == kt::NormaliseManuscript(beforeNul), "manuscript read past the first NUL");
+  // The rule byte by byte into a new string: what the rule applied in place gives.
+  std::string expected;
+  for (char c : beforeNul) {
+    if (c == ' ')
+      expected += "\xA1\xA1";
+    else if (c == ',')
+      expected += "\xA3\xAC";
+    else if (c != '\r' && c != '\n')
+      expected += c;
+  }
+  Check(normalised == expected, "normalisation");
   return 0;
 }

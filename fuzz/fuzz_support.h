@@ -125,15 +125,13 @@ class FuzzHost : public kt::PracticeHost {
 };
 
 // Panels that check every figure written into them: numbers only, none
-// NaN, and speeds and times never negative.
+// NaN, and speeds, counts (keystrokes too) and times never negative.
 class CheckedPanels : public kt::PanelSink {
  public:
-  void SetPanelText(kt::Panel panel, int id, const std::string& text) override {
+  void SetPanelText(kt::Panel panel, int /*id*/, const std::string& text) override {
     Check(text.find("nan") == std::string::npos && text.find("inf") == std::string::npos, "panel figure not a number");
-    const bool mayBeNegative = panel == kt::Panel::Remain ||
-                               // Keystrokes taken back after a restart can go below zero.
-                               id == kt::StatsId::Keystrokes || id == kt::StatsId::KeysPerSecond;
-    if (!mayBeNegative) Check(text.find('-') == std::string::npos, "negative speed, count or time on a panel");
+    if (panel != kt::Panel::Remain)
+      Check(text.find('-') == std::string::npos, "negative speed, count or time on a panel");
   }
 };
 

@@ -69,6 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (decoded.replaced == 0 && decoded.encoding != kt::ManuscriptEncoding::NotText),
         "notice");
   Check(kt::gbk::IsValidUtf8(kt::DecodingNotice(decoded)), "notice is not UTF-8");
+  const kt::DecodedManuscript taken = kt::DecodeManuscriptBytes(std::string(raw));
+  Check(taken.encoding == decoded.encoding && taken.gbk == decoded.gbk && taken.replaced == decoded.replaced,
+        "a file's bytes taken decode otherwise than read");
 
   for (const char* from : kSources) {
     std::size_t replaced = 0;

@@ -44,20 +44,20 @@ struct FakeHost : ArticleEngineHost, ArticlePainter {
 struct Typist {
   ArticleTypingState state;
   PracticeStats stats;
-  std::vector<std::uint32_t> colours;
+  CharMarks colours;
   FakeHost host;
 
   Typist(const std::string& manuscript, bool loop, int entryMode = 0)
-      : state(manuscript, loop, entryMode), colours(manuscript.size() + 1, 0) {
+      : state(manuscript, loop, entryMode), colours(manuscript.size() + 1, CharMark::None) {
     host.state = &state;
   }
   void Type(const std::string& bytes) {
     for (char b : bytes) state.OnChar(static_cast<unsigned char>(b), stats, colours, host, host);
   }
-  // One letter per colour slot: G right, R wrong, . never written.
+  // One letter per mark slot: G right, R wrong, . never written.
   std::string Marks() const {
     std::string marks;
-    for (auto c : colours) marks += c == kRightColour ? 'G' : c == kWrongColour ? 'R' : '.';
+    for (auto c : colours) marks += c == CharMark::Right ? 'G' : c == CharMark::Wrong ? 'R' : '.';
     return marks;
   }
 };

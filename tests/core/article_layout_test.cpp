@@ -154,8 +154,8 @@ TEST(ArticleLayout, PagerAndRowPositionsAtTheLargestManuscript) {
 TEST(ArticlePaint, PlansOnlyWhatMeetsTheRegion) {
   std::string manuscript(100000, 'a');
   std::string typed(50000, 'a');
-  std::vector<std::uint32_t> colours(manuscript.size() + 1, kRightColour);
-  colours[49999] = kWrongColour;
+  CharMarks colours(manuscript.size() + 1, CharMark::Right);
+  colours[49999] = CharMark::Wrong;
   RowStarts rows;
   ArticleScene scene;
   scene.entryMode = kComparisonMode;
@@ -164,7 +164,7 @@ TEST(ArticlePaint, PlansOnlyWhatMeetsTheRegion) {
   scene.manuscript = &manuscript;
   scene.typed = &typed;
   scene.typedLength = typed.size();
-  scene.colours = &colours;
+  scene.marks = &colours;
   scene.rows = &rows;
   scene.scrollY = 499 * kComparisonRowPitch;  // row 499 at the top
 
@@ -194,7 +194,7 @@ TEST(ArticlePaint, PlansOnlyWhatMeetsTheRegion) {
 TEST(ArticlePaint, ManuscriptModeHalvesAndLines) {
   std::string manuscript(300, 'a');
   std::string typed(25, 'b');
-  std::vector<std::uint32_t> colours(301, kWrongColour);
+  CharMarks colours(301, CharMark::Wrong);
   RowStarts rows;
   ArticleScene scene;
   scene.entryMode = kManuscriptMode;
@@ -203,7 +203,7 @@ TEST(ArticlePaint, ManuscriptModeHalvesAndLines) {
   scene.manuscript = &manuscript;
   scene.typed = &typed;
   scene.typedLength = typed.size();
-  scene.colours = &colours;
+  scene.marks = &colours;
   scene.rows = &rows;
   scene.pager.manuscriptTopRow = 1;
   scene.pager.typedTopRow = 1;
@@ -224,7 +224,7 @@ TEST(ArticlePaint, ManuscriptEndingInALoneLeadByteHasNoCellPastIt) {
   // it or it stands at a row's edge.
   const std::string manuscript = "ab\xB0";
   const std::string typed;
-  const std::vector<std::uint32_t> colours(manuscript.size() + 1, kRightColour);
+  const CharMarks colours(manuscript.size() + 1, CharMark::Right);
   for (int mode : {kComparisonMode, kManuscriptMode}) {
     for (int width : {100, mode == kComparisonMode ? 46 : 64}) {  // many bytes a row, or 2
       SCOPED_TRACE(testing::Message() << "mode " << mode << ", width " << width);
@@ -235,7 +235,7 @@ TEST(ArticlePaint, ManuscriptEndingInALoneLeadByteHasNoCellPastIt) {
       rows.Build(manuscript, scene.layout.charsPerRow);
       scene.manuscript = &manuscript;
       scene.typed = &typed;
-      scene.colours = &colours;
+      scene.marks = &colours;
       scene.rows = &rows;
       const ArticlePaintPlan plan = PlanArticlePaint(scene, {0, 0, width, 400});
       std::vector<std::size_t> bytes;

@@ -41,7 +41,7 @@ class ArticlePracticeTest : public InTempFolder {
     s.timeLimitMinutes = minutes;
     s.countLimit = count;
     manuscript_ = gbk::FromUtf8(manuscriptUtf8);
-    colours_.assign(manuscript_.size() + 1, 0);
+    colours_.assign(manuscript_.size() + 1, CharMark::None);
     practice_ = std::make_unique<ArticlePractice>(s, colours_, host_, panels_, painter_);
     practice_->SetManuscript(manuscript_);
     return *practice_;
@@ -61,7 +61,7 @@ class ArticlePracticeTest : public InTempFolder {
   }
 
   std::string manuscript_;
-  std::vector<std::uint32_t> colours_;
+  CharMarks colours_;
   FakePracticeHost host_;
   FakePanels panels_;
   FakeArticlePainter painter_;
@@ -434,6 +434,32 @@ TEST_F(ArticlePracticeTest, FreeModeClearsTheFigures) {
   EXPECT_EQ(panels_.Stats(StatsId::Typed), "0.0个");
   // Free mode leaves the run's flags alone.
   EXPECT_TRUE(p.CanRestart());
+}
+
+TEST_F(ArticlePracticeTest, FreeModeBoxCountsOnlyItsBytes) {
+  ArticlePractice& p = Start("abc");
+  p.ClearForFreeMode();
+  p.SetEntryMode(kFreeMode);
+  // A character checked by the view's handler after the switch is no part
+  // of the box's amount.
+  p.OnChar('x');
+  p.InputBoxKeyDown('A', 0x1E, 0);
+  EXPECT_EQ(panels_.Stats(StatsId::Typed), "0.0");
+  EXPECT_EQ(panels_.Stats(StatsId::Valid), "0.0");
+  p.InputBoxKeyDown('B', 0x30, 2);
+  EXPECT_EQ(panels_.Stats(StatsId::Typed), "1.0");
+  EXPECT_EQ(panels_.Stats(StatsId::Valid), "1.0");
+}
+
+TEST_F(ArticlePracticeTest, FreeModeCountsKeysFromZeroWithNothingToTakeBack) {
+  ArticlePractice& p = Start("abc");
+  p.ViewKeyDown(kProcessKey, 0x1C);
+  p.ClearForFreeMode();
+  // Back in a manuscript mode, the view's next key takes back nothing from
+  // before the switch.
+  EXPECT_EQ(p.ViewKeyDown(kProcessKey, ','), KeyDownFilter::Outcome::Counted);
+  EXPECT_EQ(p.stats().keystrokes, 1);
+  EXPECT_EQ(panels_.Stats(StatsId::Keystrokes), "1");
 }
 
 }  // namespace

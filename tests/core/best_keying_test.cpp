@@ -175,6 +175,21 @@ TEST(BestKeying, AgreesWithAPlainDynamicProgrammeOnLongTexts) {
   }
 }
 
+// A step keeps its length in a byte: a phrase longer than that is left out,
+// and the rest of the keying stands.
+TEST(BestKeying, PhrasesLongerThanAStepHoldsAreNotChosen) {
+  std::string longPhrase;  // UTF-8
+  for (std::size_t i = 0; i <= BestKeying::kLongestStep; ++i) longPhrase += "山";
+  const KeyingTable table(Entries({{"abcd", "山"}, {"efgh", longPhrase.c_str()}}));
+  const std::string text = gbk::FromUtf8(longPhrase);
+  const BestKeying best(table, text);
+  // Each 山 by its own code.
+  EXPECT_EQ(best.totalKeys(), static_cast<std::int64_t>(4 * (BestKeying::kLongestStep + 1)));
+  ASSERT_TRUE(best.StepAt(0));
+  EXPECT_EQ(best.StepAt(0)->chars, 1u);
+  EXPECT_EQ(table.entry(best.StepAt(0)->entry).code, "abcd");
+}
+
 TEST(BestKeying, CostliestStepsAreWhereTheMostKeysAboveTheBestWent) {
   const KeyingTable table(Entries({{"abcd", "山"}, {"efgh", "水"}, {"ijkl", "山水"}, {"a", "人"}}));
   const std::string text = gbk::FromUtf8("山水人人猫");

@@ -37,6 +37,14 @@ struct FakeDocHost : DocumentHost {
   void TitleChanged(const std::string& t) override { title = t; }
   std::vector<std::string> notices;
   void ShowNotice(const std::string& text) override { notices.push_back(text); }
+  // Loads run at once, or are cancelled by the user before their first step ends.
+  bool cancelLoads = false;
+  int loads = 0;
+  PreparedManuscript RunManuscriptLoad(const ManuscriptLoad& load) override {
+    ++loads;
+    const std::atomic<bool> cancel{cancelLoads};
+    return load(cancel);
+  }
 };
 
 class DocTest : public InTempFolder {
@@ -53,7 +61,7 @@ TEST_F(DocTest, LoadsAndNormalisesTheManuscript) {
   Write("test.txt", "a b,c\r\nd");
   CKtDoc doc(settings_, host_);
   ASSERT_TRUE(doc.OnNewDocument());
-  EXPECT_EQ(doc.manuscriptText,
+  EXPECT_EQ(*doc.manuscriptText,
             "a\xA1\xA1"
             "b\xA3\xAC"
             "cd");
@@ -66,7 +74,7 @@ TEST_F(DocTest, EmptyFileGivesOneColourSlot) {
   Write("test.txt", "");
   CKtDoc doc(settings_, host_);
   ASSERT_TRUE(doc.OnNewDocument());
-  EXPECT_EQ(doc.manuscriptText, "");
+  EXPECT_EQ(*doc.manuscriptText, "");
   EXPECT_EQ(doc.charColours.size(), 1u);
 }
 
@@ -89,7 +97,7 @@ TEST_F(DocTest, MissingManuscriptAsksForOne) {
     EXPECT_EQ(doc.OnNewDocument(), c.result) << c.name;
     EXPECT_EQ(host.messages, std::vector<std::string>{"请选择一个练习文稿"}) << c.name;
     EXPECT_EQ(host.dialogs, 1) << c.name;
-    EXPECT_EQ(doc.manuscriptText, c.text) << c.name;
+    EXPECT_EQ(*doc.manuscriptText, c.text) << c.name;
   }
 }
 
@@ -123,7 +131,7 @@ TEST_F(DocTest, OversizedManuscriptIsRefusedByName) {
     EXPECT_NE(host.messages[0].find("64 MiB"), std::string::npos) << c.name;
     EXPECT_EQ(host.messages[1], "请选择一个练习文稿") << c.name;
     EXPECT_EQ(host.dialogs, 1) << c.name;
-    EXPECT_EQ(doc.manuscriptText, c.text) << c.name;
+    EXPECT_EQ(*doc.manuscriptText, c.text) << c.name;
     EXPECT_EQ(doc.charColours.empty(), c.text.empty()) << c.name;
   }
 }
@@ -132,7 +140,7 @@ TEST_F(DocTest, FreeModeOpensNothing) {
   settings_.entryMode = kFreeMode;
   CKtDoc doc(settings_, host_);
   ASSERT_TRUE(doc.OnNewDocument());
-  EXPECT_EQ(doc.manuscriptText, "");
+  EXPECT_EQ(*doc.manuscriptText, "");
   EXPECT_TRUE(doc.charColours.empty());
   EXPECT_TRUE(host_.messages.empty());
   EXPECT_EQ(host_.dialogs, 0);
@@ -147,14 +155,76 @@ TEST_F(DocTest, ChooseManuscriptLoadsAndRetitles) {
   host_.answers = {std::nullopt, (fs::current_path() / "none.txt").string(), chosen};
   doc.OnChooseManuscript();  // cancelled
   doc.OnChooseManuscript();  // unopenable
-  EXPECT_EQ(doc.manuscriptText, "abc");
+  EXPECT_EQ(*doc.manuscriptText, "abc");
   EXPECT_EQ(host_.updates, 0);
   EXPECT_TRUE(host_.messages.empty());
   doc.OnChooseManuscript();
-  EXPECT_EQ(doc.manuscriptText, "de");
+  EXPECT_EQ(*doc.manuscriptText, "de");
   EXPECT_EQ(doc.charColours.size(), 3u);
   EXPECT_EQ(host_.updates, 1);
   EXPECT_EQ(host_.title, "Orvel打字练习-" + chosen);
+}
+
+TEST_F(DocTest, ANewManuscriptStartsWithNoMarks) {
+  // The marks of the last manuscript, however many, are none of the next one's.
+  for (const char* next : {"ab", "abcd", "abcdefghijklmnopqrstuvwxyz"}) {
+    Write("test.txt", "abcdef");
+    CKtDoc doc(settings_, host_);
+    ASSERT_TRUE(doc.OnNewDocument());
+    for (CharMark& m : doc.charColours) m = CharMark::Wrong;
+    Write("test.txt", next);
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_EQ(doc.charColours.size(), std::string(next).size() + 1) << next;
+    for (CharMark m : doc.charColours) EXPECT_EQ(m, CharMark::None) << next;
+  }
+}
+
+// A cancelled load of a large manuscript changes nothing: not the text, its
+// marks, the title or the views, and no file dialog follows.
+TEST_F(DocTest, ACancelledLoadLeavesTheManuscriptInPlace) {
+  enum Step { Choose, NewDocument, ModeCommand };
+  for (Step step : {Choose, NewDocument, ModeCommand}) {
+    SCOPED_TRACE(step);
+    FakeDocHost host;
+    Write("test.txt", "abc");
+    Write("b.txt", "defgh");
+    settings_.entryMode = step == ModeCommand ? kFreeMode : kComparisonMode;
+    CKtDoc doc(settings_, host);
+    ASSERT_TRUE(doc.OnNewDocument());
+    const std::string text = *doc.manuscriptText;
+    const std::string title = host.title;
+    const int loads = host.loads;
+    Write("test.txt", "changed");
+    host.cancelLoads = true;
+    host.answers = {(fs::current_path() / "b.txt").string()};
+    switch (step) {
+      case Choose: doc.OnChooseManuscript(); break;
+      case NewDocument: EXPECT_TRUE(doc.OnNewDocument()); break;
+      case ModeCommand: EXPECT_EQ(doc.EntryModeFor(kManuscriptMode), kFreeMode); break;
+    }
+    EXPECT_EQ(host.loads, loads + 1);
+    EXPECT_EQ(*doc.manuscriptText, text);
+    EXPECT_EQ(doc.charColours.size(), step == ModeCommand ? 0u : text.size() + 1);
+    EXPECT_EQ(host.title, title);
+    EXPECT_EQ(host.updates, 0);
+    EXPECT_EQ(host.dialogs, step == NewDocument ? 0 : 1);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.fileErrors.empty());
+  }
+}
+
+TEST_F(DocTest, APreparedManuscriptStopsAtTheFirstStepAfterCancel) {
+  Write("test.txt", "a b\r\n");
+  const std::atomic<bool> no{false}, yes{true};
+  const PreparedManuscript whole = PrepareManuscript("test.txt", no);
+  EXPECT_FALSE(whole.cancelled);
+  EXPECT_EQ(whole.text,
+            "a\xA1\xA1"
+            "b");
+  EXPECT_EQ(whole.readSize, 6);
+  const PreparedManuscript given = PrepareManuscript("test.txt", yes);
+  EXPECT_TRUE(given.cancelled);
+  EXPECT_EQ(given.text, "");
 }
 
 // A mode command asks for a manuscript only when there is none; without one
@@ -186,11 +256,11 @@ TEST_P(EntryModeTest, AsksForAManuscriptOnlyWhenThereIsNone) {
   ASSERT_EQ(host_.fileErrors.size(), c.fileError ? 1u : 0u);
   if (c.fileError) EXPECT_NE(host_.fileErrors[0].find(c.answer), std::string::npos) << host_.fileErrors[0];
   EXPECT_TRUE(host_.messages.empty());
-  EXPECT_EQ(doc.manuscriptText, c.manuscript);
+  EXPECT_EQ(*doc.manuscriptText, c.manuscript);
   // A manuscript loaded here reaches the views; the title stays.
   const bool loaded = c.dialogs == 1 && c.expectedMode != kFreeMode;
   EXPECT_EQ(host_.updates, loaded ? 1 : 0);
-  if (loaded) EXPECT_EQ(doc.charColours.size(), doc.manuscriptText.size() + 1);
+  if (loaded) EXPECT_EQ(doc.charColours.size(), doc.manuscriptText->size() + 1);
   EXPECT_EQ(host_.title, title);
 }
 

@@ -60,6 +60,21 @@ TEST(ManuscriptEncoding, EachCommonEncodingBecomesTheSameGbkText) {
     EXPECT_EQ(decoded.gbk, gbk::FromUtf8(c.expected)) << c.name;
     const size_t stand_ins = c.expected.size() && c.expected.back() == '?' ? 1 : 0;
     EXPECT_EQ(decoded.replaced, stand_ins) << c.name;
+    // A whole file's bytes, taken instead of read, decode the same.
+    const DecodedManuscript taken = DecodeManuscriptBytes(c.raw);
+    EXPECT_EQ(taken.encoding, c.encoding) << c.name;
+    EXPECT_EQ(taken.gbk, decoded.gbk) << c.name;
+    EXPECT_EQ(taken.replaced, decoded.replaced) << c.name;
+  }
+}
+
+TEST(ManuscriptEncoding, TextKeptAsItIsIsTheFilesBytesNotACopy) {
+  const std::string texts[] = {Encode(kSimplified, "GBK"), "plain ASCII text, longer than a short string",
+                               "binary" + std::string(1, '\0') + "data that is not text at all"};
+  for (std::string raw : texts) {
+    const char* bytes = raw.data();
+    const DecodedManuscript decoded = DecodeManuscriptBytes(std::move(raw));
+    EXPECT_EQ(static_cast<const void*>(decoded.gbk.data()), bytes) << decoded.gbk;
   }
 }
 
@@ -163,10 +178,24 @@ TEST_F(ManuscriptLoadTest, TheDocumentLoadsUtf8AndTellsWhatWasReplaced) {
   NoticeHost host;
   CKtDoc doc(settings, host);
   ASSERT_TRUE(doc.OnNewDocument());
-  EXPECT_EQ(doc.manuscriptText, "\xD6\xD0\xA1\xA1\xCE\xC4\xA3\xAC?");
+  EXPECT_EQ(*doc.manuscriptText, "\xD6\xD0\xA1\xA1\xCE\xC4\xA3\xAC?");
   EXPECT_EQ(doc.charColours.size(), 10u);
   ASSERT_EQ(host.notices.size(), 1u);
   EXPECT_NE(host.notices[0].find("1 个字符"), std::string::npos);
+}
+
+TEST_F(ManuscriptLoadTest, AGbkTextIsNormalisedWhereItStands) {
+  // Line ends go and nothing widens: the document keeps the file's bytes.
+  std::string raw = Encode(kSimplified, "GBK") + "\r\n" + Encode(kSimplified, "GBK");
+  const char* bytes = raw.data();
+  const std::string expected = Encode(kSimplified + kSimplified, "GBK");
+  PracticeSettings settings;
+  NoticeHost host;
+  CKtDoc doc(settings, host);
+  doc.ReadManuscript(std::move(raw));
+  EXPECT_EQ(*doc.manuscriptText, expected);
+  EXPECT_EQ(static_cast<const void*>(doc.manuscriptText->data()), bytes);
+  EXPECT_EQ(doc.charColours.size(), expected.size() + 1);
 }
 
 TEST_F(ManuscriptLoadTest, ThePreviewShowsTheTextAsItWillLoad) {

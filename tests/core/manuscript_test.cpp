@@ -23,8 +23,21 @@ TEST(NormaliseManuscript, Rules) {
       {"a\tb", "a\tb"},
       {"\xD6\xD0\xCE\xC4", "\xD6\xD0\xCE\xC4"},
       {"", ""},
+      // Widened bytes at both ends, side by side and after dropped line ends.
+      {" ,", "\xA1\xA1\xA3\xAC"},
+      {"\r\n \r\n", "\xA1\xA1"},
+      {"a,,b  \n,c",
+       "a\xA3\xAC\xA3\xAC"
+       "b\xA1\xA1\xA1\xA1\xA3\xAC"
+       "c"},
+      {std::string("\r, \0 ,", 6), "\xA3\xAC\xA1\xA1"},
   };
-  for (const auto& c : cases) EXPECT_EQ(NormaliseManuscript(c.raw), c.expected);
+  for (const auto& c : cases) {
+    EXPECT_EQ(NormaliseManuscript(c.raw), c.expected);
+    std::string text = c.raw;
+    NormaliseManuscriptInPlace(text);
+    EXPECT_EQ(text, c.expected);
+  }
 }
 
 // c1, c2, c3 stand for double-byte characters.

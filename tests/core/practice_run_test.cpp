@@ -43,7 +43,7 @@ class AnyPractice {
     if (kind == Kind::Article) {
       article_ = std::make_unique<ArticlePractice>(s, colours_, host, panels, articlePainter_);
       article_->SetManuscript("abcdefgh");
-      colours_.assign(9, 0);
+      colours_.assign(9, CharMark::None);
     } else {
       drill_ = std::make_unique<DrillPractice>(s, entries_, host, panels, drillPainter_);
       std::mt19937_64 random(1);
@@ -55,13 +55,18 @@ class AnyPractice {
   void Stop() { article_ ? article_->StopPractice() : drill_->StopPractice(); }
   void Restart() { article_ ? article_->RestartPractice() : drill_->RestartPractice(); }
   void SetLimits(const PracticeLimits& l) { article_ ? article_->SetLimits(l) : drill_->SetLimits(l); }
+  // A key-down in one of the practice's windows (the drill has only its view).
+  KeyDownFilter::Outcome KeyDown(KeyWindow window, unsigned vk, unsigned scan) {
+    if (!article_) return drill_->OnKeyDown(vk, scan);
+    return window == KeyWindow::View ? article_->ViewKeyDown(vk, scan) : article_->InputBoxKeyDown(vk, scan, 0);
+  }
   const PracticeRun& run() const { return article_ ? article_->run() : drill_->run(); }
   bool CanStop() const { return article_ ? article_->CanStop() : drill_->CanStop(); }
   bool CanRestart() const { return article_ ? article_->CanRestart() : drill_->CanRestart(); }
 
  private:
   Kind kind_;
-  std::vector<std::uint32_t> colours_;
+  CharMarks colours_;
   CodeEntryArray entries_ = {{"ab", "\xB6\xFE\xD7\xD6"}};
   FakeArticlePainter articlePainter_;
   FakeDrillPainter drillPainter_;
@@ -170,6 +175,41 @@ const Row kRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(BothPractices, PracticeLifecycle, ::testing::ValuesIn(kRows));
+
+// After a restart the keystrokes count from 0, and the key-down filter with
+// them: a key that would take back the key before the restart is a key of
+// its own, and the count never goes below 0.
+struct KeyWindowCase {
+  Kind kind;
+  KeyWindow window;
+};
+
+class KeysAfterRestart : public InTempFolder, public ::testing::WithParamInterface<KeyWindowCase> {};
+
+TEST_P(KeysAfterRestart, CountFromZeroWithNothingToTakeBack) {
+  const auto [kind, window] = GetParam();
+  FakePracticeHost host;
+  FakePanels panels;
+  AnyPractice p(kind, host, panels);
+  // The input method's key with scan code 0x1C, then a run stopped and restarted.
+  ASSERT_EQ(p.KeyDown(window, kProcessKey, 0x1C), KeyDownFilter::Outcome::Counted);
+  p.Type('a');
+  p.Stop();
+  p.Restart();
+  ASSERT_EQ(p.run().stats().keystrokes, 0);
+  EXPECT_EQ(p.KeyDown(window, kProcessKey, ','), KeyDownFilter::Outcome::Counted);
+  EXPECT_EQ(p.run().stats().keystrokes, 1);
+  EXPECT_EQ(panels.Stats(StatsId::Keystrokes), "1");
+  // The pair still works within the new run.
+  p.KeyDown(window, kProcessKey, 0x1C);
+  EXPECT_EQ(p.KeyDown(window, kProcessKey, ','), KeyDownFilter::Outcome::TakenBack);
+  EXPECT_EQ(p.run().stats().keystrokes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCountingWindow, KeysAfterRestart,
+                         ::testing::Values(KeyWindowCase{Kind::Article, KeyWindow::View},
+                                           KeyWindowCase{Kind::Article, KeyWindow::InputBox},
+                                           KeyWindowCase{Kind::Drill, KeyWindow::View}));
 
 }  // namespace
 }  // namespace kt

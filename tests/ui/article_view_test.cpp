@@ -111,7 +111,7 @@ class ArticleViewTest : public QObject {
     QCOMPARE(answers.texts, QStringList{QStringLiteral("请选择一个练习文稿")});
     QCOMPARE(answers.captions, QStringList{QStringLiteral("kt")});
     QCOMPARE(answers.pending(), 0);
-    QCOMPARE(frame.document().manuscriptText, std::string());
+    QCOMPARE(*frame.document().manuscriptText, std::string());
   }
 
   void ctrlNLoadsTheManuscriptAgain() {

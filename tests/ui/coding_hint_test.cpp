@@ -115,7 +115,8 @@ class CodingHintTest : public QObject {
 
     const KeyingTable table(ReadAvailableCodeTables());
     const std::string typed = gbk::FromUtf8("山水人");
-    const BestKeying best(table, gbk::FromUtf8("山水人猫"));
+    const std::string manuscript = gbk::FromUtf8("山水人猫");
+    const BestKeying best(table, manuscript);
     const QString keys = QString::fromStdString(FormatTwoDecimals(12 / 3.0));
     const QString fewest = QString::fromStdString(FormatTwoDecimals(BestKeysPerCharacter(best, typed.size(), false)));
     QCOMPARE(fewest, QStringLiteral("2.00"));

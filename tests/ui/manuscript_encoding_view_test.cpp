@@ -78,7 +78,7 @@ class ManuscriptEncodingViewTest : public QObject {
     QLabel* pane = MessagePane(*frame);
     QVERIFY(pane && pane->isVisible());
     QVERIFY2(pane->text().contains(QStringLiteral("2 个字符")), qPrintable(pane->text()));
-    QCOMPARE(frame->document().manuscriptText, std::string("\xD6\xD0\xCE\xC4?\xBA\xCD?"));
+    QCOMPARE(*frame->document().manuscriptText, std::string("\xD6\xD0\xCE\xC4?\xBA\xCD?"));
   }
 
   void theChooserPreviewsUtf8Text() {

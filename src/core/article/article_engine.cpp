@@ -13,14 +13,14 @@ unsigned char ManuscriptAt(const std::string& manuscript, std::size_t i) {
   return i < manuscript.size() ? static_cast<unsigned char>(manuscript[i]) : 0;
 }
 
-void Mark(std::vector<std::uint32_t>& colours, std::size_t i, std::uint32_t colour) {
-  if (i < colours.size()) colours[i] = colour;
+void Mark(CharMarks& marks, std::size_t i, bool right) {
+  if (i < marks.size()) marks[i] = right ? CharMark::Right : CharMark::Wrong;
 }
 
 }  // namespace
 
-void ArticleTypingState::TypeCharacter(unsigned char c, PracticeStats& st, std::vector<std::uint32_t>& colours,
-                                       ArticleEngineHost& host, ArticlePainter& painter) {
+void ArticleTypingState::TypeCharacter(unsigned char c, PracticeStats& st, CharMarks& marks, ArticleEngineHost& host,
+                                       ArticlePainter& painter) {
   TypedText& typed = enteredText_;
   if (awaitingFirstByte_ && gbk::IsLeadByte(c)) {
     typed.AppendPendingLead(c);
@@ -28,17 +28,17 @@ void ArticleTypingState::TypeCharacter(unsigned char c, PracticeStats& st, std::
   } else if (awaitingFirstByte_) {
     const std::size_t p = typed.size();
     checkPos_ = static_cast<int>(p);
-    const unsigned char m = ManuscriptAt(manuscript_, p);
+    const unsigned char m = ManuscriptAt(*manuscript_, p);
     if (gbk::IsLeadByte(m)) {
       auto full = gbk::FullWidthOf(c);
       typed.AppendDouble(full[0], full[1]);
       ++st.doubleByteTyped;
-      bool right = full[0] == m && full[1] == ManuscriptAt(manuscript_, p + 1);
-      Mark(colours, p, right ? kRightColour : kWrongColour);
-      Mark(colours, p + 1, right ? kRightColour : kWrongColour);
+      bool right = full[0] == m && full[1] == ManuscriptAt(*manuscript_, p + 1);
+      Mark(marks, p, right);
+      Mark(marks, p + 1, right);
       if (!right) ++st.doubleByteErrors;
     } else {
-      Mark(colours, p, c == m ? kRightColour : kWrongColour);
+      Mark(marks, p, c == m);
       if (c != m) ++st.singleByteErrors;
       typed.AppendSingle(c);
       ++st.singleByteTyped;
@@ -46,21 +46,21 @@ void ArticleTypingState::TypeCharacter(unsigned char c, PracticeStats& st, std::
     if (entryMode_ != kFreeMode) painter.IncrementalRepaint();
   } else {
     const std::size_t p = typed.size() - 1;
-    const unsigned char m = ManuscriptAt(manuscript_, p);
+    const unsigned char m = ManuscriptAt(*manuscript_, p);
     if (!gbk::IsLeadByte(m)) {
       // A double-byte character where the manuscript holds a single-byte one:
       // one byte answers one byte.
       typed.ReplacePendingLead('X');
-      Mark(colours, p, kWrongColour);
+      Mark(marks, p, false);
       ++st.singleByteTyped;
       ++st.singleByteErrors;
     } else {
       typed.CompletePendingLead(c);
       ++st.doubleByteTyped;
       checkPos_ = static_cast<int>(p);
-      bool right = typed[p] == m && typed[p + 1] == ManuscriptAt(manuscript_, p + 1);
-      Mark(colours, p, right ? kRightColour : kWrongColour);
-      Mark(colours, p + 1, right ? kRightColour : kWrongColour);
+      bool right = typed[p] == m && typed[p + 1] == ManuscriptAt(*manuscript_, p + 1);
+      Mark(marks, p, right);
+      Mark(marks, p + 1, right);
       if (!right) ++st.doubleByteErrors;
     }
     if (entryMode_ != kFreeMode) painter.IncrementalRepaint();
@@ -69,20 +69,20 @@ void ArticleTypingState::TypeCharacter(unsigned char c, PracticeStats& st, std::
   host.RefreshCounts();
 }
 
-void ArticleTypingState::TakeBack(PracticeStats& st, const std::vector<std::uint32_t>& colours, ArticleEngineHost& host,
+void ArticleTypingState::TakeBack(PracticeStats& st, const CharMarks& marks, ArticleEngineHost& host,
                                   ArticlePainter& painter) {
   TypedText& typed = enteredText_;
   const std::size_t L = typed.size();
   if (typed.EndsWithDoubleByte()) {
-    if (typed[L - 1] != ManuscriptAt(manuscript_, L - 1) || typed[L - 2] != ManuscriptAt(manuscript_, L - 2))
+    if (typed[L - 1] != ManuscriptAt(*manuscript_, L - 1) || typed[L - 2] != ManuscriptAt(*manuscript_, L - 2))
       --st.doubleByteErrors;
     --st.doubleByteTyped;
   } else {
     // An 'X' that stands for a double-byte character typed where a single
     // one belongs was counted wrong even where the manuscript holds an X;
     // its mark says so.
-    const bool markedWrong = L - 1 < colours.size() && colours[L - 1] == kWrongColour;
-    if (typed[L - 1] != ManuscriptAt(manuscript_, L - 1) || markedWrong) --st.singleByteErrors;
+    const bool markedWrong = L - 1 < marks.size() && marks[L - 1] == CharMark::Wrong;
+    if (typed[L - 1] != ManuscriptAt(*manuscript_, L - 1) || markedWrong) --st.singleByteErrors;
     --st.singleByteTyped;
   }
   typed.RemoveLastCharacter();
@@ -97,8 +97,8 @@ void ArticleTypingState::ResetPass() {
   dropOrphanSecondByte_ = false;
 }
 
-void ArticleTypingState::OnChar(unsigned char c, PracticeStats& st, std::vector<std::uint32_t>& colours,
-                                ArticleEngineHost& host, ArticlePainter& painter) {
+void ArticleTypingState::OnChar(unsigned char c, PracticeStats& st, CharMarks& marks, ArticleEngineHost& host,
+                                ArticlePainter& painter) {
   if (!host.AcceptsInput()) return;
 
   if (dropOrphanSecondByte_) {
@@ -113,12 +113,12 @@ void ArticleTypingState::OnChar(unsigned char c, PracticeStats& st, std::vector<
     return;
   }
 
-  if (enteredText_.size() < manuscript_.size() && c >= 0x20) {
+  if (enteredText_.size() < manuscript_->size() && c >= 0x20) {
     host.StartPractice();
-    TypeCharacter(c, st, colours, host, painter);
+    TypeCharacter(c, st, marks, host, painter);
   }
 
-  if (enteredText_.size() >= manuscript_.size()) {
+  if (enteredText_.size() >= manuscript_->size()) {
     if (loopPractice_) {
       const bool secondByteDue = !awaitingFirstByte_;
       ResetPass();
@@ -129,7 +129,7 @@ void ArticleTypingState::OnChar(unsigned char c, PracticeStats& st, std::vector<
     }
   }
 
-  if (c == kBackspace && !enteredText_.empty()) TakeBack(st, colours, host, painter);
+  if (c == kBackspace && !enteredText_.empty()) TakeBack(st, marks, host, painter);
 }
 
 }  // namespace kt

@@ -7,17 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "article/char_mark.h"
 #include "article/typed_text.h"
+#include "material/manuscript.h"
 #include "practice/practice_stats.h"
 
 namespace kt {
-
-// Colours in the platform's 0x00BBGGRR layout.
-constexpr std::uint32_t Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) | (static_cast<std::uint32_t>(b) << 16);
-}
-inline constexpr std::uint32_t kRightColour = Rgb(191, 191, 191);
-inline constexpr std::uint32_t kWrongColour = Rgb(255, 0, 0);
 
 // The steps the check asks of the practice run.
 class ArticleEngineHost {
@@ -57,35 +52,39 @@ class ArticlePainter {
 class ArticleTypingState {
  public:
   ArticleTypingState() = default;
-  ArticleTypingState(std::string manuscript, bool loopPractice, int entryMode)
+  ArticleTypingState(SharedText manuscript, bool loopPractice, int entryMode)
       : entryMode_(entryMode), manuscript_(std::move(manuscript)), loopPractice_(loopPractice) {}
+  ArticleTypingState(std::string manuscript, bool loopPractice, int entryMode)
+      : ArticleTypingState(ShareText(std::move(manuscript)), loopPractice, entryMode) {}
 
   int entryMode() const { return entryMode_; }
-  const std::string& manuscript() const { return manuscript_; }
+  const std::string& manuscript() const { return *manuscript_; }
+  const SharedText& sharedManuscript() const { return manuscript_; }
   const TypedText& enteredText() const { return enteredText_; }
   bool awaitingFirstByte() const { return awaitingFirstByte_; }
   int checkPos() const { return checkPos_; }
   bool loopPractice() const { return loopPractice_; }
 
   void SetEntryMode(int mode) { entryMode_ = mode; }
-  void SetManuscript(std::string manuscript) { manuscript_ = std::move(manuscript); }
+  // The text is the document's, read where it stands.
+  void SetManuscript(SharedText manuscript) { manuscript_ = std::move(manuscript); }
+  void SetManuscript(std::string manuscript) { manuscript_ = ShareText(std::move(manuscript)); }
   void SetLoopPractice(bool loop) { loopPractice_ = loop; }
   // Empties the typed text for a new pass or a restart.
   void ResetPass();
 
-  // Handles one character byte. colours has one slot per manuscript byte
+  // Handles one character byte. marks has one slot per manuscript byte
   // plus one; slots outside it are never written.
-  void OnChar(unsigned char c, PracticeStats& stats, std::vector<std::uint32_t>& colours, ArticleEngineHost& host,
+  void OnChar(unsigned char c, PracticeStats& stats, CharMarks& marks, ArticleEngineHost& host,
               ArticlePainter& painter);
 
  private:
-  void TypeCharacter(unsigned char c, PracticeStats& st, std::vector<std::uint32_t>& colours, ArticleEngineHost& host,
+  void TypeCharacter(unsigned char c, PracticeStats& st, CharMarks& marks, ArticleEngineHost& host,
                      ArticlePainter& painter);
-  void TakeBack(PracticeStats& st, const std::vector<std::uint32_t>& colours, ArticleEngineHost& host,
-                ArticlePainter& painter);
+  void TakeBack(PracticeStats& st, const CharMarks& marks, ArticleEngineHost& host, ArticlePainter& painter);
 
   int entryMode_ = 0;
-  std::string manuscript_;
+  SharedText manuscript_ = ShareText({});  // never null
   TypedText enteredText_;
   bool awaitingFirstByte_ = true;
   int checkPos_ = 0;

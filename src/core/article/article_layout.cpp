@@ -32,16 +32,21 @@ ScrollSizes ComparisonScrollSizes(std::size_t manuscriptLength, const ArticleLay
 }
 
 void RowStarts::Build(std::string_view text, int charsPerRow) {
-  starts_.assign(1, 0);
   const std::size_t perRow = static_cast<std::size_t>(std::max(1, charsPerRow));
+  // Every row but the last holds at least perRow bytes: room for all of
+  // them at once, and the table of the last layout goes.
+  std::vector<std::uint32_t> starts;
+  starts.reserve(text.size() / perRow + 2);
+  starts.push_back(0);
   std::size_t rowStart = 0, i = 0;
   while (i < text.size()) {
     i += gbk::IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
     if (i - rowStart >= perRow) {
       rowStart = i;
-      starts_.push_back(i);
+      starts.push_back(static_cast<std::uint32_t>(i));
     }
   }
+  starts_ = std::move(starts);
 }
 
 std::size_t RowStarts::RowOf(std::size_t pos) const {

@@ -58,7 +58,9 @@ class RowStarts {
   std::size_t End(std::size_t row, std::size_t textLength) const;
 
  private:
-  std::vector<std::size_t> starts_{0};
+  // A manuscript is read from at most 64 MiB, twice that once normalised:
+  // its byte offsets fit in 32 bits.
+  std::vector<std::uint32_t> starts_{0};
 };
 
 struct Point {

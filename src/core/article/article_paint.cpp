@@ -19,16 +19,15 @@ bool Meets(const Rect& clip, int x, int y, int w, int h) {
 // Plans the cells of bytes [from, to) of text laid out from (x, y), as far as
 // they meet clip.
 void PlanRun(ArticlePaintPlan& plan, const std::string& text, std::size_t from, std::size_t to, int x, int y,
-             bool typed, const std::vector<std::uint32_t>* colours, const Rect& clip) {
+             bool typed, const CharMarks* marks, const Rect& clip) {
   if (y >= clip.bottom || y + kCellHeight <= clip.top) return;
   // A lone lead byte at the end of the text makes its row end one byte
   // past it; nothing there is a cell.
   for (std::size_t i = from; i < to && i < text.size() && x < clip.right;) {
     const std::uint8_t w = gbk::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
     if (Meets(clip, x, y, w * 8, kCellHeight)) {
-      std::uint32_t background = kRightColour;
-      if (typed && colours && i < colours->size()) background = (*colours)[i];
-      plan.cells.push_back({x, y, i, w, typed, background});
+      const CharMark mark = typed && marks && i < marks->size() ? (*marks)[i] : CharMark::None;
+      plan.cells.push_back({x, y, i, w, typed, MarkColour(mark)});
     }
     x += w * 8;
     i += w;
@@ -51,7 +50,7 @@ void PlanComparison(const ArticleScene& s, const Rect& clip, ArticlePaintPlan& p
     if (start < s.typedLength) {
       // The last row also holds a character that runs past the manuscript.
       const std::size_t end = row == rows.Count() ? s.typedLength : std::min(rows.End(row, 0), s.typedLength);
-      PlanRun(plan, *s.typed, start, end, kTextLeft, yTyped, true, s.colours, clip);
+      PlanRun(plan, *s.typed, start, end, kTextLeft, yTyped, true, s.marks, clip);
     }
   }
   if (s.showCaret) {
@@ -77,7 +76,7 @@ void PlanManuscript(const ArticleScene& s, const Rect& clip, ArticlePaintPlan& p
     const std::size_t row = static_cast<std::size_t>(s.pager.typedTopRow) + j;
     if (row > rows.Count() || rows.Start(row) >= s.typedLength) break;
     const std::size_t end = row == rows.Count() ? s.typedLength : std::min(rows.End(row, 0), s.typedLength);
-    PlanRun(plan, *s.typed, rows.Start(row), end, kTextLeft, base + j * kManuscriptRowPitch, true, s.colours, clip);
+    PlanRun(plan, *s.typed, rows.Start(row), end, kTextLeft, base + j * kManuscriptRowPitch, true, s.marks, clip);
   }
   if (s.showCaret) {
     const Point end = ManuscriptEndPoint(rows, s.typedLength, static_cast<std::size_t>(s.pager.typedTopRow), s.layout);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "article/article_layout.h"
+#include "article/char_mark.h"
 
 namespace kt {
 
@@ -42,7 +43,7 @@ struct ArticleScene {
   const std::string* manuscript = nullptr;
   const std::string* typed = nullptr;
   std::size_t typedLength = 0;
-  const std::vector<std::uint32_t>* colours = nullptr;
+  const CharMarks* marks = nullptr;
   const RowStarts* rows = nullptr;
   ArticleLayout layout;
   int scrollY = 0;  // comparison mode: the page offset shown at the window's top

@@ -6,13 +6,13 @@
 
 namespace kt {
 
-ArticlePractice::ArticlePractice(const PracticeSettings& settings, std::vector<std::uint32_t>& charColours,
-                                 PracticeHost& host, PanelSink& panels, ArticlePainter& painter)
+ArticlePractice::ArticlePractice(const PracticeSettings& settings, CharMarks& charColours, PracticeHost& host,
+                                 PanelSink& panels, ArticlePainter& painter)
     : charColours_(charColours),
       host_(host),
       painter_(painter),
       manuscriptPath_(settings.manuscriptPath),
-      typing_({}, true, settings.entryMode),
+      typing_(std::string(), true, settings.entryMode),
       run_(host, panels, *this, {.restartUntilStart = true},
            {settings.timeLimitMinutes, settings.countLimit, settings.limitKind}) {}
 
@@ -42,7 +42,7 @@ void ArticlePractice::TallyTyped() {
   if (typed.size() <= p || !run_.IsRunning()) return;
   const std::string& m = typing_.manuscript();
   const std::size_t width = p < m.size() && gbk::IsLeadByte(static_cast<unsigned char>(m[p])) ? 2 : 1;
-  const bool right = !(p < charColours_.size() && charColours_[p] == kWrongColour);
+  const bool right = !(p < charColours_.size() && charColours_[p] == CharMark::Wrong);
   run_.recorder().Checked(p, std::string_view(m).substr(p, width), {}, std::string_view(typed.bytes()).substr(p),
                           right, right ? std::string() : MissContext(m, p));
 }
@@ -100,15 +100,19 @@ void ArticlePractice::Restarted() {
 }
 
 KeyDownFilter::Outcome ArticlePractice::ViewKeyDown(unsigned vk, unsigned flags) {
-  return run_.CountKeyDown(viewFilter_, vk, flags);
+  return run_.CountKeyDown(KeyWindow::View, vk, flags);
 }
 
 KeyDownFilter::Outcome ArticlePractice::InputBoxKeyDown(unsigned vk, unsigned flags, std::size_t textBytes) {
   // Any key-down in the box starts the run, also one the filter swallows.
   run_.Start();
-  run_.counters().singleByteTyped = static_cast<std::int32_t>(textBytes);
+  // The box's bytes are all that free mode counts: no errors, nothing the
+  // view's character check counted.
+  PracticeStats& s = run_.counters();
+  s.singleByteTyped = static_cast<std::int32_t>(textBytes);
+  s.doubleByteTyped = s.singleByteErrors = s.doubleByteErrors = 0;
   RefreshCounts();
-  return run_.CountKeyDown(inputBoxFilter_, vk, flags);
+  return run_.CountKeyDown(KeyWindow::InputBox, vk, flags);
 }
 
 }  // namespace kt

@@ -15,8 +15,8 @@ namespace kt {
 
 class ArticlePractice : private ArticleEngineHost, private RunPolicy {
  public:
-  ArticlePractice(const PracticeSettings& settings, std::vector<std::uint32_t>& charColours, PracticeHost& host,
-                  PanelSink& panels, ArticlePainter& painter);
+  ArticlePractice(const PracticeSettings& settings, CharMarks& charColours, PracticeHost& host, PanelSink& panels,
+                  ArticlePainter& painter);
 
   // One character byte as a character message delivers it.
   void OnChar(unsigned char c);
@@ -30,6 +30,7 @@ class ArticlePractice : private ArticleEngineHost, private RunPolicy {
   void SetLimits(const PracticeLimits& limits) { run_.SetLimits(limits); }
 
   // The manuscript to type and the entry mode it is shown in.
+  void SetManuscript(SharedText manuscript) { typing_.SetManuscript(std::move(manuscript)); }
   void SetManuscript(std::string manuscript) { typing_.SetManuscript(std::move(manuscript)); }
   // The file the manuscript came from, which the record of a run names.
   void SetManuscriptPath(std::string path) { manuscriptPath_ = std::move(path); }
@@ -78,14 +79,12 @@ class ArticlePractice : private ArticleEngineHost, private RunPolicy {
   // Tallies the character the last keystroke completed, if any.
   void TallyTyped();
 
-  std::vector<std::uint32_t>& charColours_;
+  CharMarks& charColours_;
   PracticeHost& host_;
   ArticlePainter& painter_;
   std::string manuscriptPath_;
   ArticleTypingState typing_;
   PracticeRun run_;
-  KeyDownFilter viewFilter_;
-  KeyDownFilter inputBoxFilter_;
   std::size_t tallied_ = 0;  // typed bytes already tallied in this pass
 
   friend struct PracticeTestAccess;

@@ -102,7 +102,8 @@ std::uint32_t KeyingTable::Child(std::uint32_t node, std::uint32_t ch) const {
   return it != end && *it == ch ? childNode_[static_cast<std::size_t>(it - childChar_.begin())] : 0;
 }
 
-BestKeying::BestKeying(const KeyingTable& table, std::string_view text) : table_(&table), bytes_(text.size()) {
+BestKeying::BestKeying(const KeyingTable& table, std::string_view text)
+    : table_(&table), text_(text), bytes_(text.size()) {
   // The characters' starts, in one walk from the front.
   const std::size_t words = text.size() / 64 + 1;
   startBits_.assign(words, 0);
@@ -122,7 +123,7 @@ BestKeying::BestKeying(const KeyingTable& table, std::string_view text) : table_
   // From the end: the fewest keys (and the steps they take) of the text from
   // each character on. Only the next longestPhrase characters' figures are
   // read, so they are kept in a ring.
-  const std::size_t longest = static_cast<std::size_t>(table.longestPhrase());
+  const std::size_t longest = std::min(static_cast<std::size_t>(table.longestPhrase()), kLongestStep);
   std::size_t ring = 2;
   while (ring < longest + 2) ring <<= 1;
   const std::size_t mask = ring - 1;
@@ -139,6 +140,7 @@ BestKeying::BestKeying(const KeyingTable& table, std::string_view text) : table_
       std::uint32_t bestStep = TypedDirectly(ch) ? kDirect : kNoCode;
       std::uint64_t bestTotal = (bestStep == kDirect ? 1 : kNoCodeKeys) + suffixKeys[(c + 1) & mask];
       std::uint64_t bestSteps = 1 + suffixSteps[(c + 1) & mask];
+      std::size_t bestLength = 1;
       // Every entry that starts here: walk the phrase tree character by character.
       std::uint32_t node = 0;
       for (std::size_t length = 1, next = pos + bytes;; ++length) {
@@ -153,13 +155,16 @@ BestKeying::BestKeying(const KeyingTable& table, std::string_view text) : table_
             bestStep = e;
             bestTotal = total;
             bestSteps = steps;
+            bestLength = length;
           }
         }
         if (length >= longest || next >= text.size()) break;
         ch = CharAt(text, next, bytes);
         next += bytes;
       }
-      steps_[c] = bestStep;
+      steps_[c] = bestStep == kDirect   ? kDirectStep
+                  : bestStep == kNoCode ? kNoCodeStep
+                                        : static_cast<std::uint8_t>(bestLength);
       suffixKeys[c & mask] = bestTotal;
       suffixSteps[c & mask] = bestSteps;
     }
@@ -173,13 +178,21 @@ double BestKeying::KeysPerCharacter() const {
 
 std::optional<KeyingStep> BestKeying::StepAt(std::size_t bytePos) const {
   if (bytePos >= bytes_ || !IsStart(bytePos)) return std::nullopt;
-  const std::uint32_t e = steps_[CharactersBefore(bytePos)];
+  const std::uint8_t kept = steps_[CharactersBefore(bytePos)];
   KeyingStep step;
-  if (e == kDirect || e == kNoCode) {
-    step.kind = e == kDirect ? KeyingStep::Direct : KeyingStep::NoCode;
-    step.keys = e == kDirect ? 1 : kNoCodeKeys;
+  if (kept == kDirectStep || kept == kNoCodeStep) {
+    step.kind = kept == kDirectStep ? KeyingStep::Direct : KeyingStep::NoCode;
+    step.keys = kept == kDirectStep ? 1 : kNoCodeKeys;
     step.bytes = bytePos + 1 < bytes_ && !IsStart(bytePos + 1) ? 2 : 1;
   } else {
+    // The entry whose text the step's characters spell.
+    std::uint32_t node = 0;
+    for (std::size_t k = 0, pos = bytePos; k < kept; ++k) {
+      std::uint32_t bytes;
+      node = table_->Child(node, CharAt(text_, pos, bytes));
+      pos += bytes;
+    }
+    const std::uint32_t e = table_->EntryAt(node);
     step.kind = KeyingStep::Entry;
     step.entry = e;
     step.keys = table_->keys(e);

@@ -75,12 +75,16 @@ inline constexpr int kNoCodeKeys = 5;
 
 // The best keying of a text, computed from its end: the step stored at a
 // character is the first step of the best keying of the text from there on,
-// so it is also the hint for a caret standing there. It keeps four bytes a
-// character and reads the table it was made with, which must outlive it.
+// so it is also the hint for a caret standing there. It keeps one byte a
+// character, the length of that step, and reads the text and the table it
+// was made with, which must outlive it: the entry of a step is the one whose
+// text the step's characters spell.
 class BestKeying {
  public:
   BestKeying() = default;
   BestKeying(const KeyingTable& table, std::string_view gbkText);
+  // The text must outlive the keying: not a temporary.
+  BestKeying(const KeyingTable& table, std::string&& gbkText) = delete;
 
   std::size_t characters() const { return steps_.size(); }
   // Keys of the best keying of the whole text, and per character.
@@ -94,21 +98,28 @@ class BestKeying {
   std::int64_t KeysBetween(std::size_t fromByte, std::size_t toByte) const;
   // The characters that begin before byte bytePos.
   std::size_t CharactersBefore(std::size_t bytePos) const;
+  // Entries of more characters than this are not chosen.
+  static constexpr std::size_t kLongestStep = 0xFE;
 
  private:
   static constexpr std::uint32_t kDirect = KeyingTable::kNone - 1;
   static constexpr std::uint32_t kNoCode = KeyingTable::kNone;
+  // A step as kept: the characters of its entry (1 to kLongestStep), or one
+  // of these two.
+  static constexpr std::uint8_t kNoCodeStep = 0;
+  static constexpr std::uint8_t kDirectStep = 0xFF;
 
   bool IsStart(std::size_t bytePos) const { return (startBits_[bytePos >> 6] >> (bytePos & 63)) & 1; }
 
   const KeyingTable* table_ = nullptr;
+  std::string_view text_;
   std::size_t bytes_ = 0;
   // One bit a byte, set where a character starts, and the characters
   // before each 64 bytes: a byte position's character in constant time.
   std::vector<std::uint64_t> startBits_;
   std::vector<std::uint32_t> charsBefore_;
-  // Per character: the entry of its step, or kDirect / kNoCode.
-  std::vector<std::uint32_t> steps_;
+  // Per character: its step, as kept.
+  std::vector<std::uint8_t> steps_;
   std::int64_t totalKeys_ = 0;
 };
 

@@ -61,7 +61,9 @@ class DrillPractice : private RunPolicy {
   void UseSequence(std::vector<DrillItem> items);
 
   void OnChar(unsigned char c);
-  KeyDownFilter::Outcome OnKeyDown(unsigned vk, unsigned flags) { return run_.CountKeyDown(filter_, vk, flags); }
+  KeyDownFilter::Outcome OnKeyDown(unsigned vk, unsigned flags) {
+    return run_.CountKeyDown(KeyWindow::View, vk, flags);
+  }
   void OnTimer() { run_.Tick(); }
   // The stop command: asks first while the run is going on.
   void StopPractice() { run_.Stop(); }
@@ -115,7 +117,6 @@ class DrillPractice : private RunPolicy {
   std::string tables_;
   DrillState state_;
   PracticeRun run_;
-  KeyDownFilter filter_;
 
   friend struct PracticeTestAccess;
 };

@@ -1,32 +1,62 @@
 #include "material/kt_doc.h"
 
-#include "article/article_engine.h"
 #include "material/manuscript.h"
 #include "material/manuscript_file.h"
 #include "material/title.h"
 #include "text/manuscript_encoding.h"
 
 namespace kt {
+namespace {
+
+// Converts a file's bytes to GBK and normalises them, where they stand when
+// they need no conversion.
+void PrepareText(std::string raw, PreparedManuscript& prepared) {
+  DecodedManuscript decoded = DecodeManuscriptBytes(std::move(raw));
+  NormaliseManuscriptInPlace(decoded.gbk);
+  prepared.text = std::move(decoded.gbk);
+  prepared.notice = DecodingNotice(decoded);
+}
+
+}  // namespace
+
+PreparedManuscript PrepareManuscript(const std::string& path, const std::atomic<bool>& cancel) {
+  PreparedManuscript prepared;
+  prepared.read = ReadMaterialFile(path, true);
+  prepared.cancelled = cancel;
+  if (prepared.read.status != FileRead::Ok || prepared.cancelled) return prepared;
+  prepared.readSize = static_cast<std::int32_t>(prepared.read.bytes.size() + 1);
+  PrepareText(std::move(prepared.read.bytes), prepared);
+  prepared.cancelled = cancel;
+  return prepared;
+}
 
 CKtDoc::CKtDoc(const PracticeSettings& settings, DocumentHost& host) : settings_(settings), host_(host) {}
 
-void CKtDoc::NormaliseManuscript(std::string_view raw) {
-  manuscriptText = kt::NormaliseManuscript(raw);
+void CKtDoc::SetManuscriptText(std::string text) {
   // A text typed before the manuscript changed (Ctrl+N during a run) shows on
-  // the view's grey until it is typed again.
-  charColours.assign(manuscriptText.size() + 1, kRightColour);
+  // the view's grey until it is typed again. The old marks go first, so that
+  // the old and the new ones are not held at once.
+  charColours = CharMarks();
+  charColours = CharMarks(text.size() + 1);
+  manuscriptText = ShareText(std::move(text));
 }
 
-void CKtDoc::ReadManuscript(std::string_view raw) {
-  const DecodedManuscript decoded = DecodeManuscript(raw);
-  NormaliseManuscript(decoded.gbk);
-  host_.ShowNotice(DecodingNotice(decoded));
+void CKtDoc::NormaliseManuscript(std::string_view raw) { SetManuscriptText(kt::NormaliseManuscript(raw)); }
+
+void CKtDoc::ReadManuscript(std::string raw) {
+  PreparedManuscript prepared;
+  PrepareText(std::move(raw), prepared);
+  SetManuscriptText(std::move(prepared.text));
+  host_.ShowNotice(prepared.notice);
 }
 
 CKtDoc::LoadResult CKtDoc::LoadManuscriptFile(const std::string& path) { return Load(path, Failures::Message); }
 
 CKtDoc::LoadResult CKtDoc::Load(const std::string& path, Failures failures) {
-  FileRead read = ReadMaterialFile(path);
+  PreparedManuscript prepared =
+      host_.RunManuscriptLoad([&path](const std::atomic<bool>& cancel) { return PrepareManuscript(path, cancel); });
+  if (prepared.cancelled) return LoadResult::Cancelled;
+  const FileRead& read = prepared.read;
   if (read.status != FileRead::Ok) {
     const bool notOpened = read.status == FileRead::NotOpened;
     if (failures == Failures::FileError)
@@ -35,8 +65,9 @@ CKtDoc::LoadResult CKtDoc::Load(const std::string& path, Failures failures) {
       host_.ShowMessage(DescribeReadFailure(path, read));
     return notOpened ? LoadResult::NotOpened : LoadResult::Failed;
   }
-  readSize = static_cast<std::int32_t>(read.bytes.size() + 1);
-  ReadManuscript(read.bytes);
+  readSize = prepared.readSize;
+  SetManuscriptText(std::move(prepared.text));
+  host_.ShowNotice(prepared.notice);
   manuscriptPath = path;
   return LoadResult::Loaded;
 }
@@ -51,17 +82,20 @@ bool CKtDoc::OnNewDocument() {
     return !codeEntries.empty();
   }
   if (settings_.entryMode == kFreeMode) {
-    manuscriptText.clear();
-    charColours.clear();
+    manuscriptText = ShareText({});
+    charColours = CharMarks();
     return true;
   }
   // A manuscript that cannot be read (too large, a read error) was named in
-  // a message; like a missing one it is replaced from the file dialog.
-  if (LoadManuscriptFile(settings_.manuscriptPath) == LoadResult::Loaded) return true;
+  // a message; like a missing one it is replaced from the file dialog. A
+  // cancelled load, like a cancelled dialog, goes on with the material as it is.
+  const LoadResult result = LoadManuscriptFile(settings_.manuscriptPath);
+  if (result == LoadResult::Loaded || result == LoadResult::Cancelled) return true;
   host_.ShowMessage("请选择一个练习文稿");
   std::optional<std::string> chosen = host_.AskForManuscriptFile();
-  if (!chosen) return true;  // go on with the material as it is
-  return LoadManuscriptFile(*chosen) == LoadResult::Loaded;
+  if (!chosen) return true;
+  const LoadResult chosenResult = LoadManuscriptFile(*chosen);
+  return chosenResult == LoadResult::Loaded || chosenResult == LoadResult::Cancelled;
 }
 
 void CKtDoc::OnChooseManuscript() {
@@ -77,7 +111,7 @@ bool CKtDoc::OpenManuscript(const std::string& path) {
 }
 
 int CKtDoc::EntryModeFor(int mode) {
-  if (mode == kFreeMode || !manuscriptText.empty()) return mode;
+  if (mode == kFreeMode || !manuscriptText->empty()) return mode;
   std::optional<std::string> chosen = host_.AskForManuscriptFile();
   if (!chosen || Load(*chosen, Failures::FileError) != LoadResult::Loaded) return kFreeMode;
   host_.UpdateAllViews();

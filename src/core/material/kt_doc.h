@@ -2,15 +2,35 @@
 // The one practice document: the manuscript with its colour slots, or the
 // drill's code-table entries, loaded according to the practice settings.
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "article/char_mark.h"
 #include "material/code_tables.h"
+#include "material/manuscript.h"
+#include "material/manuscript_file.h"
 #include "setup/practice_settings.h"
 
 namespace kt {
+
+// A manuscript file read and made ready apart from the document: the part of
+// a load that may run away from the window's thread and be given up between
+// its steps.
+struct PreparedManuscript {
+  FileRead read;  // its status and reason; its bytes have gone into text
+  bool cancelled = false;
+  std::int32_t readSize = 0;
+  std::string text;    // normalised GBK
+  std::string notice;  // what the conversion had to replace (UTF-8)
+};
+// Reads, converts and normalises the file at path; stops with cancelled
+// set at the first step after cancel is set.
+PreparedManuscript PrepareManuscript(const std::string& path, const std::atomic<bool>& cancel);
+using ManuscriptLoad = std::function<PreparedManuscript(const std::atomic<bool>& cancel)>;
 
 // What the document asks of the platform.
 class DocumentHost {
@@ -32,6 +52,13 @@ class DocumentHost {
   // A one-line notice about the material just loaded (UTF-8); empty takes
   // the last one away.
   virtual void ShowNotice(const std::string& text) = 0;
+  // Runs a manuscript load, which takes a while for a large file; the
+  // platform may offer to cancel it (setting cancel, or cancelled in the
+  // result). Here it runs at once.
+  virtual PreparedManuscript RunManuscriptLoad(const ManuscriptLoad& load) {
+    const std::atomic<bool> never{false};
+    return load(never);
+  }
 };
 
 class CKtDoc {
@@ -57,26 +84,29 @@ class CKtDoc {
   const std::string& Title() const { return title_; }
 
   // Replaces manuscriptText with the normalised form of raw and sizes
-  // charColours for it: one slot per byte plus one.
+  // charColours for it: one unmarked slot per byte plus one.
   void NormaliseManuscript(std::string_view raw);
 
   // Takes the whole content of a manuscript file in any common encoding:
   // converts it to GBK, normalises it and tells the host what the
-  // conversion had to replace.
-  void ReadManuscript(std::string_view raw);
+  // conversion had to replace. Text that needs no conversion is normalised
+  // where it stands, without a copy.
+  void ReadManuscript(std::string raw);
 
-  // Reads the manuscript file at path. Returns false, with the material
-  // unchanged, when the file cannot be opened (quietly) or read (with a
-  // message naming it).
-  enum class LoadResult { Loaded, NotOpened, Failed };
+  // Reads the manuscript file at path. The material stays unchanged when
+  // the file cannot be opened (quietly) or read (with a message naming it),
+  // or when the user cancelled the load.
+  enum class LoadResult { Loaded, NotOpened, Failed, Cancelled };
   LoadResult LoadManuscriptFile(const std::string& path);
 
   bool LoadCodeTables(bool level1, bool level2, bool fullCode, bool twoChar, bool threeChar, bool multiChar);
 
   std::int32_t readSize = 0;
-  std::string manuscriptText;
-  std::string manuscriptPath;              // the file manuscriptText was read from; empty for none
-  std::vector<std::uint32_t> charColours;  // empty stands for "none"
+  // The normalised manuscript, read by the article view without a copy;
+  // never null, empty at construction, in free mode and in the drill.
+  SharedText manuscriptText = ShareText({});
+  std::string manuscriptPath;  // the file manuscriptText was read from; empty for none
+  CharMarks charColours;       // the marks of the typed characters; empty stands for "none"
   CodeEntryArray codeEntries;
 
  private:
@@ -85,6 +115,8 @@ class CKtDoc {
   // that cannot be read, or as the file error for both.
   enum class Failures { Message, FileError };
   LoadResult Load(const std::string& path, Failures failures);
+  // The new manuscript, with one unmarked slot per byte plus one.
+  void SetManuscriptText(std::string text);
 
   const PracticeSettings settings_;  // fixed for the whole run
   DocumentHost& host_;

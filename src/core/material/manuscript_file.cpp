@@ -9,7 +9,7 @@
 
 namespace kt {
 
-FileRead ReadMaterialFile(const std::string& path) {
+FileRead ReadMaterialFile(const std::string& path, bool roomToWiden) {
   FileRead result;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
@@ -27,6 +27,7 @@ FileRead ReadMaterialFile(const std::string& path) {
     ::close(fd);
     return result;
   }
+  if (roomToWiden) result.bytes.reserve(2 * static_cast<size_t>(info.st_size));
   result.bytes.resize(static_cast<size_t>(info.st_size));
   size_t done = 0;
   while (done < result.bytes.size()) {

@@ -18,8 +18,10 @@ struct FileRead {
 };
 
 // Opens path read-only. A folder or anything but a regular file counts as
-// not opened, as a missing or forbidden file does.
-FileRead ReadMaterialFile(const std::string& path);
+// not opened, as a missing or forbidden file does. With roomToWiden the
+// bytes have the capacity to become twice as many, so that the manuscript
+// rule can widen them where they stand (room never written takes no memory).
+FileRead ReadMaterialFile(const std::string& path, bool roomToWiden = false);
 
 // The beginning of a file for a preview: the bytes up to its first NUL, at
 // most maxBytes of them, cut at a character boundary.

@@ -1,8 +1,8 @@
 #pragma once
 // The key-down filter that counts key presses. It leaves out the key
 // messages an input method doubles: a key it reports twice is taken back, and
-// one kind of key it sends is swallowed. Each window that counts keys holds
-// its own filter.
+// one kind of key it sends is swallowed. Each window that counts keys has
+// its own filter, held by the practice run together with the count.
 
 #include <cstdint>
 #include <string>
@@ -26,6 +26,9 @@ struct KeyDownFilter {
   // One key-down with virtual-key code k and key flags (the scan code in
   // their low byte).
   Outcome OnKeyDown(unsigned k, unsigned flags, std::int32_t& keystrokes);
+  // Forgets the last key: a count that starts again from 0 has nothing to
+  // take back.
+  void Reset() { lastKey = lastKeyFlags = 0; }
 };
 
 }  // namespace kt

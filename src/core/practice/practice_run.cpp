@@ -79,19 +79,24 @@ void PracticeRun::Announce(std::time_t stopTime) {
 
 void PracticeRun::Restart() {
   if (state_ == RunState::Stopped) state_ = RunState::Ready;
-  ResetClockAndSpeeds(stats_);
+  ResetClockAndKeys();
   ResetStatsPanel(panels_);
   ClearRemainPanel(panels_);
   policy_.Restarted();
 }
 
-KeyDownFilter::Outcome PracticeRun::CountKeyDown(KeyDownFilter& filter, unsigned vk, unsigned flags) {
-  return kt::CountKeyDown(filter, stats_, panels_, vk, flags);
+KeyDownFilter::Outcome PracticeRun::CountKeyDown(KeyWindow window, unsigned vk, unsigned flags) {
+  return kt::CountKeyDown(keyFilters_[static_cast<int>(window)], stats_, panels_, vk, flags);
+}
+
+void PracticeRun::ResetClockAndKeys() {
+  ResetClockAndSpeeds(stats_);
+  for (KeyDownFilter& filter : keyFilters_) filter.Reset();
 }
 
 void PracticeRun::ClearFigures() {
   stats_.singleByteTyped = stats_.doubleByteTyped = stats_.singleByteErrors = stats_.doubleByteErrors = 0;
-  ResetClockAndSpeeds(stats_);
+  ResetClockAndKeys();
   ResetStatsPanel(panels_);
 }
 

@@ -47,6 +47,9 @@ class RunPolicy {
   virtual void DescribeRun(RunRecord& run) const = 0;
 };
 
+// The windows whose key-downs a run counts, each through its own filter.
+enum class KeyWindow { View, InputBox };
+
 struct RunRules {
   // The article keeps its restart available after a restart, until the next
   // start; the drill only from a stop to the next restart.
@@ -84,7 +87,7 @@ class PracticeRun {
   void Stop();
   void Restart();
   // A key-down through a window's filter; the keystroke figure is shown.
-  KeyDownFilter::Outcome CountKeyDown(KeyDownFilter& filter, unsigned vk, unsigned flags);
+  KeyDownFilter::Outcome CountKeyDown(KeyWindow window, unsigned vk, unsigned flags);
   // The switch to free mode: the figures of the run start from nothing.
   void ClearFigures();
 
@@ -94,6 +97,9 @@ class PracticeRun {
 
  private:
   void Announce(std::time_t stopTime);
+  // The clock, speeds and keystrokes start from nothing, and so do the
+  // filters that count the keystrokes.
+  void ResetClockAndKeys();
 
   PracticeHost& host_;
   PanelSink& panels_;
@@ -107,6 +113,7 @@ class PracticeRun {
   bool stopForced_ = false;
   RunObserver* observer_ = nullptr;
   RunRecorder recorder_;
+  KeyDownFilter keyFilters_[2];  // by KeyWindow
 
   friend struct PracticeTestAccess;
 };

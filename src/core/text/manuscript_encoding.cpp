@@ -34,9 +34,9 @@ struct IconvHandle {
 template <typename BadStep>
 void RunIconv(iconv_t cd, std::string_view in, std::string& out, std::string_view standIn, std::size_t& replaced,
               BadStep badStep) {
-  std::string input(in);  // iconv wants a mutable input pointer
-  char* inPtr = input.data();
-  std::size_t inLeft = input.size();
+  // iconv takes its input through a pointer to non-const, but never writes to it.
+  char* inPtr = const_cast<char*>(in.data());
+  std::size_t inLeft = in.size();
   char buffer[64 * 1024];
   while (inLeft > 0) {
     char* outPtr = buffer;
@@ -90,11 +90,33 @@ DecodedManuscript Converted(ManuscriptEncoding encoding, std::string_view text, 
   return result;
 }
 
-DecodedManuscript Unchanged(ManuscriptEncoding encoding, std::string_view raw) {
+DecodedManuscript Unchanged(ManuscriptEncoding encoding, std::string text) {
   DecodedManuscript result;
   result.encoding = encoding;
-  result.gbk = std::string(raw);
+  result.gbk = std::move(text);
   return result;
+}
+
+// Recognises and converts raw; keep() gives raw's bytes for a text that
+// stays as it is.
+template <typename Keep>
+DecodedManuscript Decode(std::string_view raw, Keep keep) {
+  if (StartsWith(raw, "\xEF\xBB\xBF")) return Converted(ManuscriptEncoding::Utf8, raw.substr(3), "UTF-8");
+  if (StartsWith(raw, "\xFF\xFE")) return Converted(ManuscriptEncoding::Utf16LE, raw.substr(2), "UTF-16LE");
+  if (StartsWith(raw, "\xFE\xFF")) return Converted(ManuscriptEncoding::Utf16BE, raw.substr(2), "UTF-16BE");
+  if (raw.substr(0, kNulWindow).find('\0') != std::string_view::npos)
+    return Unchanged(ManuscriptEncoding::NotText, keep());
+  if (gbk::IsValidUtf8(raw)) {
+    // Plain ASCII reads the same in GBK.
+    if (IsAscii(raw)) return Unchanged(ManuscriptEncoding::Gbk, keep());
+    return Converted(ManuscriptEncoding::Utf8, raw, "UTF-8");
+  }
+  const std::string guess = Detect(raw);
+  // Big5 text is mostly well-formed GBK too, so the detector decides first.
+  if (StartsWith(guess, "BIG5")) return Converted(ManuscriptEncoding::Big5, raw, "BIG5-HKSCS");
+  if (IsValidGbk(raw)) return Unchanged(ManuscriptEncoding::Gbk, keep());
+  if (StartsWith(guess, "GB") || guess == "HZ-GB-2312") return Converted(ManuscriptEncoding::Gb18030, raw, "GB18030");
+  return Unchanged(ManuscriptEncoding::NotText, keep());
 }
 
 }  // namespace
@@ -115,22 +137,12 @@ std::string ConvertToGbk(std::string_view text, const char* from, std::size_t& r
 }
 
 DecodedManuscript DecodeManuscript(std::string_view raw) {
-  if (StartsWith(raw, "\xEF\xBB\xBF")) return Converted(ManuscriptEncoding::Utf8, raw.substr(3), "UTF-8");
-  if (StartsWith(raw, "\xFF\xFE")) return Converted(ManuscriptEncoding::Utf16LE, raw.substr(2), "UTF-16LE");
-  if (StartsWith(raw, "\xFE\xFF")) return Converted(ManuscriptEncoding::Utf16BE, raw.substr(2), "UTF-16BE");
-  if (raw.substr(0, kNulWindow).find('\0') != std::string_view::npos)
-    return Unchanged(ManuscriptEncoding::NotText, raw);
-  if (gbk::IsValidUtf8(raw)) {
-    // Plain ASCII reads the same in GBK.
-    if (IsAscii(raw)) return Unchanged(ManuscriptEncoding::Gbk, raw);
-    return Converted(ManuscriptEncoding::Utf8, raw, "UTF-8");
-  }
-  const std::string guess = Detect(raw);
-  // Big5 text is mostly well-formed GBK too, so the detector decides first.
-  if (StartsWith(guess, "BIG5")) return Converted(ManuscriptEncoding::Big5, raw, "BIG5-HKSCS");
-  if (IsValidGbk(raw)) return Unchanged(ManuscriptEncoding::Gbk, raw);
-  if (StartsWith(guess, "GB") || guess == "HZ-GB-2312") return Converted(ManuscriptEncoding::Gb18030, raw, "GB18030");
-  return Unchanged(ManuscriptEncoding::NotText, raw);
+  return Decode(raw, [raw] { return std::string(raw); });
+}
+
+DecodedManuscript DecodeManuscriptBytes(std::string bytes) {
+  const std::string_view raw = bytes;
+  return Decode(raw, [&bytes] { return std::move(bytes); });
 }
 
 DecodedManuscript DecodeManuscriptStart(std::string_view start) {

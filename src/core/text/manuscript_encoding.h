@@ -21,6 +21,9 @@ struct DecodedManuscript {
 // not text (a NUL in the first KiB, or an encoding nothing recognises) are
 // passed on unchanged as GBK, as a file was always read.
 DecodedManuscript DecodeManuscript(std::string_view raw);
+// The same for the bytes of a whole file, which it takes: a text kept as it
+// is becomes the result without a copy.
+DecodedManuscript DecodeManuscriptBytes(std::string bytes);
 
 // The same for the first bytes of a longer file: a character that the cut
 // splits at the end is left out instead of counted as malformed.

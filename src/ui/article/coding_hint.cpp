@@ -7,10 +7,10 @@
 
 struct CodingHint::Result {
   kt::KeyingTable table;
-  std::string text;
+  kt::SharedText text;  // the document's text, kept while the keying reads it
   kt::BestKeying best;
-  Result(kt::CodeEntryArray entries, std::string manuscript)
-      : table(entries), text(std::move(manuscript)), best(table, text) {}
+  Result(kt::CodeEntryArray entries, kt::SharedText manuscript)
+      : table(entries), text(std::move(manuscript)), best(table, *text) {}
 };
 
 CodingHint::CodingHint(QObject* parent) : QObject(parent) {
@@ -22,10 +22,10 @@ CodingHint::CodingHint(QObject* parent) : QObject(parent) {
 
 CodingHint::~CodingHint() { WaitForKeying(); }
 
-void CodingHint::SetManuscript(const std::string& manuscript) {
+void CodingHint::SetManuscript(kt::SharedText manuscript) {
   result_.reset();
   // The tables are read in the background too: nothing here waits on a file.
-  watcher_.setFuture(QtConcurrent::run([manuscript]() -> std::shared_ptr<const Result> {
+  watcher_.setFuture(QtConcurrent::run([manuscript = std::move(manuscript)]() -> std::shared_ptr<const Result> {
     return std::make_shared<const Result>(kt::ReadAvailableCodeTables(), manuscript);
   }));
 }
@@ -40,7 +40,7 @@ QString CodingHint::HintAt(std::size_t pos) const {
   if (result_->table.size() == 0) return QStringLiteral("编码提示：工作文件夹里没有码表");
   const std::optional<kt::KeyingStep> step = result_->best.StepAt(pos);
   if (!step) return QStringLiteral("编码提示：本遍已打完");
-  return QString::fromStdString(kt::KeyingHint(result_->table, result_->text, *step, pos));
+  return QString::fromStdString(kt::KeyingHint(result_->table, *result_->text, *step, pos));
 }
 
 std::optional<double> CodingHint::BestKeysPerChar(std::size_t typedBytes, bool passCompleted) const {
@@ -60,7 +60,7 @@ QString CodingHint::AfterRunLine(int keystrokes, double typedChars, std::size_t 
 std::vector<kt::Overspend> CodingHint::Costliest(const std::vector<std::uint16_t>& keysAtByte,
                                                  std::size_t limit) const {
   if (!result_ || result_->table.size() == 0) return {};
-  return kt::CostliestSteps(result_->table, result_->best, result_->text, keysAtByte, limit);
+  return kt::CostliestSteps(result_->table, result_->best, *result_->text, keysAtByte, limit);
 }
 
 QStringList CodingHint::CostliestEntries(const std::vector<std::uint16_t>& keysAtByte, std::size_t limit) const {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "coach/best_keying.h"
+#include "material/manuscript.h"
 
 class CodingHint : public QObject {
   Q_OBJECT
@@ -24,7 +25,7 @@ class CodingHint : public QObject {
   ~CodingHint() override;
 
   // A new manuscript (GBK): its keying is computed anew in the background.
-  void SetManuscript(const std::string& manuscript);
+  void SetManuscript(kt::SharedText manuscript);
   // Waits for the keying in progress (tests, and a view going away).
   void WaitForKeying();
   bool ready() const { return result_ != nullptr; }

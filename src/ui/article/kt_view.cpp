@@ -43,8 +43,14 @@ void CKtView::OnInitialUpdate() { OnUpdate(); }
 void CKtView::OnUpdate() {
   practice_.SetManuscript(doc_.manuscriptText);
   if (!doc_.manuscriptPath.empty()) practice_.SetManuscriptPath(doc_.manuscriptPath);
-  codingHint_->SetManuscript(practice_.manuscript());
-  if (practice_.entryMode() != kFreeMode) RebuildRows();
+  codingHint_->SetManuscript(doc_.manuscriptText);
+  // Before its first layout (at start-up, before the window is shown at its
+  // size) the view has no width to lay the rows out for: the first layout
+  // builds them, once. Rows not built now are built by the next layout.
+  if (practice_.entryMode() != kFreeMode && laidOut_)
+    RebuildRows();
+  else
+    rowsBuiltFor_ = -1;
   UpdateComparisonScrollSizes();
   viewport()->update();
 }
@@ -55,6 +61,7 @@ void CKtView::ApplyLayout() {
   rowScrollBar_->setGeometry(size.width() - kRowScrollBarWidth, 0, kRowScrollBarWidth, size.height());
   inputBox_->setGeometry(0, 0, size.width(), size.height());
   layout_ = ComputeLayout(practice_.entryMode(), size.width(), size.height());
+  laidOut_ = true;
   if (practice_.entryMode() != kFreeMode && rowsBuiltFor_ != layout_.charsPerRow) RebuildRows();
   UpdatePagerCounts();
   UpdateComparisonScrollSizes();

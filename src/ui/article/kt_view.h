@@ -116,6 +116,7 @@ class CKtView : public PracticeView, public kt::ui::KeyDownTarget, private kt::A
   kt::ArticleLayout layout_;
   kt::RowStarts rows_;
   int rowsBuiltFor_ = -1;  // charsPerRow the row table was built for
+  bool laidOut_ = false;   // a resize gave the view its size
   kt::Pager pager_;
   std::size_t paintedLength_ = 0;  // typed length at the last repaint step
   QScrollBar* rowScrollBar_ = nullptr;

@@ -37,7 +37,7 @@ ArticleScene CKtView::Scene() const {
   scene.manuscript = &practice_.manuscript();
   scene.typed = &practice_.enteredText().bytes();
   scene.typedLength = TypedLength();
-  scene.colours = &doc_.charColours;
+  scene.marks = &doc_.charColours;
   scene.rows = &rows_;
   scene.layout = layout_;
   scene.scrollY = verticalScrollBar()->value();

@@ -16,6 +16,7 @@
 #include "common/manuscript_file_dlg.h"
 #include "common/message_box.h"
 #include "common/practice_view.h"
+#include "common/progress_run.h"
 #include "common/windows.h"
 #include "frame/about_dlg.h"
 #include "frame/import_table_dlg.h"
@@ -310,6 +311,15 @@ std::optional<std::string> CMainFrame::ChooseManuscriptFile() {
 }
 
 void CMainFrame::UpdateAllViews() { view_->OnUpdate(); }
+
+kt::PreparedManuscript CMainFrame::RunManuscriptLoad(const kt::ManuscriptLoad& load) {
+  kt::PreparedManuscript prepared;
+  const bool cancelled = kt::ui::RunWithProgress(isVisible() ? this : nullptr, QStringLiteral("正在读入文稿……"),
+                                                 [&](const std::atomic<bool>& cancel) { prepared = load(cancel); });
+  // A Cancel pressed as the last step ended still leaves the material as it was.
+  prepared.cancelled = prepared.cancelled || cancelled;
+  return prepared;
+}
 
 void CMainFrame::TitleChanged(const std::string& title) { setWindowTitle(QString::fromStdString(FrameCaption(title))); }
 

@@ -68,6 +68,7 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   void UpdateAllViews() override;
   void TitleChanged(const std::string& title) override;
   void ShowNotice(const std::string& text) override;
+  kt::PreparedManuscript RunManuscriptLoad(const kt::ManuscriptLoad& load) override;
 
   void BuildActions();
   void BuildMenu();
