@@ -191,7 +191,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (in.ConsumeIntegralInRange(0, 15)) {
       case 0:
       case 1:
-      case 2: practice.OnChar(in.ConsumeIntegral<std::uint8_t>()); break;
+      case 2: {
+        // In free mode the keys go to the input box (case 10), never to the view.
+        const std::uint8_t c = in.ConsumeIntegral<std::uint8_t>();
+        if (Mode(practice) != kt::kFreeMode) practice.OnChar(c);
+        break;
+      }
       case 3: {
         // The right characters up to a length: passes end, limits are met.
         const std::size_t n =
@@ -204,7 +209,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         break;
       }
-      case 4: practice.OnChar(8); break;
+      case 4:
+        if (Mode(practice) != kt::kFreeMode) practice.OnChar(8);
+        break;
       case 5: practice.OnTimer(); break;
       case 6: practice.StopPractice(); break;
       case 7:

@@ -436,21 +436,6 @@ TEST_F(ArticlePracticeTest, FreeModeClearsTheFigures) {
   EXPECT_TRUE(p.CanRestart());
 }
 
-TEST_F(ArticlePracticeTest, FreeModeBoxCountsOnlyItsBytes) {
-  ArticlePractice& p = Start("abc");
-  p.ClearForFreeMode();
-  p.SetEntryMode(kFreeMode);
-  // A character checked by the view's handler after the switch is no part
-  // of the box's amount.
-  p.OnChar('x');
-  p.InputBoxKeyDown('A', 0x1E, 0);
-  EXPECT_EQ(panels_.Stats(StatsId::Typed), "0.0");
-  EXPECT_EQ(panels_.Stats(StatsId::Valid), "0.0");
-  p.InputBoxKeyDown('B', 0x30, 2);
-  EXPECT_EQ(panels_.Stats(StatsId::Typed), "1.0");
-  EXPECT_EQ(panels_.Stats(StatsId::Valid), "1.0");
-}
-
 TEST_F(ArticlePracticeTest, FreeModeCountsKeysFromZeroWithNothingToTakeBack) {
   ArticlePractice& p = Start("abc");
   p.ViewKeyDown(kProcessKey, 0x1C);

@@ -106,11 +106,7 @@ KeyDownFilter::Outcome ArticlePractice::ViewKeyDown(unsigned vk, unsigned flags)
 KeyDownFilter::Outcome ArticlePractice::InputBoxKeyDown(unsigned vk, unsigned flags, std::size_t textBytes) {
   // Any key-down in the box starts the run, also one the filter swallows.
   run_.Start();
-  // The box's bytes are all that free mode counts: no errors, nothing the
-  // view's character check counted.
-  PracticeStats& s = run_.counters();
-  s.singleByteTyped = static_cast<std::int32_t>(textBytes);
-  s.doubleByteTyped = s.singleByteErrors = s.doubleByteErrors = 0;
+  run_.counters().singleByteTyped = static_cast<std::int32_t>(textBytes);
   RefreshCounts();
   return run_.CountKeyDown(KeyWindow::InputBox, vk, flags);
 }
