@@ -426,6 +426,28 @@ TEST_F(DrillTest, CountLimitStopsAtOnce) {
   EXPECT_FALSE(d.run().AcceptsInput());
 }
 
+TEST_F(DrillTest, TheRightCodeOfAHugeEntryShowsTheStartOfItsText) {
+  // 100 characters fit; a longer text is cut after 100 whole characters,
+  // double-byte or single-byte, and ends in "…".
+  std::string hundred;
+  for (int i = 0; i < 50; ++i) hundred += "字a";
+  entries_ = {Entry("ab", hundred), Entry("cd", hundred + "x"), Entry("ef", "a" + hundred)};
+  const struct {
+    int entry;
+    std::string notice;
+  } cases[] = {
+      {0, "正确编码：ab " + hundred},
+      {1, "正确编码：cd " + hundred + "…"},
+      {2, "正确编码：ef a" + hundred.substr(0, hundred.size() - 1) + "…"},
+  };
+  for (const auto& c : cases) {
+    DrillPractice& d = Start(kOrvelIme);
+    PracticeTestAccess::State(d).items[0].entryIndex = c.entry;
+    Type("x ");
+    EXPECT_EQ(d.StatusNotice(), c.notice) << c.entry;
+  }
+}
+
 TEST_F(DrillTest, IgnoringErrorsCountsWrongItemsAsValid) {
   DrillPractice& d = Start(kOrvelIme);
   d.ToggleIgnoreErrors();

@@ -43,11 +43,29 @@ std::string DrillPractice::PendingAnswer() const {
   return state_.typedText.substr(0, state_.typedText.size() & ~std::size_t{1});
 }
 
+namespace {
+
+// The status bar shows one line. An entry's text longer than a line could
+// ever show is cut after this many characters and ends in "…", so that a
+// table line of megabytes costs no conversion and no text layout of
+// megabytes on every wrong answer.
+constexpr std::size_t kNoticeTextChars = 100;
+
+std::string NoticeText(const std::string& gbkText) {
+  std::size_t end = 0;
+  for (std::size_t chars = 0; end < gbkText.size() && chars < kNoticeTextChars; ++chars)
+    end += gbk::IsLeadByte(static_cast<unsigned char>(gbkText[end])) && end + 1 < gbkText.size() ? 2 : 1;
+  if (end >= gbkText.size()) return gbk::ToUtf8(gbkText);
+  return gbk::ToUtf8(gbkText.substr(0, end)) + "…";
+}
+
+}  // namespace
+
 std::string DrillPractice::StatusNotice() const {
   if (!state_.answeredAny) return state_.imeChoice == kOrvelIme ? kDrillCodeHelp : kDrillTextHelp;
   if (state_.lastWrongEntry < 0) return {};
   const CodeEntry& entry = entries_[static_cast<size_t>(state_.lastWrongEntry)];
-  return kRightCodePrefix + entry.code + " " + gbk::ToUtf8(entry.text) + state_.shorterCodeNote;
+  return kRightCodePrefix + entry.code + " " + NoticeText(entry.text) + state_.shorterCodeNote;
 }
 
 void DrillPractice::Evaluated(int k, bool correct) {
