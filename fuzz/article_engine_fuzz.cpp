@@ -155,21 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   kt::PracticeSettings settings;
   settings.entryMode = in.ConsumeIntegralInRange(0, 2);
-  const kt::PracticeLimits limits = fuzz::ConsumeLimits(in);
-  settings.limitKind = limits.limitKind;
-  settings.timeLimitMinutes = limits.timeLimitMinutes;
-  settings.countLimit = limits.countLimit;
+  fuzz::ConsumeSettingsLimits(in, settings);
   const bool loop = in.ConsumeBool();
-  // The manuscript: a piece of the input, normalised as a file is, and
-  // repeated to reach large sizes from small inputs.
-  const std::string piece = kt::NormaliseManuscript(in.ConsumeRandomLengthString(size));
-  const std::size_t most = piece.empty()                          ? 1
-                           : in.ConsumeIntegralInRange(0, 7) == 0 ? kMaxManuscript / piece.size()
-                                                                  : 64;
-  const std::size_t repeat = in.ConsumeIntegralInRange<std::size_t>(1, std::max<std::size_t>(1, most));
-  std::string manuscript;
-  manuscript.reserve(piece.size() * repeat);
-  for (std::size_t i = 0; i < repeat; ++i) manuscript += piece;
+  std::string manuscript = fuzz::ConsumeLargeManuscript(in, kMaxManuscript);
 
   kt::CharMarks colours(manuscript.size() + 1, kt::CharMark::None);
   fuzz::FuzzHost host(in);

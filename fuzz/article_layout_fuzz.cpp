@@ -48,13 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int mode = in.ConsumeIntegralInRange(0, 1);
   const int width = fuzz::ConsumeWindowSide(in);
   const int height = fuzz::ConsumeWindowSide(in);
-  const std::string piece = kt::NormaliseManuscript(in.ConsumeRandomLengthString(size));
-  const std::size_t most = piece.empty()                          ? 1
-                           : in.ConsumeIntegralInRange(0, 7) == 0 ? kMaxManuscript / piece.size()
-                                                                  : 64;
-  const std::size_t repeat = in.ConsumeIntegralInRange<std::size_t>(1, std::max<std::size_t>(1, most));
-  std::string manuscript;
-  for (std::size_t i = 0; i < repeat; ++i) manuscript += piece;
+  const std::string manuscript = fuzz::ConsumeLargeManuscript(in, kMaxManuscript);
 
   // A typed text that follows the manuscript character by character, as the
   // typing check keeps it, with any bytes and marks.

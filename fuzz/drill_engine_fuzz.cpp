@@ -124,10 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   kt::PracticeSettings settings;
   settings.imeChoice = in.ConsumeIntegralInRange(0, 1);
-  const kt::PracticeLimits limits = fuzz::ConsumeLimits(in);
-  settings.limitKind = limits.limitKind;
-  settings.timeLimitMinutes = limits.timeLimitMinutes;
-  settings.countLimit = limits.countLimit;
+  fuzz::ConsumeSettingsLimits(in, settings);
   fuzz::FuzzHost host(in);
   fuzz::CheckedPanels panels;
   fuzz::CheckedRuns runs;

@@ -16,9 +16,11 @@
 #include <string_view>
 
 #include "history/run_record.h"
+#include "material/manuscript.h"
 #include "practice/panel_sink.h"
 #include "practice/practice_figures.h"
 #include "practice/practice_host.h"
+#include "setup/practice_settings.h"
 
 namespace fuzz {
 
@@ -63,6 +65,26 @@ inline kt::PracticeLimits ConsumeLimits(FuzzedDataProvider& in) {
   limits.timeLimitMinutes = in.ConsumeIntegralInRange(0, 10000);
   limits.countLimit = in.ConsumeIntegralInRange(0, 20000) * 0.5f;
   return limits;
+}
+
+// The limits of the settings, as the parameter dialog gives them.
+inline void ConsumeSettingsLimits(FuzzedDataProvider& in, kt::PracticeSettings& settings) {
+  const kt::PracticeLimits limits = ConsumeLimits(in);
+  settings.limitKind = limits.limitKind;
+  settings.timeLimitMinutes = limits.timeLimitMinutes;
+  settings.countLimit = limits.countLimit;
+}
+
+// A manuscript: a piece of the input, normalised as a file is, and repeated
+// to reach large sizes (now and then up to maxBytes) from small inputs.
+inline std::string ConsumeLargeManuscript(FuzzedDataProvider& in, std::size_t maxBytes) {
+  const std::string piece = kt::NormaliseManuscript(in.ConsumeRandomLengthString(in.remaining_bytes()));
+  const std::size_t most = piece.empty() ? 1 : in.ConsumeIntegralInRange(0, 7) == 0 ? maxBytes / piece.size() : 64;
+  const std::size_t repeat = in.ConsumeIntegralInRange<std::size_t>(1, std::max<std::size_t>(1, most));
+  std::string manuscript;
+  manuscript.reserve(piece.size() * repeat);
+  for (std::size_t i = 0; i < repeat; ++i) manuscript += piece;
+  return manuscript;
 }
 
 // A side of a window: mostly one of a screen, now and then up to the
