@@ -10,13 +10,13 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "article/article_engine.h"
-#include "article/article_layout.h"
-#include "article/article_paint.h"
-#include "article/kt_view.h"
+#include "core/article/article_engine.h"
+#include "core/article/article_layout.h"
+#include "core/article/article_paint.h"
+#include "core/setup/practice_settings.h"
 #include "fakes.h"
-#include "frame/main_frame.h"
-#include "setup/practice_settings.h"
+#include "ui/article/kt_view.h"
+#include "ui/frame/main_frame.h"
 
 namespace {
 

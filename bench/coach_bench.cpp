@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "coach/best_keying.h"
+#include "core/coach/best_keying.h"
 
 namespace {
 

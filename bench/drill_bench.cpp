@@ -8,11 +8,11 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "drill/drill_layout.h"
-#include "drill/pro_exercise_view.h"
-#include "frame/main_frame.h"
-#include "material/code_tables.h"
-#include "setup/practice_settings.h"
+#include "core/drill/drill_layout.h"
+#include "core/material/code_tables.h"
+#include "core/setup/practice_settings.h"
+#include "ui/drill/pro_exercise_view.h"
+#include "ui/frame/main_frame.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <random>
 
-#include "history/record_window.h"
 #include "store/history_store.h"
+#include "ui/history/record_window.h"
 
 namespace {
 

@@ -16,17 +16,17 @@
 #include <fstream>
 #include <memory>
 
-#include "article/article_engine.h"
-#include "article/article_layout.h"
-#include "article/coding_hint.h"
-#include "article/kt_view.h"
-#include "frame/main_frame.h"
-#include "material/kt_doc.h"
-#include "material/manuscript.h"
-#include "material/manuscript_file.h"
-#include "setup/practice_settings.h"
-#include "text/gbk.h"
-#include "text/manuscript_encoding.h"
+#include "core/article/article_engine.h"
+#include "core/article/article_layout.h"
+#include "core/material/kt_doc.h"
+#include "core/material/manuscript.h"
+#include "core/material/manuscript_file.h"
+#include "core/setup/practice_settings.h"
+#include "core/text/gbk.h"
+#include "core/text/manuscript_encoding.h"
+#include "ui/article/coding_hint.h"
+#include "ui/article/kt_view.h"
+#include "ui/frame/main_frame.h"
 
 namespace {
 

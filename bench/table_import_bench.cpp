@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tables/import_job.h"
-#include "text/gbk.h"
+#include "core/tables/import_job.h"
+#include "core/text/gbk.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <utility>
 
-#include "article/article_layout.h"
-#include "article/article_paint.h"
+#include "core/article/article_layout.h"
+#include "core/article/article_paint.h"
+#include "core/setup/practice_settings.h"
+#include "core/text/gbk.h"
 #include "fuzz_support.h"
-#include "setup/practice_settings.h"
-#include "text/gbk.h"
 
 namespace fuzz {
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "article/article_layout.h"
-#include "article/article_paint.h"
-#include "article/article_practice.h"
 #include "article_checks.h"
+#include "core/article/article_layout.h"
+#include "core/article/article_paint.h"
+#include "core/article/article_practice.h"
+#include "core/material/manuscript.h"
+#include "core/setup/practice_settings.h"
+#include "core/text/gbk.h"
 #include "fuzz_support.h"
-#include "material/manuscript.h"
-#include "setup/practice_settings.h"
-#include "text/gbk.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "article/article_engine.h"
 #include "article_checks.h"
+#include "core/article/article_engine.h"
+#include "core/material/manuscript.h"
 #include "fuzz_support.h"
-#include "material/manuscript.h"
 
 using fuzz::Check;
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/material/code_tables.h"
+#include "core/material/manuscript.h"
 #include "fuzz_support.h"
-#include "material/code_tables.h"
-#include "material/manuscript.h"
 
 using fuzz::Check;
 

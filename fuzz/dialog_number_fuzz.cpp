@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "setup/number_field.h"
+#include "core/setup/number_field.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "drill/drill_layout.h"
+#include "core/drill/drill_layout.h"
 #include "fuzz_support.h"
 
 namespace fuzz {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "drill/drill_layout.h"
-#include "drill/drill_practice.h"
+#include "core/drill/drill_layout.h"
+#include "core/drill/drill_practice.h"
+#include "core/material/code_tables.h"
 #include "drill_checks.h"
 #include "fuzz_support.h"
-#include "material/code_tables.h"
 
 namespace {
 

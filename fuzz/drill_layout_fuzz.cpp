@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "drill/drill_layout.h"
+#include "core/drill/drill_layout.h"
 #include "drill_checks.h"
 #include "fuzz_support.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/material/manuscript_file.h"
+#include "core/material/manuscript_preview.h"
+#include "core/text/gbk.h"
+#include "core/text/manuscript_encoding.h"
 #include "fuzz_support.h"
-#include "material/manuscript_file.h"
-#include "material/manuscript_preview.h"
-#include "text/gbk.h"
-#include "text/manuscript_encoding.h"
 
 using fuzz::Check;
 

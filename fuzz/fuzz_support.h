@@ -15,12 +15,12 @@
 #include <string>
 #include <string_view>
 
-#include "history/run_record.h"
-#include "material/manuscript.h"
-#include "practice/panel_sink.h"
-#include "practice/practice_figures.h"
-#include "practice/practice_host.h"
-#include "setup/practice_settings.h"
+#include "core/history/run_record.h"
+#include "core/material/manuscript.h"
+#include "core/practice/panel_sink.h"
+#include "core/practice/practice_figures.h"
+#include "core/practice/practice_host.h"
+#include "core/setup/practice_settings.h"
 
 namespace fuzz {
 

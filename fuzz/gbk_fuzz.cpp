@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/text/gbk.h"
 #include "fuzz_support.h"
-#include "text/gbk.h"
 
 using fuzz::Check;
 namespace gbk = kt::gbk;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/practice/key_down_filter.h"
 #include "fuzz_support.h"
-#include "practice/key_down_filter.h"
 
 using fuzz::Check;
 using Outcome = kt::KeyDownFilter::Outcome;

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/text/gbk.h"
+#include "core/text/manuscript_encoding.h"
 #include "fuzz_support.h"
-#include "text/gbk.h"
-#include "text/manuscript_encoding.h"
 
 using fuzz::Check;
 

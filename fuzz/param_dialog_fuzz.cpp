@@ -10,10 +10,10 @@
 #include <span>
 #include <string>
 
+#include "core/setup/number_field.h"
+#include "core/setup/param_dialog_rules.h"
+#include "core/text/gbk.h"
 #include "fuzz_support.h"
-#include "setup/number_field.h"
-#include "setup/param_dialog_rules.h"
-#include "text/gbk.h"
 
 using fuzz::Check;
 

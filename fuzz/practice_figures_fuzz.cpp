@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/practice/practice_clock.h"
+#include "core/practice/practice_figures.h"
+#include "core/practice/score_report.h"
 #include "fuzz_support.h"
-#include "practice/practice_clock.h"
-#include "practice/practice_figures.h"
-#include "practice/score_report.h"
 
 using fuzz::Check;
 

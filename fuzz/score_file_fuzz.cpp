@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/practice/score_report.h"
+#include "core/text/gbk.h"
 #include "fuzz_support.h"
-#include "practice/score_report.h"
-#include "text/gbk.h"
 
 using fuzz::Check;
 

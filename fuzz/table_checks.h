@@ -3,10 +3,10 @@
 // come back unchanged through the six written tables and the drill's
 // table reader.
 
+#include "core/material/code_tables.h"
+#include "core/tables/source_table.h"
+#include "core/tables/table_import.h"
 #include "fuzz_support.h"
-#include "material/code_tables.h"
-#include "tables/source_table.h"
-#include "tables/table_import.h"
 
 namespace fuzz {
 

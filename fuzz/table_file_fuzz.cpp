@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/tables/source_table.h"
 #include "table_checks.h"
-#include "tables/source_table.h"
 
 using fuzz::Check;
 

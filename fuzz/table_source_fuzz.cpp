@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/tables/rime_dict.h"
+#include "core/tables/table_text.h"
 #include "table_checks.h"
-#include "tables/rime_dict.h"
-#include "tables/table_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

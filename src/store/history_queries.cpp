@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <map>
 
+#include "core/text/gbk.h"
 #include "store/history_store.h"
-#include "text/gbk.h"
 
 namespace kt {
 namespace {

@@ -12,8 +12,8 @@
 #include <QVariantList>
 #include <atomic>
 
-#include "practice/practice_figures.h"
-#include "text/gbk.h"
+#include "core/practice/practice_figures.h"
+#include "core/text/gbk.h"
 
 namespace kt {
 namespace {

@@ -7,9 +7,9 @@
 #include <QString>
 #include <functional>
 
-#include "history/progress.h"
-#include "history/run_record.h"
-#include "history/weak_material.h"
+#include "core/history/progress.h"
+#include "core/history/run_record.h"
+#include "core/history/weak_material.h"
 
 namespace kt {
 

@@ -1,12 +1,12 @@
 // Where the rooms of the window layer meet: each window that one room opens
 // from another is made here, so the rooms themselves include only common/.
 
-#include "common/windows.h"
+#include "ui/common/windows.h"
 
-#include "article/kt_view.h"
-#include "drill/pro_exercise_view.h"
-#include "frame/main_frame.h"
-#include "history/record_window.h"
+#include "ui/article/kt_view.h"
+#include "ui/drill/pro_exercise_view.h"
+#include "ui/frame/main_frame.h"
+#include "ui/history/record_window.h"
 
 namespace kt::ui {
 

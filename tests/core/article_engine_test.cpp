@@ -3,8 +3,8 @@
 
 #include <random>
 
-#include "article/article_engine.h"
-#include "text/gbk.h"
+#include "core/article/article_engine.h"
+#include "core/text/gbk.h"
 
 namespace kt {
 namespace {

@@ -2,10 +2,10 @@
 // follow-the-caret tests, the pager, and what a region's paint plan holds.
 #include <gtest/gtest.h>
 
-#include "article/article_engine.h"
-#include "article/article_layout.h"
-#include "article/article_paint.h"
-#include "setup/practice_settings.h"
+#include "core/article/article_engine.h"
+#include "core/article/article_layout.h"
+#include "core/article/article_paint.h"
+#include "core/setup/practice_settings.h"
 
 namespace kt {
 namespace {

@@ -9,11 +9,11 @@
 #include <map>
 #include <sstream>
 
-#include "article/article_practice.h"
+#include "core/article/article_practice.h"
+#include "core/text/gbk.h"
 #include "fakes.h"
 #include "recorded_runs.h"
 #include "temp_folder.h"
-#include "text/gbk.h"
 
 namespace kt {
 namespace {

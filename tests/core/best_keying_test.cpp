@@ -4,8 +4,8 @@
 #include <map>
 #include <random>
 
-#include "coach/best_keying.h"
-#include "text/gbk.h"
+#include "core/coach/best_keying.h"
+#include "core/text/gbk.h"
 
 namespace kt {
 namespace {

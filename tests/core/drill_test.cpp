@@ -7,11 +7,11 @@
 #include <random>
 #include <set>
 
-#include "drill/drill_layout.h"
-#include "drill/drill_practice.h"
+#include "core/drill/drill_layout.h"
+#include "core/drill/drill_practice.h"
+#include "core/text/gbk.h"
 #include "fakes.h"
 #include "recorded_runs.h"
-#include "text/gbk.h"
 
 namespace kt {
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "article/article_practice.h"
-#include "drill/drill_practice.h"
-#include "practice/practice_run.h"
+#include "core/article/article_practice.h"
+#include "core/drill/drill_practice.h"
+#include "core/practice/practice_run.h"
 
 namespace kt {
 

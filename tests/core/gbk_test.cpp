@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "text/gbk.h"
+#include "core/text/gbk.h"
 
 namespace kt::gbk {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "practice/key_down_filter.h"
+#include "core/practice/key_down_filter.h"
 
 namespace kt {
 namespace {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "material/kt_doc.h"
-#include "material/manuscript_file.h"
+#include "core/material/kt_doc.h"
+#include "core/material/manuscript_file.h"
 #include "temp_folder.h"
 
 namespace kt {

@@ -1,13 +1,13 @@
 // Manuscripts in the common encodings become the GBK text the engines read.
-#include "text/manuscript_encoding.h"
+#include "core/text/manuscript_encoding.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include "material/kt_doc.h"
-#include "material/manuscript_preview.h"
+#include "core/material/kt_doc.h"
+#include "core/material/manuscript_preview.h"
+#include "core/text/gbk.h"
 #include "temp_folder.h"
-#include "text/gbk.h"
 
 namespace kt {
 namespace {

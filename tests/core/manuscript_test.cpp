@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "material/code_tables.h"
-#include "material/manuscript.h"
+#include "core/material/code_tables.h"
+#include "core/material/manuscript.h"
 
 namespace kt {
 namespace {

@@ -4,7 +4,7 @@
 #include <clocale>
 #include <cmath>
 
-#include "setup/number_field.h"
+#include "core/setup/number_field.h"
 
 namespace kt {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "setup/dialog_units.h"
-#include "setup/param_dialog_rules.h"
+#include "core/setup/dialog_units.h"
+#include "core/setup/param_dialog_rules.h"
 
 namespace kt {
 namespace {

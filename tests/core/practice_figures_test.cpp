@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <map>
 
-#include "practice/practice_figures.h"
+#include "core/practice/practice_figures.h"
 
 namespace kt {
 namespace {

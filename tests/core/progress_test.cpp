@@ -2,7 +2,7 @@
 // the stored speed samples.
 #include <gtest/gtest.h>
 
-#include "history/progress.h"
+#include "core/history/progress.h"
 
 namespace kt {
 namespace {

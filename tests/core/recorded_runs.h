@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "history/run_record.h"
-#include "text/gbk.h"
+#include "core/history/run_record.h"
+#include "core/text/gbk.h"
 
 namespace kt {
 

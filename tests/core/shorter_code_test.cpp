@@ -1,8 +1,8 @@
 // The drill's note of a shorter code for the text just missed.
 #include <gtest/gtest.h>
 
-#include "coach/shorter_code.h"
-#include "text/gbk.h"
+#include "core/coach/shorter_code.h"
+#include "core/text/gbk.h"
 
 namespace kt {
 namespace {

@@ -11,15 +11,15 @@
 #include <set>
 #include <sstream>
 
-#include "material/code_tables.h"
-#include "material/manuscript_file.h"
-#include "tables/import_job.h"
-#include "tables/rime_dict.h"
-#include "tables/table_discovery.h"
-#include "tables/table_text.h"
-#include "tables/table_writer.h"
+#include "core/material/code_tables.h"
+#include "core/material/manuscript_file.h"
+#include "core/tables/import_job.h"
+#include "core/tables/rime_dict.h"
+#include "core/tables/table_discovery.h"
+#include "core/tables/table_text.h"
+#include "core/tables/table_writer.h"
+#include "core/text/gbk.h"
 #include "temp_folder.h"
-#include "text/gbk.h"
 
 namespace kt {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "material/title.h"
+#include "core/material/title.h"
 
 namespace kt {
 namespace {

@@ -5,9 +5,9 @@
 #include <map>
 #include <random>
 
-#include "history/weak_material.h"
-#include "history/weighted_draw.h"
-#include "text/gbk.h"
+#include "core/history/weak_material.h"
+#include "core/history/weighted_draw.h"
+#include "core/text/gbk.h"
 
 namespace kt {
 namespace {

@@ -1,6 +1,6 @@
 // The choice of the working folder, its filling with the shipped material,
 // and the start-up decisions that depend on the desktop session.
-#include "setup/work_folder.h"
+#include "core/setup/work_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "setup/practice_settings.h"
+#include "core/setup/practice_settings.h"
+#include "core/text/gbk.h"
 #include "store/history_store.h"
-#include "text/gbk.h"
 
 using namespace kt;
 

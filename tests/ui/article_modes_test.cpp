@@ -9,13 +9,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "article/article_engine.h"
-#include "article/keystroke_edit.h"
-#include "article/kt_view.h"
-#include "common/command_table.h"
-#include "frame/main_frame.h"
-#include "practice/panel_sink.h"
-#include "text/gbk.h"
+#include "core/article/article_engine.h"
+#include "core/practice/panel_sink.h"
+#include "core/text/gbk.h"
+#include "ui/article/keystroke_edit.h"
+#include "ui/article/kt_view.h"
+#include "ui/common/command_table.h"
+#include "ui/frame/main_frame.h"
 #include "ui_test_support.h"
 
 using namespace kt;

@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "article/kt_view.h"
-#include "frame/main_frame.h"
-#include "text/gbk.h"
+#include "core/text/gbk.h"
+#include "ui/article/kt_view.h"
+#include "ui/frame/main_frame.h"
 #include "ui_test_support.h"
 
 class ArticleViewTest : public QObject {

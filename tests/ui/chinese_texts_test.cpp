@@ -9,11 +9,11 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include "app/translations.h"
-#include "common/manuscript_file_dlg.h"
-#include "common/message_box.h"
-#include "common/qt_practice_host.h"
-#include "material/manuscript_file.h"
+#include "core/material/manuscript_file.h"
+#include "ui/app/translations.h"
+#include "ui/common/manuscript_file_dlg.h"
+#include "ui/common/message_box.h"
+#include "ui/common/qt_practice_host.h"
 #include "ui_test_support.h"
 
 namespace {

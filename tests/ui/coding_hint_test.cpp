@@ -9,14 +9,14 @@
 
 #include <QTemporaryDir>
 
-#include "article/coding_hint.h"
-#include "article/kt_view.h"
-#include "common/command_table.h"
-#include "frame/main_frame.h"
-#include "history/record_window.h"
-#include "practice/practice_figures.h"
+#include "core/practice/practice_figures.h"
+#include "core/text/gbk.h"
 #include "store/history_store.h"
-#include "text/gbk.h"
+#include "ui/article/coding_hint.h"
+#include "ui/article/kt_view.h"
+#include "ui/common/command_table.h"
+#include "ui/frame/main_frame.h"
+#include "ui/history/record_window.h"
 #include "ui_test_support.h"
 
 using namespace kt;

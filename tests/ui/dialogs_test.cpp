@@ -8,13 +8,13 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "article/kt_view.h"
-#include "common/command_table.h"
-#include "common/limit_dlg.h"
-#include "common/manuscript_file_dlg.h"
-#include "frame/main_frame.h"
-#include "practice/panel_sink.h"
-#include "text/gbk.h"
+#include "core/practice/panel_sink.h"
+#include "core/text/gbk.h"
+#include "ui/article/kt_view.h"
+#include "ui/common/command_table.h"
+#include "ui/common/limit_dlg.h"
+#include "ui/common/manuscript_file_dlg.h"
+#include "ui/frame/main_frame.h"
 #include "ui_test_support.h"
 
 using namespace kt;

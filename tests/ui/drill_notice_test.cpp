@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "drill/pro_exercise_view.h"
 #include "fakes.h"
-#include "frame/main_frame.h"
+#include "ui/drill/pro_exercise_view.h"
+#include "ui/frame/main_frame.h"
 #include "ui_test_support.h"
 
 using namespace kt;

@@ -5,11 +5,11 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include "common/command_table.h"
-#include "drill/pro_exercise_view.h"
-#include "frame/main_frame.h"
-#include "practice/panel_sink.h"
-#include "text/gbk.h"
+#include "core/practice/panel_sink.h"
+#include "core/text/gbk.h"
+#include "ui/common/command_table.h"
+#include "ui/drill/pro_exercise_view.h"
+#include "ui/frame/main_frame.h"
 #include "ui_test_support.h"
 
 using namespace kt;

@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "article/kt_view.h"
-#include "common/command_table.h"
-#include "frame/main_frame.h"
 #include "store/history_store.h"
+#include "ui/article/kt_view.h"
+#include "ui/common/command_table.h"
+#include "ui/frame/main_frame.h"
 #include "ui_test_support.h"
 
 using namespace kt;

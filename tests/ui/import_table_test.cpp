@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <map>
 
-#include "app/import_table_command.h"
-#include "drill/pro_exercise_view.h"
-#include "frame/import_table_dlg.h"
-#include "frame/main_frame.h"
-#include "text/gbk.h"
+#include "core/text/gbk.h"
+#include "ui/app/import_table_command.h"
+#include "ui/drill/pro_exercise_view.h"
+#include "ui/frame/import_table_dlg.h"
+#include "ui/frame/main_frame.h"
 #include "ui_test_support.h"
 
 using namespace kt;

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QtTest>
 
-#include "common/key_down_adapter.h"
+#include "ui/common/key_down_adapter.h"
 
 using namespace kt::ui;
 

@@ -14,10 +14,10 @@
 #include <QToolTip>
 #include <QtTest>
 
-#include "app/practice_param_dlg.h"
-#include "common/command_table.h"
-#include "common/limit_dlg.h"
-#include "frame/main_frame.h"
+#include "ui/app/practice_param_dlg.h"
+#include "ui/common/command_table.h"
+#include "ui/common/limit_dlg.h"
+#include "ui/frame/main_frame.h"
 #include "ui_test_support.h"
 
 using namespace kt;

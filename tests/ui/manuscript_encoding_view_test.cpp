@@ -6,10 +6,10 @@
 #include <QStatusBar>
 #include <QtTest>
 
-#include "article/kt_view.h"
-#include "common/manuscript_file_dlg.h"
-#include "frame/main_frame.h"
-#include "practice/practice_figures.h"
+#include "core/practice/practice_figures.h"
+#include "ui/article/kt_view.h"
+#include "ui/common/manuscript_file_dlg.h"
+#include "ui/frame/main_frame.h"
 #include "ui_test_support.h"
 
 using namespace kt;

@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include "frame/panels.h"
-#include "practice/practice_figures.h"
+#include "core/practice/practice_figures.h"
+#include "ui/frame/panels.h"
 
 using namespace kt;
 

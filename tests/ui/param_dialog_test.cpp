@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/practice_param_dlg.h"
-#include "material/kt_doc.h"
-#include "text/gbk.h"
+#include "core/material/kt_doc.h"
+#include "core/text/gbk.h"
+#include "ui/app/practice_param_dlg.h"
 #include "ui_test_support.h"
 
 namespace Id = kt::ParamId;

@@ -6,7 +6,7 @@
 #include <QtTest>
 #include <thread>
 
-#include "common/progress_run.h"
+#include "ui/common/progress_run.h"
 #include "ui_test_support.h"
 
 using namespace std::chrono_literals;

@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "history/record_window.h"
-#include "setup/practice_settings.h"
+#include "core/setup/practice_settings.h"
+#include "core/text/gbk.h"
 #include "store/history_store.h"
-#include "text/gbk.h"
+#include "ui/history/record_window.h"
 
 using namespace kt;
 

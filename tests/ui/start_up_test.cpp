@@ -6,10 +6,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/command_line.h"
-#include "app/start_up.h"
-#include "common/app_identity.h"
-#include "frame/about_dlg.h"
+#include "ui/app/command_line.h"
+#include "ui/app/start_up.h"
+#include "ui/common/app_identity.h"
+#include "ui/frame/about_dlg.h"
 #include "ui_test_support.h"
 
 using kt::ui::CommandLine;

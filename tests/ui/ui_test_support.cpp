@@ -11,9 +11,9 @@
 #include <QStatusBar>
 #include <QtTest>
 
-#include "common/practice_view.h"
-#include "frame/main_frame.h"
-#include "text/gbk.h"
+#include "core/text/gbk.h"
+#include "ui/common/practice_view.h"
+#include "ui/frame/main_frame.h"
 
 WorkingFolder::WorkingFolder() : previous_(QDir::currentPath()) {
   if (!dir_.isValid() || !QDir::setCurrent(dir_.path())) qFatal("no temporary working folder");

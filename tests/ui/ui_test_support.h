@@ -16,10 +16,10 @@
 #include <string>
 #include <utility>
 
-#include "article/kt_view.h"
-#include "drill/pro_exercise_view.h"
-#include "material/kt_doc.h"
-#include "practice/panel_sink.h"
+#include "core/material/kt_doc.h"
+#include "core/practice/panel_sink.h"
+#include "ui/article/kt_view.h"
+#include "ui/drill/pro_exercise_view.h"
 
 class CMainFrame;
 class QLabel;

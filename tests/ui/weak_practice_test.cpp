@@ -8,12 +8,12 @@
 #include <QMenuBar>
 #include <QtTest>
 
-#include "article/kt_view.h"
-#include "common/command_table.h"
-#include "drill/pro_exercise_view.h"
-#include "frame/main_frame.h"
+#include "core/text/gbk.h"
 #include "store/history_store.h"
-#include "text/gbk.h"
+#include "ui/article/kt_view.h"
+#include "ui/common/command_table.h"
+#include "ui/drill/pro_exercise_view.h"
+#include "ui/frame/main_frame.h"
 #include "ui_test_support.h"
 
 using namespace kt;

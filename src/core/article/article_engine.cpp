@@ -1,7 +1,7 @@
-#include "article/article_engine.h"
+#include "core/article/article_engine.h"
 
-#include "setup/practice_settings.h"
-#include "text/gbk.h"
+#include "core/setup/practice_settings.h"
+#include "core/text/gbk.h"
 
 namespace kt {
 namespace {

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "article/char_mark.h"
-#include "article/typed_text.h"
-#include "material/manuscript.h"
-#include "practice/practice_stats.h"
+#include "core/article/char_mark.h"
+#include "core/article/typed_text.h"
+#include "core/material/manuscript.h"
+#include "core/practice/practice_stats.h"
 
 namespace kt {
 

@@ -1,9 +1,9 @@
-#include "article/article_layout.h"
+#include "core/article/article_layout.h"
 
 #include <algorithm>
 
-#include "setup/practice_settings.h"
-#include "text/gbk.h"
+#include "core/setup/practice_settings.h"
+#include "core/text/gbk.h"
 
 namespace kt {
 

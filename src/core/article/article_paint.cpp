@@ -1,10 +1,10 @@
-#include "article/article_paint.h"
+#include "core/article/article_paint.h"
 
 #include <algorithm>
 
-#include "article/article_engine.h"
-#include "setup/practice_settings.h"
-#include "text/gbk.h"
+#include "core/article/article_engine.h"
+#include "core/setup/practice_settings.h"
+#include "core/text/gbk.h"
 
 namespace kt {
 namespace {

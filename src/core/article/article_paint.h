@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "article/article_layout.h"
-#include "article/char_mark.h"
+#include "core/article/article_layout.h"
+#include "core/article/char_mark.h"
 
 namespace kt {
 

@@ -1,8 +1,8 @@
-#include "article/article_practice.h"
+#include "core/article/article_practice.h"
 
-#include "history/weak_material.h"
-#include "practice/score_report.h"
-#include "text/gbk.h"
+#include "core/history/weak_material.h"
+#include "core/practice/score_report.h"
+#include "core/text/gbk.h"
 
 namespace kt {
 
@@ -43,8 +43,8 @@ void ArticlePractice::TallyTyped() {
   const std::string& m = typing_.manuscript();
   const std::size_t width = p < m.size() && gbk::IsLeadByte(static_cast<unsigned char>(m[p])) ? 2 : 1;
   const bool right = !(p < charColours_.size() && charColours_[p] == CharMark::Wrong);
-  run_.recorder().Checked(p, std::string_view(m).substr(p, width), {}, std::string_view(typed.bytes()).substr(p),
-                          right, right ? std::string() : MissContext(m, p));
+  run_.recorder().Checked(p, std::string_view(m).substr(p, width), {}, std::string_view(typed.bytes()).substr(p), right,
+                          right ? std::string() : MissContext(m, p));
 }
 
 void ArticlePractice::RefreshCounts() {

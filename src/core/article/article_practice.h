@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "article/article_engine.h"
-#include "practice/practice_run.h"
-#include "setup/practice_settings.h"
+#include "core/article/article_engine.h"
+#include "core/practice/practice_run.h"
+#include "core/setup/practice_settings.h"
 
 namespace kt {
 

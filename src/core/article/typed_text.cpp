@@ -1,4 +1,4 @@
-#include "article/typed_text.h"
+#include "core/article/typed_text.h"
 
 namespace kt {
 

@@ -1,12 +1,12 @@
-#include "coach/best_keying.h"
+#include "core/coach/best_keying.h"
 
 #include <algorithm>
 #include <bit>
 #include <tuple>
 #include <unordered_map>
 
-#include "material/manuscript_file.h"
-#include "text/gbk.h"
+#include "core/material/manuscript_file.h"
+#include "core/text/gbk.h"
 
 namespace kt {
 namespace {

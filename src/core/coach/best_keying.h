@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "coach/overspend.h"
-#include "material/code_tables.h"
+#include "core/coach/overspend.h"
+#include "core/material/code_tables.h"
 
 namespace kt {
 

@@ -1,4 +1,4 @@
-#include "coach/shorter_code.h"
+#include "core/coach/shorter_code.h"
 
 namespace kt {
 

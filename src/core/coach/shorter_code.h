@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "material/code_tables.h"
+#include "core/material/code_tables.h"
 
 namespace kt {
 

@@ -1,8 +1,8 @@
-#include "drill/drill_layout.h"
+#include "core/drill/drill_layout.h"
 
 #include <algorithm>
 
-#include "text/gbk.h"
+#include "core/text/gbk.h"
 
 namespace kt {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "drill/drill_sequence.h"
+#include "core/drill/drill_sequence.h"
 
 namespace kt {
 

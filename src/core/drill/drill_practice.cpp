@@ -1,7 +1,7 @@
-#include "drill/drill_practice.h"
+#include "core/drill/drill_practice.h"
 
-#include "coach/shorter_code.h"
-#include "text/gbk.h"
+#include "core/coach/shorter_code.h"
+#include "core/text/gbk.h"
 
 namespace kt {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "drill/drill_sequence.h"
-#include "practice/practice_run.h"
-#include "setup/practice_settings.h"
+#include "core/drill/drill_sequence.h"
+#include "core/practice/practice_run.h"
+#include "core/setup/practice_settings.h"
 
 namespace kt {
 

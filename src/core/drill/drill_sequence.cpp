@@ -1,4 +1,4 @@
-#include "drill/drill_sequence.h"
+#include "core/drill/drill_sequence.h"
 
 #include <chrono>
 

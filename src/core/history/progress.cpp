@@ -1,9 +1,9 @@
-#include "history/progress.h"
+#include "core/history/progress.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "practice/practice_figures.h"
+#include "core/practice/practice_figures.h"
 
 namespace kt {
 

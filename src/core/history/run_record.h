@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "coach/overspend.h"
-#include "practice/practice_figures.h"
+#include "core/coach/overspend.h"
+#include "core/practice/practice_figures.h"
 
 namespace kt {
 

@@ -1,9 +1,9 @@
-#include "history/run_recorder.h"
+#include "core/history/run_recorder.h"
 
 #include <algorithm>
 #include <tuple>
 
-#include "practice/score_report.h"
+#include "core/practice/score_report.h"
 
 namespace kt {
 

@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "history/run_record.h"
-#include "practice/practice_host.h"
-#include "practice/practice_stats.h"
+#include "core/history/run_record.h"
+#include "core/practice/practice_host.h"
+#include "core/practice/practice_stats.h"
 
 namespace kt {
 

@@ -1,4 +1,4 @@
-#include "history/weak_material.h"
+#include "core/history/weak_material.h"
 
 #include <algorithm>
 #include <tuple>

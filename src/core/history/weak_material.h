@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "material/code_tables.h"
+#include "core/material/code_tables.h"
 
 namespace kt {
 

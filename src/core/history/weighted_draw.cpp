@@ -1,4 +1,4 @@
-#include "history/weighted_draw.h"
+#include "core/history/weighted_draw.h"
 
 #include <algorithm>
 #include <numeric>

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "drill/drill_sequence.h"
-#include "history/weak_material.h"
+#include "core/drill/drill_sequence.h"
+#include "core/history/weak_material.h"
 
 namespace kt {
 

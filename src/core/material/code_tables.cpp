@@ -1,4 +1,4 @@
-#include "material/code_tables.h"
+#include "core/material/code_tables.h"
 
 namespace kt {
 namespace {

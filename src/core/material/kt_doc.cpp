@@ -1,9 +1,9 @@
-#include "material/kt_doc.h"
+#include "core/material/kt_doc.h"
 
-#include "material/manuscript.h"
-#include "material/manuscript_file.h"
-#include "material/title.h"
-#include "text/manuscript_encoding.h"
+#include "core/material/manuscript.h"
+#include "core/material/manuscript_file.h"
+#include "core/material/title.h"
+#include "core/text/manuscript_encoding.h"
 
 namespace kt {
 namespace {

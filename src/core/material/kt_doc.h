@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "article/char_mark.h"
-#include "material/code_tables.h"
-#include "material/manuscript.h"
-#include "material/manuscript_file.h"
-#include "setup/practice_settings.h"
+#include "core/article/char_mark.h"
+#include "core/material/code_tables.h"
+#include "core/material/manuscript.h"
+#include "core/material/manuscript_file.h"
+#include "core/setup/practice_settings.h"
 
 namespace kt {
 

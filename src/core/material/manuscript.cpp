@@ -1,4 +1,4 @@
-#include "material/manuscript.h"
+#include "core/material/manuscript.h"
 
 namespace kt {
 

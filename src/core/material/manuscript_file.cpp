@@ -1,4 +1,4 @@
-#include "material/manuscript_file.h"
+#include "core/material/manuscript_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
-#include "material/manuscript_preview.h"
+#include "core/material/manuscript_preview.h"
 
-#include "material/manuscript_file.h"
-#include "text/manuscript_encoding.h"
+#include "core/material/manuscript_file.h"
+#include "core/text/manuscript_encoding.h"
 
 namespace kt {
 

@@ -1,4 +1,4 @@
-#include "material/title.h"
+#include "core/material/title.h"
 
 namespace kt {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "setup/practice_settings.h"
+#include "core/setup/practice_settings.h"
 
 namespace kt {
 

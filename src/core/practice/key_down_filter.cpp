@@ -1,4 +1,4 @@
-#include "practice/key_down_filter.h"
+#include "core/practice/key_down_filter.h"
 
 namespace kt {
 

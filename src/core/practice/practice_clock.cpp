@@ -1,4 +1,4 @@
-#include "practice/practice_clock.h"
+#include "core/practice/practice_clock.h"
 
 #include <charconv>
 #include <string>

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <ctime>
 
-#include "practice/key_down_filter.h"
-#include "practice/panel_sink.h"
-#include "practice/practice_figures.h"
-#include "practice/practice_stats.h"
+#include "core/practice/key_down_filter.h"
+#include "core/practice/panel_sink.h"
+#include "core/practice/practice_figures.h"
+#include "core/practice/practice_stats.h"
 
 namespace kt {
 

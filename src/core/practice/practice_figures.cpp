@@ -1,4 +1,4 @@
-#include "practice/practice_figures.h"
+#include "core/practice/practice_figures.h"
 
 #include <charconv>
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "practice/panel_sink.h"
-#include "practice/practice_stats.h"
+#include "core/practice/panel_sink.h"
+#include "core/practice/practice_stats.h"
 
 namespace kt {
 

@@ -1,7 +1,7 @@
-#include "practice/practice_run.h"
+#include "core/practice/practice_run.h"
 
-#include "practice/practice_clock.h"
-#include "practice/score_report.h"
+#include "core/practice/practice_clock.h"
+#include "core/practice/score_report.h"
 
 namespace kt {
 

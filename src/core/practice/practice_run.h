@@ -6,12 +6,12 @@
 
 #include <ctime>
 
-#include "history/run_recorder.h"
-#include "practice/key_down_filter.h"
-#include "practice/panel_sink.h"
-#include "practice/practice_figures.h"
-#include "practice/practice_host.h"
-#include "practice/practice_stats.h"
+#include "core/history/run_recorder.h"
+#include "core/practice/key_down_filter.h"
+#include "core/practice/panel_sink.h"
+#include "core/practice/practice_figures.h"
+#include "core/practice/practice_host.h"
+#include "core/practice/practice_stats.h"
 
 namespace kt {
 

@@ -1,4 +1,4 @@
-#include "practice/score_report.h"
+#include "core/practice/score_report.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "text/gbk.h"
+#include "core/text/gbk.h"
 
 namespace kt {
 namespace {

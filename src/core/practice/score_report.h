@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "practice/practice_figures.h"
+#include "core/practice/practice_figures.h"
 
 namespace kt {
 

@@ -1,4 +1,4 @@
-#include "setup/dialog_units.h"
+#include "core/setup/dialog_units.h"
 
 namespace kt {
 namespace {

@@ -1,4 +1,4 @@
-#include "setup/number_field.h"
+#include "core/setup/number_field.h"
 
 #include <cctype>
 #include <charconv>

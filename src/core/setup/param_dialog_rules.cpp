@@ -1,4 +1,4 @@
-#include "setup/param_dialog_rules.h"
+#include "core/setup/param_dialog_rules.h"
 
 #include <array>
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "setup/practice_settings.h"
+#include "core/setup/practice_settings.h"
 
 namespace kt {
 

@@ -1,4 +1,4 @@
-#include "setup/work_folder.h"
+#include "core/setup/work_folder.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "tables/ibus_table_db.h"
+#include "core/tables/ibus_table_db.h"
 
 #include <sqlite3.h>
 

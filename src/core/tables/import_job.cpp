@@ -1,6 +1,6 @@
-#include "tables/import_job.h"
+#include "core/tables/import_job.h"
 
-#include "tables/table_writer.h"
+#include "core/tables/table_writer.h"
 
 namespace kt {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tables/source_table.h"
-#include "tables/table_import.h"
+#include "core/tables/source_table.h"
+#include "core/tables/table_import.h"
 
 namespace kt {
 

@@ -1,11 +1,11 @@
-#include "tables/libime_table.h"
+#include "core/tables/libime_table.h"
 
 #include <libime/table/tablebaseddictionary.h>
 
 #include <exception>
 
-#include "material/manuscript_file.h"
-#include "tables/table_text.h"
+#include "core/material/manuscript_file.h"
+#include "core/tables/table_text.h"
 
 namespace kt {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tables/source_table.h"
+#include "core/tables/source_table.h"
 
 namespace kt {
 

@@ -1,4 +1,4 @@
-#include "tables/rime_dict.h"
+#include "core/tables/rime_dict.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "tables/source_table.h"
+#include "core/tables/source_table.h"
 
 namespace kt {
 

@@ -1,9 +1,9 @@
-#include "tables/source_table.h"
+#include "core/tables/source_table.h"
 
-#include "material/manuscript_file.h"
-#include "tables/ibus_table_db.h"
-#include "tables/libime_table.h"
-#include "tables/rime_dict.h"
+#include "core/material/manuscript_file.h"
+#include "core/tables/ibus_table_db.h"
+#include "core/tables/libime_table.h"
+#include "core/tables/rime_dict.h"
 
 namespace kt {
 namespace {

@@ -1,4 +1,4 @@
-#include "tables/table_discovery.h"
+#include "core/tables/table_discovery.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tables/source_table.h"
+#include "core/tables/source_table.h"
 
 namespace kt {
 

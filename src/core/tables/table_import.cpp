@@ -1,10 +1,10 @@
-#include "tables/table_import.h"
+#include "core/tables/table_import.h"
 
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "text/gbk.h"
+#include "core/text/gbk.h"
 
 namespace kt {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "material/code_tables.h"
-#include "tables/source_table.h"
+#include "core/material/code_tables.h"
+#include "core/tables/source_table.h"
 
 namespace kt {
 

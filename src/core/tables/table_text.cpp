@@ -1,4 +1,4 @@
-#include "tables/table_text.h"
+#include "core/tables/table_text.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "tables/table_writer.h"
+#include "core/tables/table_writer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tables/table_import.h"
+#include "core/tables/table_import.h"
 
 namespace kt {
 

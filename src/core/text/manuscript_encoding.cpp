@@ -1,4 +1,4 @@
-#include "text/manuscript_encoding.h"
+#include "core/text/manuscript_encoding.h"
 
 #include <iconv.h>
 #include <uchardet.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <memory>
 
-#include "text/gbk.h"
+#include "core/text/gbk.h"
 
 namespace kt {
 namespace {

@@ -1,8 +1,8 @@
-#include "app/command_line.h"
+#include "ui/app/command_line.h"
 
 #include <QCommandLineParser>
 
-#include "common/app_identity.h"
+#include "ui/common/app_identity.h"
 
 namespace kt::ui {
 

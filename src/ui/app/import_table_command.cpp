@@ -1,11 +1,11 @@
-#include "app/import_table_command.h"
+#include "ui/app/import_table_command.h"
 
-#include "common/file_names.h"
+#include "ui/common/file_names.h"
 
 #include <cstring>
 #include <string>
 
-#include "tables/import_job.h"
+#include "core/tables/import_job.h"
 
 int RunImportTableCommand(const QString& source, const QString& intoDir, std::FILE* in, std::FILE* out,
                           std::FILE* err) {

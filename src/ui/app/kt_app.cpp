@@ -1,9 +1,9 @@
-#include "app/kt_app.h"
+#include "ui/app/kt_app.h"
 
 #include <QMainWindow>
 
-#include "app/practice_param_dlg.h"
-#include "common/windows.h"
+#include "ui/app/practice_param_dlg.h"
+#include "ui/common/windows.h"
 
 CKtApp::CKtApp() = default;
 CKtApp::~CKtApp() = default;

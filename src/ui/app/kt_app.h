@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "setup/practice_settings.h"
+#include "core/setup/practice_settings.h"
 
 class QMainWindow;
 class CPracticeParamDlg;

@@ -2,13 +2,13 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "app/command_line.h"
-#include "app/import_table_command.h"
-#include "app/kt_app.h"
-#include "app/start_up.h"
-#include "app/translations.h"
-#include "common/app_identity.h"
-#include "common/key_down_adapter.h"
+#include "ui/app/command_line.h"
+#include "ui/app/import_table_command.h"
+#include "ui/app/kt_app.h"
+#include "ui/app/start_up.h"
+#include "ui/app/translations.h"
+#include "ui/common/app_identity.h"
+#include "ui/common/key_down_adapter.h"
 
 int main(int argc, char* argv[]) {
   // The table import needs no window; it runs before anything else.

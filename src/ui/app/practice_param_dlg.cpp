@@ -1,4 +1,4 @@
-#include "app/practice_param_dlg.h"
+#include "ui/app/practice_param_dlg.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "common/file_names.h"
-#include "common/manuscript_file_dlg.h"
-#include "common/message_box.h"
-#include "common/view_font.h"
-#include "setup/number_field.h"
+#include "core/setup/number_field.h"
+#include "ui/common/file_names.h"
+#include "ui/common/manuscript_file_dlg.h"
+#include "ui/common/message_box.h"
+#include "ui/common/view_font.h"
 
 using namespace kt;
 namespace Id = kt::ParamId;

@@ -6,8 +6,8 @@
 #include <functional>
 #include <optional>
 
-#include "common/dialog_template.h"
-#include "setup/param_dialog_rules.h"
+#include "core/setup/param_dialog_rules.h"
+#include "ui/common/dialog_template.h"
 
 class QButtonGroup;
 class QGroupBox;

@@ -1,12 +1,12 @@
-#include "app/start_up.h"
+#include "ui/app/start_up.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <cstdlib>
 
-#include "common/file_names.h"
-#include "common/message_box.h"
+#include "ui/common/file_names.h"
+#include "ui/common/message_box.h"
 
 namespace kt::ui {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "setup/work_folder.h"
+#include "core/setup/work_folder.h"
 
 namespace kt::ui {
 

@@ -1,9 +1,9 @@
-#include "article/coding_hint.h"
+#include "ui/article/coding_hint.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "practice/practice_figures.h"
-#include "text/gbk.h"
+#include "core/practice/practice_figures.h"
+#include "core/text/gbk.h"
 
 struct CodingHint::Result {
   kt::KeyingTable table;

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "coach/best_keying.h"
-#include "material/manuscript.h"
+#include "core/coach/best_keying.h"
+#include "core/material/manuscript.h"
 
 class CodingHint : public QObject {
   Q_OBJECT

@@ -1,4 +1,4 @@
-#include "article/keystroke_edit.h"
+#include "ui/article/keystroke_edit.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QTextDocument>
 
-#include "text/gbk.h"
+#include "core/text/gbk.h"
 
 CKeystrokeEdit::CKeystrokeEdit(KeyDownHandler handler, QWidget* parent)
     : QTextEdit(parent), handler_(std::move(handler)) {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "common/key_down_adapter.h"
+#include "ui/common/key_down_adapter.h"
 
 class QMenu;
 

@@ -1,11 +1,11 @@
-#include "article/kt_view.h"
+#include "ui/article/kt_view.h"
 
 #include <QScrollBar>
 #include <algorithm>
 
-#include "article/coding_hint.h"
-#include "article/keystroke_edit.h"
-#include "material/kt_doc.h"
+#include "core/material/kt_doc.h"
+#include "ui/article/coding_hint.h"
+#include "ui/article/keystroke_edit.h"
 
 // The view's painting, scrolling, typing and commands are in kt_view_*.cpp.
 

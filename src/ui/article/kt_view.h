@@ -13,13 +13,13 @@
 #include <optional>
 #include <vector>
 
-#include "article/article_layout.h"
-#include "article/article_paint.h"
-#include "article/article_practice.h"
-#include "common/key_down_adapter.h"
-#include "common/practice_view.h"
-#include "common/qt_practice_host.h"
-#include "setup/practice_settings.h"
+#include "core/article/article_layout.h"
+#include "core/article/article_paint.h"
+#include "core/article/article_practice.h"
+#include "core/setup/practice_settings.h"
+#include "ui/common/key_down_adapter.h"
+#include "ui/common/practice_view.h"
+#include "ui/common/qt_practice_host.h"
 
 namespace kt {
 class CKtDoc;

@@ -1,11 +1,11 @@
 // The article view's commands: their enable and check states, the mode
 // switches.
 
-#include "article/coding_hint.h"
-#include "article/keystroke_edit.h"
-#include "article/kt_view.h"
-#include "common/command_table.h"
-#include "material/kt_doc.h"
+#include "core/material/kt_doc.h"
+#include "ui/article/coding_hint.h"
+#include "ui/article/keystroke_edit.h"
+#include "ui/article/kt_view.h"
+#include "ui/common/command_table.h"
 
 using namespace kt;
 

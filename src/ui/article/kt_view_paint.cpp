@@ -7,12 +7,12 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "article/coding_hint.h"
-#include "article/keystroke_edit.h"
-#include "article/kt_view.h"
-#include "common/view_font.h"
-#include "material/kt_doc.h"
-#include "text/gbk.h"
+#include "core/material/kt_doc.h"
+#include "core/text/gbk.h"
+#include "ui/article/coding_hint.h"
+#include "ui/article/keystroke_edit.h"
+#include "ui/article/kt_view.h"
+#include "ui/common/view_font.h"
 
 using namespace kt;
 

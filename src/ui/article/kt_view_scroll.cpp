@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "article/kt_view.h"
+#include "ui/article/kt_view.h"
 
 using namespace kt;
 

@@ -6,9 +6,9 @@
 #include <QKeyEvent>
 #include <algorithm>
 
-#include "article/coding_hint.h"
-#include "article/kt_view.h"
-#include "common/typing_input.h"
+#include "ui/article/coding_hint.h"
+#include "ui/article/kt_view.h"
+#include "ui/common/typing_input.h"
 
 using namespace kt;
 

@@ -1,4 +1,4 @@
-#include "common/app_identity.h"
+#include "ui/common/app_identity.h"
 
 namespace kt::ui {
 

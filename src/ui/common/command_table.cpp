@@ -1,4 +1,4 @@
-#include "common/command_table.h"
+#include "ui/common/command_table.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "common/dialog_template.h"
+#include "ui/common/dialog_template.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -7,9 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "common/message_box.h"
-#include "common/view_font.h"
-#include "setup/number_field.h"
+#include "core/setup/number_field.h"
+#include "ui/common/message_box.h"
+#include "ui/common/view_font.h"
 
 DialogTemplate::DialogTemplate(QDialog* dialog, std::function<void(int)> onClick)
     : dialog_(dialog), onClick_(std::move(onClick)) {}

@@ -11,7 +11,7 @@
 #include <span>
 #include <type_traits>
 
-#include "setup/param_dialog_rules.h"
+#include "core/setup/param_dialog_rules.h"
 
 class QAbstractButton;
 class QButtonGroup;

@@ -1,4 +1,4 @@
-#include "common/file_names.h"
+#include "ui/common/file_names.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "common/key_down_adapter.h"
+#include "ui/common/key_down_adapter.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "practice/key_down_filter.h"
+#include "core/practice/key_down_filter.h"
 
 #if __has_include(<xcb/xcb.h>)
 #include <xcb/xcb.h>

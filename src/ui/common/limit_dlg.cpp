@@ -1,4 +1,4 @@
-#include "common/limit_dlg.h"
+#include "ui/common/limit_dlg.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "setup/number_field.h"
+#include "core/setup/number_field.h"
 
 using namespace kt;
 namespace Id = kt::LimitId;

@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <functional>
 
-#include "common/dialog_template.h"
-#include "practice/practice_figures.h"
+#include "core/practice/practice_figures.h"
+#include "ui/common/dialog_template.h"
 
 class QButtonGroup;
 

@@ -1,14 +1,14 @@
-#include "common/manuscript_file_dlg.h"
+#include "ui/common/manuscript_file_dlg.h"
 
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "common/file_names.h"
-#include "common/view_font.h"
-#include "material/manuscript_preview.h"
-#include "text/gbk.h"
+#include "core/material/manuscript_preview.h"
+#include "core/text/gbk.h"
+#include "ui/common/file_names.h"
+#include "ui/common/view_font.h"
 
 CManuscriptFileDlg::CManuscriptFileDlg(QWidget* parent) : QFileDialog(parent) {
   // The preview lives inside the dialog, so it is Qt's own file dialog.

@@ -1,9 +1,9 @@
-#include "common/message_box.h"
+#include "ui/common/message_box.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "material/title.h"
+#include "core/material/title.h"
 
 namespace kt::ui {
 

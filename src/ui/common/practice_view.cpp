@@ -1,6 +1,6 @@
-#include "common/practice_view.h"
+#include "ui/common/practice_view.h"
 
-#include "common/limit_dlg.h"
+#include "ui/common/limit_dlg.h"
 
 PracticeView::PracticeView(CommandHandler kind, QWidget* parent) : QAbstractScrollArea(parent), kind_(kind) {}
 

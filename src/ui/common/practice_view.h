@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "common/command_table.h"
+#include "ui/common/command_table.h"
 
 class CLimitDlg;
 

@@ -1,4 +1,4 @@
-#include "common/progress_run.h"
+#include "ui/common/progress_run.h"
 
 #include <QProgressDialog>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "common/qt_practice_host.h"
+#include "ui/common/qt_practice_host.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -6,11 +6,11 @@
 #include <chrono>
 #include <ctime>
 
-#include "common/file_names.h"
-#include "common/message_box.h"
-#include "material/title.h"
-#include "practice/practice_clock.h"
-#include "practice/score_report.h"
+#include "core/material/title.h"
+#include "core/practice/practice_clock.h"
+#include "core/practice/score_report.h"
+#include "ui/common/file_names.h"
+#include "ui/common/message_box.h"
 
 QtPracticeHost::QtPracticeHost(QWidget* view, std::function<void()> onTick) : view_(view) {
   tick_.setInterval(kt::kTickMilliseconds);

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "practice/practice_host.h"
+#include "core/practice/practice_host.h"
 
 class QWidget;
 

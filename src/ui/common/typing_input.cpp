@@ -1,8 +1,8 @@
-#include "common/typing_input.h"
+#include "ui/common/typing_input.h"
 
 #include <QKeyEvent>
 
-#include "text/gbk.h"
+#include "core/text/gbk.h"
 
 namespace kt::ui {
 

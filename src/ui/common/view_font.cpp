@@ -1,4 +1,4 @@
-#include "common/view_font.h"
+#include "ui/common/view_font.h"
 
 #include <QFontMetrics>
 #include <QPainter>

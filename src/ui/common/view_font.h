@@ -7,7 +7,7 @@
 class QPainter;
 #include <QRect>
 
-#include "setup/dialog_units.h"
+#include "core/setup/dialog_units.h"
 
 namespace kt::ui {
 

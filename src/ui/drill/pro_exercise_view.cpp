@@ -1,4 +1,4 @@
-#include "drill/pro_exercise_view.h"
+#include "ui/drill/pro_exercise_view.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -6,14 +6,14 @@
 #include <QScrollBar>
 #include <ctime>
 
-#include "common/command_table.h"
-#include "common/message_box.h"
-#include "common/typing_input.h"
-#include "common/view_font.h"
-#include "history/weighted_draw.h"
-#include "material/kt_doc.h"
-#include "practice/practice_clock.h"
-#include "text/gbk.h"
+#include "core/history/weighted_draw.h"
+#include "core/material/kt_doc.h"
+#include "core/practice/practice_clock.h"
+#include "core/text/gbk.h"
+#include "ui/common/command_table.h"
+#include "ui/common/message_box.h"
+#include "ui/common/typing_input.h"
+#include "ui/common/view_font.h"
 
 using namespace kt;
 

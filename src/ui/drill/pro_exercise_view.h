@@ -6,11 +6,11 @@
 #include <QTimer>
 #include <random>
 
-#include "common/key_down_adapter.h"
-#include "common/practice_view.h"
-#include "common/qt_practice_host.h"
-#include "drill/drill_layout.h"
-#include "drill/drill_practice.h"
+#include "core/drill/drill_layout.h"
+#include "core/drill/drill_practice.h"
+#include "ui/common/key_down_adapter.h"
+#include "ui/common/practice_view.h"
+#include "ui/common/qt_practice_host.h"
 
 namespace kt {
 class CKtDoc;

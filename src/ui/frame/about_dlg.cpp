@@ -1,4 +1,4 @@
-#include "frame/about_dlg.h"
+#include "ui/frame/about_dlg.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/app_identity.h"
-#include "common/view_font.h"
+#include "ui/common/app_identity.h"
+#include "ui/common/view_font.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("关于 kt"));

@@ -1,6 +1,6 @@
-#include "frame/import_table_dlg.h"
+#include "ui/frame/import_table_dlg.h"
 
-#include "common/file_names.h"
+#include "ui/common/file_names.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
-#include "common/message_box.h"
-#include "material/title.h"
+#include "core/material/title.h"
+#include "ui/common/message_box.h"
 
 using namespace kt;
 

@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <vector>
 
-#include "tables/import_job.h"
-#include "tables/table_discovery.h"
+#include "core/tables/import_job.h"
+#include "core/tables/table_discovery.h"
 
 class QLabel;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "frame/lock_indicators.h"
+#include "ui/frame/lock_indicators.h"
 
 #include <QGuiApplication>
 

@@ -1,4 +1,4 @@
-#include "frame/main_frame.h"
+#include "ui/frame/main_frame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,19 +11,19 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "common/command_table.h"
-#include "common/file_names.h"
-#include "common/manuscript_file_dlg.h"
-#include "common/message_box.h"
-#include "common/practice_view.h"
-#include "common/progress_run.h"
-#include "common/windows.h"
-#include "frame/about_dlg.h"
-#include "frame/import_table_dlg.h"
-#include "frame/lock_indicators.h"
-#include "frame/weak_practice.h"
-#include "material/title.h"
+#include "core/material/title.h"
 #include "store/history_store.h"
+#include "ui/common/command_table.h"
+#include "ui/common/file_names.h"
+#include "ui/common/manuscript_file_dlg.h"
+#include "ui/common/message_box.h"
+#include "ui/common/practice_view.h"
+#include "ui/common/progress_run.h"
+#include "ui/common/windows.h"
+#include "ui/frame/about_dlg.h"
+#include "ui/frame/import_table_dlg.h"
+#include "ui/frame/lock_indicators.h"
+#include "ui/frame/weak_practice.h"
 
 using namespace kt;
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "frame/panels.h"
-#include "material/kt_doc.h"
-#include "setup/practice_settings.h"
+#include "core/material/kt_doc.h"
+#include "core/setup/practice_settings.h"
+#include "ui/frame/panels.h"
 
 namespace kt {
 class HistoryStore;

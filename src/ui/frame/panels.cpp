@@ -1,11 +1,11 @@
-#include "frame/panels.h"
+#include "ui/frame/panels.h"
 
 #include <QLabel>
 #include <QStyleOptionFrame>
 #include <QTimer>
 
-#include "common/view_font.h"
-#include "practice/practice_figures.h"
+#include "core/practice/practice_figures.h"
+#include "ui/common/view_font.h"
 
 void CFigureField::SetFigure(const QString& text) {
   if (text == this->text()) return;

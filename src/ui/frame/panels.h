@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <map>
 
-#include "practice/panel_sink.h"
+#include "core/practice/panel_sink.h"
 
 // A display field of a panel: a disabled edit that shows its figure from the
 // first character on.

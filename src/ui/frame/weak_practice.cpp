@@ -1,15 +1,15 @@
-#include "frame/weak_practice.h"
+#include "ui/frame/weak_practice.h"
 
 #include <QInputDialog>
 
-#include "common/command_table.h"
-#include "common/file_names.h"
-#include "common/message_box.h"
-#include "common/practice_view.h"
-#include "history/weak_material.h"
-#include "material/kt_doc.h"
-#include "practice/score_report.h"
-#include "setup/practice_settings.h"
+#include "core/history/weak_material.h"
+#include "core/material/kt_doc.h"
+#include "core/practice/score_report.h"
+#include "core/setup/practice_settings.h"
+#include "ui/common/command_table.h"
+#include "ui/common/file_names.h"
+#include "ui/common/message_box.h"
+#include "ui/common/practice_view.h"
 
 using namespace kt;
 

@@ -1,4 +1,4 @@
-#include "history/record_window.h"
+#include "ui/history/record_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,10 +20,10 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
-#include "practice/practice_figures.h"
-#include "setup/practice_settings.h"
+#include "core/practice/practice_figures.h"
+#include "core/setup/practice_settings.h"
+#include "core/text/gbk.h"
 #include "store/history_store.h"
-#include "text/gbk.h"
 
 using namespace kt;
 

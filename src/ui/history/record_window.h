@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "history/progress.h"
+#include "core/history/progress.h"
 
 class QChartView;
 class QLabel;
