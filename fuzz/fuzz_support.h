@@ -15,11 +15,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/history/run_record.h"
 #include "core/material/manuscript.h"
 #include "core/practice/panel_sink.h"
 #include "core/practice/practice_figures.h"
 #include "core/practice/practice_host.h"
+#include "core/record/run_record.h"
 #include "core/setup/practice_settings.h"
 
 namespace fuzz {

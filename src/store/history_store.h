@@ -7,9 +7,9 @@
 #include <QString>
 #include <functional>
 
-#include "core/history/progress.h"
-#include "core/history/run_record.h"
-#include "core/history/weak_material.h"
+#include "core/history/miss_history.h"
+#include "core/history/record_figures.h"
+#include "core/record/run_record.h"
 
 namespace kt {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/history/run_record.h"
+#include "core/record/run_record.h"
 #include "core/text/gbk.h"
 
 namespace kt {

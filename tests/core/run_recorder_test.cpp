@@ -1,7 +1,7 @@
 // The recorder on its own: ordering of the tallies and the kept wrong texts.
 #include <gtest/gtest.h>
 
-#include "core/history/run_recorder.h"
+#include "core/practice/run_recorder.h"
 
 namespace kt {
 namespace {

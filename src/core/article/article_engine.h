@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/article/char_mark.h"
 #include "core/article/typed_text.h"
+#include "core/material/char_mark.h"
 #include "core/material/manuscript.h"
 #include "core/practice/practice_stats.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/article/article_layout.h"
-#include "core/article/char_mark.h"
+#include "core/material/char_mark.h"
 
 namespace kt {
 

@@ -1,6 +1,6 @@
 #include "core/article/article_practice.h"
 
-#include "core/history/weak_material.h"
+#include "core/history/weak_manuscript.h"
 #include "core/practice/score_report.h"
 #include "core/text/gbk.h"
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/coach/overspend.h"
 #include "core/material/code_tables.h"
+#include "core/record/overspend.h"
 
 namespace kt {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/article/char_mark.h"
+#include "core/material/char_mark.h"
 #include "core/material/code_tables.h"
 #include "core/material/manuscript.h"
 #include "core/material/manuscript_file.h"

@@ -5,14 +5,9 @@
 
 #include "core/practice/panel_sink.h"
 #include "core/practice/practice_stats.h"
+#include "core/setup/practice_settings.h"
 
 namespace kt {
-
-struct PracticeLimits {
-  int timeLimitMinutes = 0;
-  float countLimit = 0;
-  int limitKind = 2;
-};
 
 // Article view figures, in characters (a single-byte character counts 0.5).
 float TypedChars(const PracticeStats& s);

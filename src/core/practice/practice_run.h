@@ -6,12 +6,12 @@
 
 #include <ctime>
 
-#include "core/history/run_recorder.h"
 #include "core/practice/key_down_filter.h"
 #include "core/practice/panel_sink.h"
 #include "core/practice/practice_figures.h"
 #include "core/practice/practice_host.h"
 #include "core/practice/practice_stats.h"
+#include "core/practice/run_recorder.h"
 
 namespace kt {
 

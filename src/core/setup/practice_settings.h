@@ -11,6 +11,13 @@ enum EntryMode { kComparisonMode = 0, kManuscriptMode = 1, kFreeMode = 2 };
 enum PracticeKind { kArticlePractice = 0, kDrillPractice = 1 };
 enum ImeChoice { kOrvelIme = 0, kOtherIme = 1 };
 
+// The limits of a run: set at start-up, changed by the limit dialog.
+struct PracticeLimits {
+  int timeLimitMinutes = 0;
+  float countLimit = 0;
+  int limitKind = kNoLimit;
+};
+
 struct PracticeSettings {
   float countLimit = 0;
   int timeLimitMinutes = 0;

@@ -6,7 +6,8 @@
 #include <QScrollBar>
 #include <ctime>
 
-#include "core/history/weighted_draw.h"
+#include "core/drill/weighted_draw.h"
+#include "core/history/weak_manuscript.h"
 #include "core/material/kt_doc.h"
 #include "core/practice/practice_clock.h"
 #include "core/text/gbk.h"

@@ -12,6 +12,7 @@
 #include <QToolBar>
 
 #include "core/material/title.h"
+#include "core/practice/practice_figures.h"
 #include "store/history_store.h"
 #include "ui/common/command_table.h"
 #include "ui/common/file_names.h"

@@ -2,7 +2,7 @@
 
 #include <QInputDialog>
 
-#include "core/history/weak_material.h"
+#include "core/history/weak_manuscript.h"
 #include "core/material/kt_doc.h"
 #include "core/practice/score_report.h"
 #include "core/setup/practice_settings.h"

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "core/history/progress.h"
+#include "core/history/record_figures.h"
 
 class QChartView;
 class QLabel;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/drill/drill_sequence.h"
-#include "core/history/weak_material.h"
+#include "core/history/miss_history.h"
 
 namespace kt {
 

@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/history/run_record.h"
 #include "core/practice/practice_host.h"
 #include "core/practice/practice_stats.h"
+#include "core/record/run_record.h"
 
 namespace kt {
 

@@ -2,7 +2,7 @@
 // the stored speed samples.
 #include <gtest/gtest.h>
 
-#include "core/history/progress.h"
+#include "core/history/record_figures.h"
 
 namespace kt {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/history/weighted_draw.h"
+#include "core/drill/weighted_draw.h"
 
 #include <algorithm>
 #include <numeric>

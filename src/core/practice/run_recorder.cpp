@@ -1,4 +1,4 @@
-#include "core/history/run_recorder.h"
+#include "core/practice/run_recorder.h"
 
 #include <algorithm>
 #include <tuple>

@@ -5,8 +5,8 @@
 #include <map>
 #include <random>
 
-#include "core/history/weak_material.h"
-#include "core/history/weighted_draw.h"
+#include "core/drill/weighted_draw.h"
+#include "core/history/weak_manuscript.h"
 #include "core/text/gbk.h"
 
 namespace kt {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/coach/overspend.h"
-#include "core/practice/practice_figures.h"
+#include "core/record/overspend.h"
+#include "core/setup/practice_settings.h"
 
 namespace kt {
 

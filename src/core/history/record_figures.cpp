@@ -1,4 +1,4 @@
-#include "core/history/progress.h"
+#include "core/history/record_figures.h"
 
 #include <algorithm>
 #include <charconv>

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/history/miss_history.h"
 #include "core/material/code_tables.h"
 
 namespace kt {
@@ -25,23 +26,6 @@ inline constexpr int kWeakEntryLimit = 100;
 // is ambiguous only at a byte below 0x80; where telling it would take a long
 // scan, the context starts there instead.
 std::string MissContext(std::string_view manuscript, std::size_t pos, int charsEachSide = kContextChars);
-
-// A character (article) or entry (drill) over all runs of the history.
-struct WeakItem {
-  std::string item;  // GBK
-  std::string code;  // the entry's code; empty in article practice
-  int missed = 0;
-  std::vector<std::string> contexts;  // GBK, newest first; may be empty
-};
-
-// What the history answers about misses.
-class MissHistory {
- public:
-  virtual ~MissHistory() = default;
-  // The items of a practice kind missed at least once, most missed first,
-  // at most limit; contexts only when asked for.
-  virtual std::vector<WeakItem> MissedItems(int practiceKind, int limit, bool withContexts) = 0;
-};
 
 // A manuscript (GBK, as a file holds it) of the limit most-missed characters,
 // most missed first, each in a place where it was missed: one place a line,

@@ -1,4 +1,4 @@
-#include "core/history/weak_material.h"
+#include "core/history/weak_manuscript.h"
 
 #include <algorithm>
 #include <tuple>
