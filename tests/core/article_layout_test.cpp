@@ -24,6 +24,24 @@ TEST(ArticleLayout, RowsNeverSplitADoubleByteCharacter) {
   EXPECT_EQ(rows.Start(1), 10u);
 }
 
+TEST(ArticleLayout, ALoneLeadByteAtTheEndIsOneByteOfItsRow) {
+  // A file may end with the first byte of a double-byte character: it has no
+  // second byte, so no row starts past the text.
+  const std::string text = "ab\xB0";
+  const struct {
+    int charsPerRow;
+    std::vector<std::size_t> starts;
+  } cases[] = {{1, {0, 1, 2, 3}}, {2, {0, 2}}, {3, {0, 3}}, {4, {0}}};
+  for (const auto& c : cases) {
+    RowStarts rows;
+    rows.Build(text, c.charsPerRow);
+    std::vector<std::size_t> starts;
+    for (std::size_t r = 0; r <= rows.Count(); ++r) starts.push_back(rows.Start(r));
+    EXPECT_EQ(starts, c.starts) << "charsPerRow " << c.charsPerRow;
+    EXPECT_LE(rows.End(rows.Count(), text.size()), text.size()) << "charsPerRow " << c.charsPerRow;
+  }
+}
+
 TEST(ArticleLayout, FiguresForTheClientArea) {
   ArticleLayout c = ComputeLayout(kComparisonMode, 600, 330);
   EXPECT_EQ(c.charsPerRow, 71);

@@ -40,7 +40,7 @@ void RowStarts::Build(std::string_view text, int charsPerRow) {
   starts.push_back(0);
   std::size_t rowStart = 0, i = 0;
   while (i < text.size()) {
-    i += gbk::IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+    i += gbk::CharWidthAt(text, i);
     if (i - rowStart >= perRow) {
       rowStart = i;
       starts.push_back(static_cast<std::uint32_t>(i));

@@ -21,10 +21,8 @@ bool Meets(const Rect& clip, int x, int y, int w, int h) {
 void PlanRun(ArticlePaintPlan& plan, const std::string& text, std::size_t from, std::size_t to, int x, int y,
              bool typed, const CharMarks* marks, const Rect& clip) {
   if (y >= clip.bottom || y + kCellHeight <= clip.top) return;
-  // A lone lead byte at the end of the text makes its row end one byte
-  // past it; nothing there is a cell.
   for (std::size_t i = from; i < to && i < text.size() && x < clip.right;) {
-    const std::uint8_t w = gbk::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+    const auto w = static_cast<std::uint8_t>(gbk::CharWidthAt(text, i));
     if (Meets(clip, x, y, w * 8, kCellHeight)) {
       const CharMark mark = typed && marks && i < marks->size() ? (*marks)[i] : CharMark::None;
       plan.cells.push_back({x, y, i, w, typed, MarkColour(mark)});

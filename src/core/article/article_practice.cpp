@@ -41,7 +41,7 @@ void ArticlePractice::TallyTyped() {
   tallied_ = typed.size();
   if (typed.size() <= p || !run_.IsRunning()) return;
   const std::string& m = typing_.manuscript();
-  const std::size_t width = p < m.size() && gbk::IsLeadByte(static_cast<unsigned char>(m[p])) ? 2 : 1;
+  const std::size_t width = p < m.size() ? gbk::CharWidthAt(m, p) : 1;
   const bool right = !(p < charColours_.size() && charColours_[p] == CharMark::Wrong);
   run_.recorder().Checked(p, std::string_view(m).substr(p, width), {}, std::string_view(typed.bytes()).substr(p), right,
                           right ? std::string() : MissContext(m, p));

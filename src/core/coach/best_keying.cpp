@@ -13,12 +13,8 @@ namespace {
 
 std::uint32_t CharAt(std::string_view text, std::size_t i, std::uint32_t& bytes) {
   const auto b = static_cast<unsigned char>(text[i]);
-  if (gbk::IsLeadByte(b) && i + 1 < text.size()) {
-    bytes = 2;
-    return (static_cast<std::uint32_t>(b) << 8) | static_cast<unsigned char>(text[i + 1]);
-  }
-  bytes = 1;
-  return b;
+  bytes = static_cast<std::uint32_t>(gbk::CharWidthAt(text, i));
+  return bytes == 2 ? (static_cast<std::uint32_t>(b) << 8) | static_cast<unsigned char>(text[i + 1]) : b;
 }
 
 // Typed with one key on any Chinese input method: half-width characters and
@@ -115,7 +111,7 @@ BestKeying::BestKeying(const KeyingTable& table, std::string_view text)
     std::uint64_t bits = 0;
     for (; i < end; ++n) {
       bits |= std::uint64_t{1} << (i & 63);
-      i += gbk::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+      i += gbk::CharWidthAt(text, i);
     }
     startBits_[w] = bits;
   }

@@ -19,7 +19,7 @@ int ClampPageY(std::int64_t y) { return static_cast<int>(std::min<std::int64_t>(
 // from x = right on are left out.
 void PlanString(DrillPaintPlan& plan, const std::string& s, int x, int y, bool red, int right) {
   for (std::size_t i = 0; i < s.size() && x < right;) {
-    const std::size_t w = gbk::IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+    const std::size_t w = gbk::CharWidthAt(s, i);
     plan.cells.push_back({x, y, s.substr(i, w), red});
     x += static_cast<int>(w) * 8;
     i += w;

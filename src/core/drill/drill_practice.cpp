@@ -54,7 +54,7 @@ constexpr std::size_t kNoticeTextChars = 100;
 std::string NoticeText(const std::string& gbkText) {
   std::size_t end = 0;
   for (std::size_t chars = 0; end < gbkText.size() && chars < kNoticeTextChars; ++chars)
-    end += gbk::IsLeadByte(static_cast<unsigned char>(gbkText[end])) && end + 1 < gbkText.size() ? 2 : 1;
+    end += gbk::CharWidthAt(gbkText, end);
   if (end >= gbkText.size()) return gbk::ToUtf8(gbkText);
   return gbk::ToUtf8(gbkText.substr(0, end)) + "…";
 }

@@ -4,6 +4,8 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "core/text/gbk.h"
+
 namespace kt {
 namespace {
 
@@ -38,7 +40,7 @@ void SortByMisses(std::vector<WeakItem>& items) {
 
 // Whether text, walked from its first byte, holds the character ch.
 bool HoldsCharacter(std::string_view text, std::string_view ch) {
-  for (std::size_t i = 0; i < text.size(); i += High(text, i) ? 2 : 1)
+  for (std::size_t i = 0; i < text.size(); i += gbk::CharWidthAt(text, i))
     if (text.substr(i, ch.size()) == ch) return true;
   return false;
 }
@@ -55,8 +57,8 @@ std::string MissContext(std::string_view manuscript, std::size_t pos, int charsE
   }
   std::size_t end = pos;
   for (int k = 0; k <= charsEachSide && end < manuscript.size(); ++k) {
-    const std::size_t width = High(manuscript, end) ? 2 : 1;
-    if (end + width > manuscript.size()) break;  // a first byte without its second
+    const std::size_t width = gbk::CharWidthAt(manuscript, end);
+    if (width < 2 && High(manuscript, end)) break;  // a first byte without its second
     end += width;
   }
   if (end == pos) return {};

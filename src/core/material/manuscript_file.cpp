@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/text/gbk.h"
+
 namespace kt {
 
 FileRead ReadMaterialFile(const std::string& path, bool roomToWiden) {
@@ -84,7 +86,7 @@ FilePreview ReadFilePreview(const std::string& path, std::size_t maxBytes) {
     // Cut before a double-byte character that the limit would split.
     size_t end = 0;
     while (end < maxBytes) {
-      const size_t step = static_cast<unsigned char>(buffer[end]) >= 0x80 ? 2 : 1;
+      const size_t step = gbk::CharWidthAt(buffer, end);
       if (end + step > maxBytes) break;
       end += step;
     }

@@ -1,9 +1,9 @@
 #include "core/text/gbk.h"
 
-#include <iconv.h>
-
 #include <cstring>
 #include <vector>
+
+#include "core/text/iconv_converter.h"
 
 namespace kt::gbk {
 namespace {
@@ -14,23 +14,17 @@ constexpr char32_t kReplacement = 0xFFFD;
 class DoubleByteTable {
  public:
   DoubleByteTable() : table_(128 * 256, kReplacement) {
-    iconv_t cd = iconv_open("UTF-32LE", "GBK");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return;
+    IconvConverter toUtf32("UTF-32LE", "GBK");
+    std::string out;
     for (int lead = 0x80; lead <= 0xFF; ++lead) {
       for (int trail = 0; trail <= 0xFF; ++trail) {
-        char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        char out[8];
-        char* inPtr = in;
-        char* outPtr = out;
-        size_t inLeft = 2, outLeft = sizeof out;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && inLeft == 0 && outLeft == 4) {
-          auto* u = reinterpret_cast<unsigned char*>(out);
-          table_[(lead - 0x80) * 256 + trail] = static_cast<char32_t>(u[0] | (u[1] << 8) | (u[2] << 16) | (u[3] << 24));
-        }
+        const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        // One character of four bytes, or the pair has no Unicode form.
+        if (!toUtf32.ConvertExactly({in, 2}, out) || out.size() != 4) continue;
+        auto* u = reinterpret_cast<const unsigned char*>(out.data());
+        table_[(lead - 0x80) * 256 + trail] = static_cast<char32_t>(u[0] | (u[1] << 8) | (u[2] << 16) | (u[3] << 24));
       }
     }
-    iconv_close(cd);
   }
   char32_t Get(unsigned char lead, unsigned char trail) const { return table_[(lead - 0x80) * 256 + trail]; }
 
@@ -95,13 +89,9 @@ std::size_t SkipAscii(const unsigned char* bytes, std::size_t i, std::size_t siz
 }  // namespace
 
 bool EndsWithDoubleByte(std::string_view text) {
-  size_t i = 0;
-  bool lastWasDouble = false;
-  while (i < text.size()) {
-    lastWasDouble = IsLeadByte(static_cast<unsigned char>(text[i]));
-    i += lastWasDouble ? 2 : 1;
-  }
-  return lastWasDouble;
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < text.size(); i += CharWidthAt(text, i)) last = i;
+  return !text.empty() && IsLeadByte(static_cast<unsigned char>(text[last]));
 }
 
 char32_t CellToUnicode(unsigned char single) { return single < 0x80 ? static_cast<char32_t>(single) : kReplacement; }
@@ -150,19 +140,16 @@ std::uint16_t CellOf(char32_t u) {
 std::string ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size() * 3 / 2);
-  size_t i = 0;
-  while (i < text.size()) {
-    auto b = static_cast<unsigned char>(text[i]);
-    if (!IsLeadByte(b)) {
-      out += static_cast<char>(b);
-      ++i;
-    } else if (i + 1 < text.size()) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const std::size_t width = CharWidthAt(text, i);
+    if (width == 2)
       AppendUtf8(out, CellToUnicode(b, static_cast<unsigned char>(text[i + 1])));
-      i += 2;
-    } else {
+    else if (IsLeadByte(b))
       AppendUtf8(out, kReplacement);
-      ++i;
-    }
+    else
+      out += static_cast<char>(b);
+    i += width;
   }
   return out;
 }

@@ -14,6 +14,14 @@ namespace kt::gbk {
 // is its second byte, whatever its value.
 constexpr bool IsLeadByte(unsigned char b) { return b >= 0x80; }
 
+// The bytes of the character that starts at text[i], for i within text: 2
+// for a lead byte with a byte after it, otherwise 1. A lead byte that ends
+// the text stands alone, so that no walk steps past the text's end. Every
+// walk over GBK text steps with this.
+constexpr std::size_t CharWidthAt(std::string_view text, std::size_t i) {
+  return IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+}
+
 // The full-width form of a half-width character: 0xA1 0xA1 for a space,
 // otherwise 0xA3 followed by (c + 0x80) mod 256.
 constexpr std::array<unsigned char, 2> FullWidthOf(unsigned char c) {
@@ -21,8 +29,9 @@ constexpr std::array<unsigned char, 2> FullWidthOf(unsigned char c) {
   return {0xA3, static_cast<unsigned char>((c + 0x80) & 0xFF)};
 }
 
-// Walks text from its first byte (1 step below 0x80, 2 steps otherwise) and
-// tells whether the last step was a step of 2. Empty text gives false.
+// Walks text from its first byte and tells whether its last character starts
+// with a lead byte (a lead byte alone at the end counts). Empty text gives
+// false.
 bool EndsWithDoubleByte(std::string_view text);
 
 // Decodes GBK bytes for display. A byte pair with no Unicode form, or a lone

@@ -1,16 +1,15 @@
 #include "core/text/manuscript_encoding.h"
 
-#include <iconv.h>
 #include <uchardet.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
 #include "core/text/gbk.h"
+#include "core/text/iconv_converter.h"
 
 namespace kt {
 namespace {
@@ -20,48 +19,12 @@ constexpr std::size_t kDetectBytes = 1024 * 1024;
 constexpr std::size_t kNulWindow = 1024;
 constexpr char kReplacementUtf8[] = "\xEF\xBF\xBD";
 
-struct IconvHandle {
-  explicit IconvHandle(const char* to, const char* from) : cd(iconv_open(to, from)) {}
-  ~IconvHandle() {
-    if (ok()) iconv_close(cd);
-  }
-  bool ok() const { return cd != reinterpret_cast<iconv_t>(-1); }
-  iconv_t cd;
-};
-
-// Runs cd over in, appending to out. At a sequence cd cannot take, badStep
-// says how many input bytes to skip and stand-in is appended instead.
-template <typename BadStep>
-void RunIconv(iconv_t cd, std::string_view in, std::string& out, std::string_view standIn, std::size_t& replaced,
-              BadStep badStep) {
-  // iconv takes its input through a pointer to non-const, but never writes to it.
-  char* inPtr = const_cast<char*>(in.data());
-  std::size_t inLeft = in.size();
-  char buffer[64 * 1024];
-  while (inLeft > 0) {
-    char* outPtr = buffer;
-    std::size_t outLeft = sizeof buffer;
-    const std::size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    out.append(buffer, outPtr);
-    if (rc != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-    const std::size_t skip = std::min(inLeft, std::max<std::size_t>(1, badStep(inPtr, inLeft)));
-    inPtr += skip;
-    inLeft -= skip;
-    out += standIn;
-    ++replaced;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  }
-}
-
 bool IsValidGbk(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
+  for (std::size_t i = 0; i < text.size(); i += gbk::CharWidthAt(text, i)) {
     const auto b = static_cast<unsigned char>(text[i]);
-    if (b < 0x80) {
-      ++i;
-      continue;
-    }
-    if (i + 1 >= text.size() || gbk::CellToUnicode(b, static_cast<unsigned char>(text[i + 1])) == 0xFFFD) return false;
-    i += 2;
+    if (!gbk::IsLeadByte(b)) continue;
+    if (gbk::CharWidthAt(text, i) < 2 || gbk::CellToUnicode(b, static_cast<unsigned char>(text[i + 1])) == 0xFFFD)
+      return false;
   }
   return true;
 }
@@ -125,14 +88,13 @@ std::string ConvertToGbk(std::string_view text, const char* from, std::size_t& r
   if (std::strcmp(from, "UTF-8") == 0) return gbk::FromUtf8(text, &replaced);
   // Other encodings go by way of UTF-8, where every malformed sequence of
   // the source is one replacement character that GBK then lacks.
-  IconvHandle toUtf8("UTF-8", from);
+  IconvConverter toUtf8("UTF-8", from);
   if (!toUtf8.ok()) return std::string(text);
   const bool utf16 = std::strncmp(from, "UTF-16", 6) == 0;
   std::string utf8;
   utf8.reserve(text.size() * 3 / 2);
   std::size_t ignored = 0;
-  RunIconv(toUtf8.cd, text, utf8, kReplacementUtf8, ignored,
-           [utf16](const char*, std::size_t) -> std::size_t { return utf16 ? 2 : 1; });
+  toUtf8.Convert(text, utf8, kReplacementUtf8, ignored, utf16 ? 2 : 1);
   return gbk::FromUtf8(utf8, &replaced);
 }
 
