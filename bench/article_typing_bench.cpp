@@ -42,19 +42,6 @@ const std::string& Manuscript() {
   return text;
 }
 
-struct NullHost : kt::ArticleEngineHost, kt::ArticlePainter {
-  bool AcceptsInput() const override { return true; }
-  void StartPractice() override {}
-  void RefreshCounts() override {}
-  void IncrementalRepaint() override {}
-  void BackspaceRepaint() override {}
-  void BeginNewPass() override {}
-  void StopByLimit() override {}
-  void RepaintFromTop() override {}
-  void TypedTextCleared() override {}
-  void Restarted() override {}
-};
-
 // Where the typing stands: 0 near the start, 1 near the end; both at the
 // same place within their row, since drawing a cell walks its row from the
 // row's start.
@@ -76,7 +63,6 @@ void BM_EngineAndPaintPlan(benchmark::State& state) {
   kt::ArticleTypingState typing(Manuscript(), true, kt::kComparisonMode);
   kt::CharMarks colours(typing.manuscript().size() + 1, kt::CharMark::None);
   kt::PracticeStats stats;
-  NullHost host;
   kt::ArticleScene scene;
   scene.entryMode = kt::kComparisonMode;
   scene.layout = kt::ComputeLayout(kt::kComparisonMode, 1200, 800);
@@ -91,11 +77,11 @@ void BM_EngineAndPaintPlan(benchmark::State& state) {
   scene.scrollY = kt::ComparisonEndPoint(rows, at).y - 200;
   for (auto _ : state) {
     // One Chinese character typed and taken back, each with its repaint plan.
-    typing.OnChar(0xD6, stats, colours, host, host);
-    typing.OnChar(0xD0, stats, colours, host, host);
+    benchmark::DoNotOptimize(typing.OnChar(0xD6, stats, colours));
+    benchmark::DoNotOptimize(typing.OnChar(0xD0, stats, colours));
     scene.typedLength = typing.enteredText().size();
     benchmark::DoNotOptimize(kt::PlanArticlePaint(scene, kt::TypedSpanRect(scene, at, at + 2)));
-    typing.OnChar(8, stats, colours, host, host);
+    benchmark::DoNotOptimize(typing.OnChar(8, stats, colours));
     scene.typedLength = typing.enteredText().size();
     benchmark::DoNotOptimize(kt::PlanArticlePaint(scene, kt::TypedSpanRect(scene, at, at + 2)));
   }
@@ -105,16 +91,15 @@ BENCHMARK(BM_EngineAndPaintPlan)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_ViewKeystroke(benchmark::State& state) {
   QTemporaryDir dir;
-  QDir::setCurrent(dir.path());
   {
-    QFile f(QStringLiteral("test.txt"));
+    QFile f(dir.filePath(QStringLiteral("test.txt")));
     f.open(QIODevice::WriteOnly);
     f.write(Manuscript().data(), static_cast<qint64>(Manuscript().size()));
   }
   kt::PracticeSettings settings;
   settings.limitKind = kt::kNoLimit;
   settings.manuscriptPath = "test.txt";
-  CMainFrame frame(settings);
+  CMainFrame frame(settings, kt::WorkFolder(dir.path().toStdString()));
   frame.OnFileNew();
   frame.resize(1280, 900);
   frame.show();

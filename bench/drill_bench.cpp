@@ -63,9 +63,8 @@ struct DrillWindow {
   CProExerciseView* view = nullptr;
 
   explicit DrillWindow(const std::string& table) {
-    QDir::setCurrent(dir.path());
     {
-      QFile f(QStringLiteral("4zc.uuu"));
+      QFile f(dir.filePath(QStringLiteral("4zc.uuu")));
       f.open(QIODevice::WriteOnly);
       f.write(table.data(), static_cast<qint64>(table.size()));
     }
@@ -73,7 +72,7 @@ struct DrillWindow {
     settings.practiceKind = kt::kDrillPractice;
     settings.multiChar = true;
     settings.limitKind = kt::kNoLimit;
-    frame = std::make_unique<CMainFrame>(settings);
+    frame = std::make_unique<CMainFrame>(settings, kt::WorkFolder(dir.path().toStdString()));
     frame->OnFileNew();
     frame->resize(1280, 900);
     frame->show();

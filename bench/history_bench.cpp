@@ -144,7 +144,7 @@ void BM_OpenRecordWindow(benchmark::State& state) {
     store.Record(run);
   }
   for (auto _ : state) {
-    CRecordWindow window(store);
+    CRecordWindow window(store, kt::WorkFolder(dir.path().toStdString()));
     window.show();
     benchmark::DoNotOptimize(window.grab());
   }

@@ -126,7 +126,7 @@ BENCHMARK(BM_ManuscriptUtf8Load)->Unit(benchmark::kMillisecond);
 struct LoadedArticle {
   QuietDocumentHost host;
   kt::PracticeSettings settings;
-  kt::CKtDoc doc{settings, host};
+  kt::CKtDoc doc{settings, host, kt::WorkFolder("/")};
   kt::ArticleTypingState typing;
   kt::ArticleLayout layout = kt::ComputeLayout(kt::kComparisonMode, kViewWidth, kViewHeight);
   kt::RowStarts rows;
@@ -170,8 +170,7 @@ BENCHMARK(BM_Manuscript64LoadAndLayout)->Unit(benchmark::kMillisecond);
 void BM_Manuscript64OpenInWindow(benchmark::State& state) {
   const TempManuscript& file = LargeManuscript();
   const double plainRead = PlainReadSeconds(file.path);
-  const QString oldFolder = QDir::currentPath();
-  QDir::setCurrent(QString::fromStdString(std::filesystem::path(file.path).parent_path().string()));
+  const kt::WorkFolder folder(std::filesystem::path(file.path).parent_path().string());
   kt::PracticeSettings settings;
   settings.limitKind = kt::kNoLimit;
   settings.manuscriptPath = std::filesystem::path(file.path).filename().string();
@@ -179,7 +178,7 @@ void BM_Manuscript64OpenInWindow(benchmark::State& state) {
   std::int64_t grown = 0, grownWithCoach = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto frame = std::make_unique<CMainFrame>(settings);
+    auto frame = std::make_unique<CMainFrame>(settings, folder);
     frame->resize(kViewWidth, kViewHeight);
     QApplication::processEvents();
     const std::int64_t before = ResidentBytes();
@@ -197,7 +196,6 @@ void BM_Manuscript64OpenInWindow(benchmark::State& state) {
     frame.reset();
     state.ResumeTiming();
   }
-  QDir::setCurrent(oldFolder);
   const double perLoad = seconds / static_cast<double>(state.iterations());
   state.counters["plain_read_ms"] = plainRead * 1e3;
   state.counters["x_plain_read"] = perLoad / plainRead;

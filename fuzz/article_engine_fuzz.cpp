@@ -164,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::CheckedPanels panels;
   fuzz::CheckedRuns runs;
   View view;
-  kt::ArticlePractice practice(settings, colours, host, panels, view);
+  kt::ArticlePractice practice(settings, fuzz::RemovedFolder(), colours, host, panels, view);
   practice.SetRunObserver(&runs);
   SetManuscript(practice, std::move(manuscript));
   if (!loop) practice.ToggleLoopPractice();

@@ -60,8 +60,7 @@ class View : public kt::DrillPainter {
     scroll -= std::max(1, kt::DrillPageStep(layout));
     ClampScroll();
   }
-  int VisibleTop() const override { return scroll; }
-  int VisibleBottom() const override { return scroll + height; }
+  kt::DrillVisibleRange Visible() const { return {scroll, scroll + height}; }
   kt::DrillScene Scene() const {
     return {&Items(*drill), &page, entries, layout.columnsPerRow, CurrentItem(*drill), drill->PendingAnswer()};
   }
@@ -70,7 +69,7 @@ class View : public kt::DrillPainter {
 
 // Types the right answer to the current item where one can be typed, and
 // checks that it is taken as right and the drill moves on.
-void AnswerRight(kt::DrillPractice& drill, const kt::CodeEntryArray& entries) {
+void AnswerRight(kt::DrillPractice& drill, const View& view, const kt::CodeEntryArray& entries) {
   const int k = CurrentItem(drill);
   if (k >= static_cast<int>(Items(drill).size()) || !Accepting(drill) || AnswerBegun(drill)) return;
   const kt::CodeEntry& entry = entries[Items(drill)[k].entryIndex];
@@ -91,7 +90,7 @@ void AnswerRight(kt::DrillPractice& drill, const kt::CodeEntryArray& entries) {
         return;
     keys = entry.text;
   }
-  for (unsigned char c : keys) drill.OnChar(c);
+  for (unsigned char c : keys) drill.OnChar(c, view.Visible());
   if (!Accepting(drill)) return;  // a limit stopped the run at this answer
   Check(Items(drill)[k].correct, "right answer taken as wrong");
   Check(CurrentItem(drill) == k + 1, "drill did not move on after an answer");
@@ -142,18 +141,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (in.remaining_bytes() > 0) {
     switch (in.ConsumeIntegralInRange(0, 15)) {
       case 0:
-      case 1: drill.OnChar(in.ConsumeIntegral<std::uint8_t>()); break;
+      case 1: drill.OnChar(in.ConsumeIntegral<std::uint8_t>(), view.Visible()); break;
       case 2: {
         // Right answers in a row; rarely the whole sequence, which
         // ends, loops or stops.
         const int n =
             in.ConsumeIntegralInRange(0, in.ConsumeIntegralInRange(0, 63) == 0 ? kt::kDrillItemCount + 2 : 16);
-        for (int i = 0; i < n && Accepting(drill); ++i) AnswerRight(drill, entries);
+        for (int i = 0; i < n && Accepting(drill); ++i) AnswerRight(drill, view, entries);
         break;
       }
-      case 3: drill.OnChar(8); break;
-      case 4: drill.OnChar(13); break;
-      case 5: drill.OnChar(' '); break;
+      case 3: drill.OnChar(8, view.Visible()); break;
+      case 4: drill.OnChar(13, view.Visible()); break;
+      case 5: drill.OnChar(' ', view.Visible()); break;
       case 6:
         drill.OnKeyDown(in.ConsumeBool() ? kt::kProcessKey : in.ConsumeIntegral<std::uint8_t>(),
                         in.ConsumeIntegral<std::uint16_t>());

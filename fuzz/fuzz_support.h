@@ -21,6 +21,7 @@
 #include "core/practice/practice_host.h"
 #include "core/record/run_record.h"
 #include "core/setup/practice_settings.h"
+#include "core/setup/work_folder.h"
 
 namespace fuzz {
 
@@ -32,10 +33,17 @@ inline void Check(bool ok, const char* what) {
 }
 
 // The score file of a stop goes to the working folder. The article target
-// runs in a folder that is gone, so every write fails at once instead of
+// works in a folder that is gone, so every write fails at once instead of
 // filling the disk and waiting for fsync: the failure path is exercised.
-// Paths on the command line are made absolute first, and crash inputs go to
-// the folder the fuzzer was started in unless told otherwise.
+inline std::string& RemovedFolderPath() {
+  static std::string path;
+  return path;
+}
+inline kt::WorkFolder RemovedFolder() { return kt::WorkFolder(RemovedFolderPath()); }
+
+// Makes the removed working folder, and the process's current directory as
+// well. Paths on the command line are made absolute first, and crash inputs
+// go to the folder the fuzzer was started in unless told otherwise.
 inline void WorkInRemovedFolder(int* argc, char*** argv) {
   char here[4096];
   if (!::getcwd(here, sizeof here)) return;
@@ -56,6 +64,7 @@ inline void WorkInRemovedFolder(int* argc, char*** argv) {
   *argv = args;
   char folder[] = "/tmp/kt_fuzz_XXXXXX";
   if (::mkdtemp(folder) && ::chdir(folder) == 0) ::rmdir(folder);
+  RemovedFolderPath() = folder;
 }
 
 // Limits as the limit dialog takes them.

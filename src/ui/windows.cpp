@@ -23,10 +23,12 @@ PracticeView* MakePracticeView(CKtDoc& doc, const PracticeSettings& settings, Pa
   return view;
 }
 
-void ShowRecordWindow(HistoryStore& history, QWidget* parent) { CRecordWindow(history, parent).exec(); }
+void ShowRecordWindow(HistoryStore& history, const WorkFolder& folder, QWidget* parent) {
+  CRecordWindow(history, folder, parent).exec();
+}
 
-std::unique_ptr<QMainWindow> OpenMainWindow(const PracticeSettings& settings) {
-  auto frame = std::make_unique<CMainFrame>(settings);
+std::unique_ptr<QMainWindow> OpenMainWindow(const PracticeSettings& settings, const WorkFolder& folder) {
+  auto frame = std::make_unique<CMainFrame>(settings, folder);
   if (!frame->OnFileNew()) return nullptr;
   return frame;
 }

@@ -13,46 +13,38 @@ namespace {
 #define ZHONG "\xD6\xD0"
 #define WEN "\xCE\xC4"
 
-// The run and the view around the check, as flags and counts.
-struct FakeHost : ArticleEngineHost, ArticlePainter {
-  ArticleTypingState* state = nullptr;
-  bool running = false, accepting = true;
-  int starts = 0, refreshes = 0, repaints = 0, backspaceRepaints = 0, newPasses = 0, stops = 0;
-
-  bool AcceptsInput() const override { return accepting; }
-  void StartPractice() override {
-    if (running) return;
-    ++starts;
-    running = true;
-  }
-  void RefreshCounts() override { ++refreshes; }
-  void IncrementalRepaint() override { ++repaints; }
-  void BackspaceRepaint() override { ++backspaceRepaints; }
-  void BeginNewPass() override { ++newPasses; }
-  void StopByLimit() override {
-    // The stop of a practice run: no question, typed text emptied.
-    ++stops;
-    running = false;
-    state->ResetPass();
-    accepting = false;
-  }
-  void RepaintFromTop() override {}
-  void TypedTextCleared() override {}
-  void Restarted() override {}
-};
-
+// The practice around the check, as flags and counts: it acts on each step
+// the check returns as a practice run does, starting once, showing the counts
+// after each typed byte or take-back, and at the end of the manuscript
+// beginning a new pass or stopping without a question (which empties the
+// typed text and takes no more input).
 struct Typist {
   ArticleTypingState state;
   PracticeStats stats;
   CharMarks colours;
-  FakeHost host;
+  bool running = false, accepting = true;
+  int starts = 0, refreshes = 0, newPasses = 0, stops = 0;
 
   Typist(const std::string& manuscript, bool loop, int entryMode = 0)
-      : state(manuscript, loop, entryMode), colours(manuscript.size() + 1, CharMark::None) {
-    host.state = &state;
-  }
+      : state(manuscript, loop, entryMode), colours(manuscript.size() + 1, CharMark::None) {}
   void Type(const std::string& bytes) {
-    for (char b : bytes) state.OnChar(static_cast<unsigned char>(b), stats, colours, host, host);
+    for (char b : bytes) {
+      if (!accepting) continue;
+      const ArticleStep step = state.OnChar(static_cast<unsigned char>(b), stats, colours);
+      if (step.typed) {
+        if (!running) ++starts, running = true;
+        ++refreshes;
+      }
+      if (step.passEnded && state.loopPractice()) {
+        state.BeginNewPass();
+        ++newPasses;
+      } else if (step.passEnded) {
+        ++stops;
+        running = accepting = false;
+        state.ResetPass();
+      }
+      if (step.takenBack) ++refreshes;
+    }
   }
   // One letter per mark slot: G right, R wrong, . never written.
   std::string Marks() const {
@@ -86,10 +78,10 @@ TEST_P(ArticleEngineTable, TypedTextCountersAndMarks) {
   EXPECT_EQ(run.stats.singleByteErrors, c.singleErrors);
   EXPECT_EQ(run.stats.doubleByteErrors, c.doubleErrors);
   EXPECT_EQ(run.Marks(), c.marks);
-  EXPECT_EQ(run.host.starts, c.starts);
-  EXPECT_EQ(run.host.refreshes, c.refreshes);
-  EXPECT_EQ(run.host.newPasses, c.newPasses);
-  EXPECT_EQ(run.host.stops, c.stops);
+  EXPECT_EQ(run.starts, c.starts);
+  EXPECT_EQ(run.refreshes, c.refreshes);
+  EXPECT_EQ(run.newPasses, c.newPasses);
+  EXPECT_EQ(run.stops, c.stops);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,28 +131,18 @@ INSTANTIATE_TEST_SUITE_P(
                    1, 1, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ArticleEngine, RepaintsOnlyInComparisonAndManuscriptModes) {
-  for (int mode : {0, 1, 2}) {
-    Typist run("abc", true, mode);
-    run.Type("ab\b");
-    EXPECT_EQ(run.host.repaints, mode == 2 ? 0 : 2) << "mode " << mode;
-    EXPECT_EQ(run.host.backspaceRepaints, mode == 2 ? 0 : 1) << "mode " << mode;
-    EXPECT_EQ(run.stats.singleByteTyped, 1) << "mode " << mode;
-  }
-}
-
 TEST(ArticleEngine, StartsOnceAndNotWhenAlreadyRunning) {
   Typist run("abcd", true);
   run.Type("ab");
-  EXPECT_EQ(run.host.starts, 1);
-  EXPECT_TRUE(run.host.running);
+  EXPECT_EQ(run.starts, 1);
+  EXPECT_TRUE(run.running);
 }
 
 TEST(ArticleEngine, RestartedTypingAfterStopIsAccepted) {
   Typist run("ab", false);
   run.Type("ab");
-  ASSERT_FALSE(run.host.accepting);
-  run.host.accepting = true;  // what the restart does
+  ASSERT_FALSE(run.accepting);
+  run.accepting = true;  // what the restart does
   run.Type("a");
   EXPECT_EQ(run.state.enteredText().bytes(), "a");
 }

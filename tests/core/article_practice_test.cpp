@@ -42,7 +42,7 @@ class ArticlePracticeTest : public InTempFolder {
     s.countLimit = count;
     manuscript_ = gbk::FromUtf8(manuscriptUtf8);
     colours_.assign(manuscript_.size() + 1, CharMark::None);
-    practice_ = std::make_unique<ArticlePractice>(s, colours_, host_, panels_, painter_);
+    practice_ = std::make_unique<ArticlePractice>(s, work(), colours_, host_, panels_, painter_);
     practice_->SetManuscript(manuscript_);
     return *practice_;
   }
@@ -370,6 +370,75 @@ TEST_F(ArticlePracticeTest, ScoreFileThatIsALinkIsWrittenThrough) {
     for (auto& entry : fs::directory_iterator("scores"))
       EXPECT_EQ(entry.path().filename().string().rfind(".score.sco", 0), std::string::npos) << c.name;
   }
+}
+
+// A commit of several characters arrives byte by byte: the count limit stops
+// the run after the byte that reached it, and the bytes after it are not
+// checked. Where that byte also ends the manuscript, the stop comes first:
+// the score file keeps the pass, and no new pass begins.
+TEST_F(ArticlePracticeTest, ACommitThatCrossesTheCountLimitStopsAtTheCharacterThatReachedIt) {
+  const struct {
+    const char* manuscript;
+    float limit;
+    const char* commit;
+    const char* scored;  // the typed text in the score file
+    int doubleTyped;
+  } cases[] = {
+      {"中文字", 1, "中文字", "中", 1},
+      {"中文字", 2, "中文字", "中文", 2},
+      {"中文", 2, "中文中", "中文", 2},
+      {"ab中", 1, "ab中", "ab", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.commit);
+    host_ = FakePracticeHost();
+    painter_ = FakeArticlePainter();
+    ArticlePractice& p = Start(c.manuscript, kCountLimit, 0, c.limit);
+    Type(c.commit);
+    EXPECT_TRUE(host_.questions.empty());
+    ASSERT_EQ(host_.reports.size(), 1u);
+    EXPECT_EQ(p.stats().doubleByteTyped, c.doubleTyped);
+    const std::string score = ReadFile("score.sco");
+    const std::string scored = gbk::FromUtf8(c.scored);
+    EXPECT_EQ(score.substr(score.size() - std::min(score.size(), scored.size() + 1)), "\n" + scored);
+    EXPECT_EQ(painter_.fromTop, 0) << "no new pass after the stop";
+    EXPECT_TRUE(p.enteredText().empty());
+  }
+}
+
+TEST_F(ArticlePracticeTest, RepaintsOnlyInComparisonAndManuscriptModes) {
+  for (int mode : {kComparisonMode, kManuscriptMode, kFreeMode}) {
+    settingsMode_ = mode;
+    painter_ = FakeArticlePainter();
+    ArticlePractice& p = Start("abc");
+    Type("ab\b");
+    EXPECT_EQ(painter_.incremental, mode == kFreeMode ? 0 : 2) << "mode " << mode;
+    EXPECT_EQ(painter_.backspace, mode == kFreeMode ? 0 : 1) << "mode " << mode;
+    EXPECT_EQ(p.stats().singleByteTyped, 1) << "mode " << mode;
+  }
+}
+
+TEST_F(ArticlePracticeTest, TheScoreFileGoesToTheWorkingFolderWhereverTheProcessStands) {
+  fs::create_directory("work");
+  PracticeSettings s;
+  s.limitKind = kNoLimit;
+  colours_.assign(3, CharMark::None);
+  ArticlePractice p(s, WorkFolder((fs::current_path() / "work").string()), colours_, host_, panels_, painter_);
+  p.SetManuscript(std::string("ab"));
+  p.ToggleLoopPractice();
+  p.OnChar('a');
+  p.OnChar('b');  // the end of the manuscript stops the run
+  ASSERT_EQ(host_.reports.size(), 1u);
+  EXPECT_TRUE(fs::exists("work/score.sco"));
+  EXPECT_FALSE(fs::exists("score.sco"));
+  // A write that fails names the file as the user knows it.
+  fs::remove("work/score.sco");
+  fs::create_directory("work/score.sco");
+  p.RestartPractice();
+  p.OnChar('a');
+  p.OnChar('b');
+  ASSERT_FALSE(host_.fileErrors.empty());
+  EXPECT_NE(host_.fileErrors[0].find("“score.sco”"), std::string::npos) << host_.fileErrors[0];
 }
 
 TEST_F(ArticlePracticeTest, EndOfManuscriptWithoutLoopStopsWithoutQuestion) {

@@ -214,7 +214,7 @@ class DrillTest : public ::testing::Test {
     return *drill_;
   }
   void Type(const std::string& utf8) {
-    for (char b : gbk::FromUtf8(utf8)) drill_->OnChar(static_cast<unsigned char>(b));
+    for (char b : gbk::FromUtf8(utf8)) drill_->OnChar(static_cast<unsigned char>(b), painter_.visible());
   }
   std::string Panel(int id) { return panels_.texts[{Panel::Stats, id}]; }
 

@@ -98,13 +98,13 @@ struct FakeArticlePainter : ArticlePainter {
 struct FakeDrillPainter : DrillPainter {
   int warnings = 0, pageDowns = 0, pageUps = 0, fromTop = 0;
   std::set<int> updated;
+  // The part of the page the view shows, which the view gives with each byte.
   int top = 0, bottom = 400;
+  DrillVisibleRange visible() const { return {top, bottom}; }
   void UpdateItem(int k) override { updated.insert(k); }
   void RepaintFromTop() override { ++fromTop; }
   void PageDown() override { ++pageDowns; }
   void PageUp() override { ++pageUps; }
-  int VisibleTop() const override { return top; }
-  int VisibleBottom() const override { return bottom; }
   void ShowImeWarning() override { ++warnings; }
 };
 
@@ -115,7 +115,7 @@ struct PracticeTestAccess {
   static PracticeStats& Stats(DrillPractice& d) { return d.run_.stats_; }
   static TypedText& Typed(ArticlePractice& p) { return p.typing_.enteredText_; }
   static TypedText& Typed(ArticleTypingState& s) { return s.enteredText_; }
-  static DrillState& State(DrillPractice& d) { return d.state_; }
+  static DrillState& State(DrillPractice& d) { return d.typing_.state_; }
   // Puts the run in a state as if it had got there: Running with its timer.
   static void SetRunState(ArticlePractice& p, RunState s) { p.run_.state_ = s; }
   static void SetRunState(DrillPractice& d, RunState s) { d.run_.state_ = s; }

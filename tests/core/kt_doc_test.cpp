@@ -59,7 +59,7 @@ class DocTest : public InTempFolder {
 
 TEST_F(DocTest, LoadsAndNormalisesTheManuscript) {
   Write("test.txt", "a b,c\r\nd");
-  CKtDoc doc(settings_, host_);
+  CKtDoc doc(settings_, host_, work());
   ASSERT_TRUE(doc.OnNewDocument());
   EXPECT_EQ(*doc.manuscriptText,
             "a\xA1\xA1"
@@ -72,7 +72,7 @@ TEST_F(DocTest, LoadsAndNormalisesTheManuscript) {
 
 TEST_F(DocTest, EmptyFileGivesOneColourSlot) {
   Write("test.txt", "");
-  CKtDoc doc(settings_, host_);
+  CKtDoc doc(settings_, host_, work());
   ASSERT_TRUE(doc.OnNewDocument());
   EXPECT_EQ(*doc.manuscriptText, "");
   EXPECT_EQ(doc.charColours.size(), 1u);
@@ -93,7 +93,7 @@ TEST_F(DocTest, MissingManuscriptAsksForOne) {
   for (const auto& c : cases) {
     FakeDocHost host;
     host.answers = {c.answer};
-    CKtDoc doc(settings_, host);
+    CKtDoc doc(settings_, host, work());
     EXPECT_EQ(doc.OnNewDocument(), c.result) << c.name;
     EXPECT_EQ(host.messages, std::vector<std::string>{"请选择一个练习文稿"}) << c.name;
     EXPECT_EQ(host.dialogs, 1) << c.name;
@@ -103,7 +103,7 @@ TEST_F(DocTest, MissingManuscriptAsksForOne) {
 
 TEST_F(DocTest, FolderCountsAsMissing) {
   fs::create_directory("test.txt");
-  CKtDoc doc(settings_, host_);
+  CKtDoc doc(settings_, host_, work());
   EXPECT_TRUE(doc.OnNewDocument());
   EXPECT_EQ(host_.messages, std::vector<std::string>{"请选择一个练习文稿"});
 }
@@ -124,7 +124,7 @@ TEST_F(DocTest, OversizedManuscriptIsRefusedByName) {
   for (const auto& c : cases) {
     FakeDocHost host;
     host.answers = {c.answer};
-    CKtDoc doc(settings_, host);
+    CKtDoc doc(settings_, host, work());
     EXPECT_TRUE(doc.OnNewDocument()) << c.name;
     ASSERT_EQ(host.messages.size(), 2u) << c.name;
     EXPECT_NE(host.messages[0].find("test.txt"), std::string::npos) << c.name;
@@ -138,7 +138,7 @@ TEST_F(DocTest, OversizedManuscriptIsRefusedByName) {
 
 TEST_F(DocTest, FreeModeOpensNothing) {
   settings_.entryMode = kFreeMode;
-  CKtDoc doc(settings_, host_);
+  CKtDoc doc(settings_, host_, work());
   ASSERT_TRUE(doc.OnNewDocument());
   EXPECT_EQ(*doc.manuscriptText, "");
   EXPECT_TRUE(doc.charColours.empty());
@@ -149,7 +149,7 @@ TEST_F(DocTest, FreeModeOpensNothing) {
 TEST_F(DocTest, ChooseManuscriptLoadsAndRetitles) {
   Write("test.txt", "abc");
   Write("b.txt", "de");
-  CKtDoc doc(settings_, host_);
+  CKtDoc doc(settings_, host_, work());
   ASSERT_TRUE(doc.OnNewDocument());
   const std::string chosen = (fs::current_path() / "b.txt").string();
   host_.answers = {std::nullopt, (fs::current_path() / "none.txt").string(), chosen};
@@ -169,7 +169,7 @@ TEST_F(DocTest, ANewManuscriptStartsWithNoMarks) {
   // The marks of the last manuscript, however many, are none of the next one's.
   for (const char* next : {"ab", "abcd", "abcdefghijklmnopqrstuvwxyz"}) {
     Write("test.txt", "abcdef");
-    CKtDoc doc(settings_, host_);
+    CKtDoc doc(settings_, host_, work());
     ASSERT_TRUE(doc.OnNewDocument());
     for (CharMark& m : doc.charColours) m = CharMark::Wrong;
     Write("test.txt", next);
@@ -189,7 +189,7 @@ TEST_F(DocTest, ACancelledLoadLeavesTheManuscriptInPlace) {
     Write("test.txt", "abc");
     Write("b.txt", "defgh");
     settings_.entryMode = step == ModeCommand ? kFreeMode : kComparisonMode;
-    CKtDoc doc(settings_, host);
+    CKtDoc doc(settings_, host, work());
     ASSERT_TRUE(doc.OnNewDocument());
     const std::string text = *doc.manuscriptText;
     const std::string title = host.title;
@@ -247,7 +247,7 @@ TEST_P(EntryModeTest, AsksForAManuscriptOnlyWhenThereIsNone) {
   Write("test.txt", "abc");
   Write("b.txt", "a b,c\r\n");
   settings_.entryMode = c.startMode;
-  CKtDoc doc(settings_, host_);
+  CKtDoc doc(settings_, host_, work());
   ASSERT_TRUE(doc.OnNewDocument());
   const std::string title = host_.title;
   if (c.answer) host_.answers = {(fs::current_path() / c.answer).string()};
@@ -282,7 +282,7 @@ TEST_F(DocTest, DrillLoadsSelectedTablesInOrder) {
   Write("2zc.uuu", "ab\xB0\xA2\xB0\xA3\r\n");
   settings_.practiceKind = kDrillPractice;
   settings_.level1 = settings_.twoChar = true;
-  CKtDoc doc(settings_, host_);
+  CKtDoc doc(settings_, host_, work());
   ASSERT_TRUE(doc.OnNewDocument());
   ASSERT_EQ(doc.codeEntries.size(), 2u);
   EXPECT_EQ(doc.codeEntries[0].code, "a");
@@ -290,6 +290,31 @@ TEST_F(DocTest, DrillLoadsSelectedTablesInOrder) {
   // A second new document reads the tables anew rather than twice.
   ASSERT_TRUE(doc.OnNewDocument());
   EXPECT_EQ(doc.codeEntries.size(), 2u);
+}
+
+// The working folder is where the document reads, wherever the process
+// stands: here the current directory holds other files of the same names.
+TEST_F(DocTest, MaterialNamedWithoutAFolderComesFromTheWorkingFolder) {
+  fs::create_directory("work");
+  Write("test.txt", "not-this");
+  Write("1jm.uuu", "z   \xB0\xA1\r\n");
+  Write("work/test.txt", "abc");
+  Write("work/1jm.uuu", "a   \xB0\xA1\r\n");
+  const WorkFolder folder((fs::current_path() / "work").string());
+  CKtDoc article(settings_, host_, folder);
+  ASSERT_TRUE(article.OnNewDocument());
+  EXPECT_EQ(*article.manuscriptText, "abc");
+  EXPECT_EQ(article.manuscriptPath, "test.txt");  // the record and the title name it as given
+  PracticeSettings drill = settings_;
+  drill.practiceKind = kDrillPractice;
+  drill.level1 = true;
+  CKtDoc tables(drill, host_, folder);
+  ASSERT_TRUE(tables.OnNewDocument());
+  ASSERT_EQ(tables.codeEntries.size(), 1u);
+  EXPECT_EQ(tables.codeEntries[0].code, "a");
+  // An absolute path is read where it is.
+  EXPECT_TRUE(article.OpenManuscript((fs::current_path() / "test.txt").string()));
+  EXPECT_EQ(*article.manuscriptText, "not-this");
 }
 
 TEST_F(DocTest, DrillFailures) {
@@ -311,7 +336,7 @@ TEST_F(DocTest, DrillFailures) {
     s.level1 = c.level1;
     s.level2 = c.level2;
     s.fullCode = c.fullCode;
-    CKtDoc doc(s, host);
+    CKtDoc doc(s, host, work());
     EXPECT_FALSE(doc.OnNewDocument()) << c.name;
     EXPECT_EQ(host.messages, c.messages) << c.name;
   }

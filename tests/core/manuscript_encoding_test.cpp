@@ -176,7 +176,7 @@ TEST_F(ManuscriptLoadTest, TheDocumentLoadsUtf8AndTellsWhatWasReplaced) {
   PracticeSettings settings;
   settings.manuscriptPath = "test.txt";
   NoticeHost host;
-  CKtDoc doc(settings, host);
+  CKtDoc doc(settings, host, work());
   ASSERT_TRUE(doc.OnNewDocument());
   EXPECT_EQ(*doc.manuscriptText, "\xD6\xD0\xA1\xA1\xCE\xC4\xA3\xAC?");
   EXPECT_EQ(doc.charColours.size(), 10u);
@@ -191,7 +191,7 @@ TEST_F(ManuscriptLoadTest, AGbkTextIsNormalisedWhereItStands) {
   const std::string expected = Encode(kSimplified + kSimplified, "GBK");
   PracticeSettings settings;
   NoticeHost host;
-  CKtDoc doc(settings, host);
+  CKtDoc doc(settings, host, work());
   doc.ReadManuscript(std::move(raw));
   EXPECT_EQ(*doc.manuscriptText, expected);
   EXPECT_EQ(static_cast<const void*>(doc.manuscriptText->data()), bytes);

@@ -37,11 +37,11 @@ std::ostream& operator<<(std::ostream& os, const Row& r) {
 // One practice of either kind behind the same few steps.
 class AnyPractice {
  public:
-  AnyPractice(Kind kind, FakePracticeHost& host, FakePanels& panels) : kind_(kind) {
+  AnyPractice(Kind kind, FakePracticeHost& host, FakePanels& panels, const WorkFolder& folder) : kind_(kind) {
     PracticeSettings s;
     s.limitKind = kNoLimit;
     if (kind == Kind::Article) {
-      article_ = std::make_unique<ArticlePractice>(s, colours_, host, panels, articlePainter_);
+      article_ = std::make_unique<ArticlePractice>(s, folder, colours_, host, panels, articlePainter_);
       article_->SetManuscript("abcdefgh");
       colours_.assign(9, CharMark::None);
     } else {
@@ -50,7 +50,7 @@ class AnyPractice {
       drill_->NewSequence(random);
     }
   }
-  void Type(char c) { article_ ? article_->OnChar(c) : drill_->OnChar(c); }
+  void Type(char c) { article_ ? article_->OnChar(c) : drill_->OnChar(c, drillPainter_.visible()); }
   void Tick() { article_ ? article_->OnTimer() : drill_->OnTimer(); }
   void Stop() { article_ ? article_->StopPractice() : drill_->StopPractice(); }
   void Restart() { article_ ? article_->RestartPractice() : drill_->RestartPractice(); }
@@ -80,7 +80,7 @@ TEST_P(PracticeLifecycle, EventMovesTheRunOn) {
   const Row& row = GetParam();
   FakePracticeHost host;
   FakePanels panels;
-  AnyPractice p(row.kind, host, panels);
+  AnyPractice p(row.kind, host, panels, work());
   if (row.from != From::Ready) p.Type('a');
   if (row.from == From::Stopped || row.from == From::Restarted) p.Stop();
   if (row.from == From::Restarted) p.Restart();
@@ -190,7 +190,7 @@ TEST_P(KeysAfterRestart, CountFromZeroWithNothingToTakeBack) {
   const auto [kind, window] = GetParam();
   FakePracticeHost host;
   FakePanels panels;
-  AnyPractice p(kind, host, panels);
+  AnyPractice p(kind, host, panels, work());
   // The input method's key with scan code 0x1C, then a run stopped and restarted.
   ASSERT_EQ(p.KeyDown(window, kProcessKey, 0x1C), KeyDownFilter::Outcome::Counted);
   p.Type('a');

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "core/setup/work_folder.h"
+
 namespace kt {
 
 class InTempFolder : public ::testing::Test {
@@ -26,6 +28,8 @@ class InTempFolder : public ::testing::Test {
   static void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
   }
+  // The folder as the program's working folder.
+  WorkFolder work() const { return WorkFolder(dir_.string()); }
 
  private:
   std::filesystem::path dir_, previous_;

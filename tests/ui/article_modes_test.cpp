@@ -35,7 +35,7 @@ class ArticleModesTest : public QObject {
     return s;
   }
   std::unique_ptr<CMainFrame> Open(const std::string& manuscriptUtf8, int mode, QSize viewSize = {600, 400}) {
-    auto frame = std::make_unique<CMainFrame>(OnManuscript(manuscriptUtf8, mode));
+    auto frame = std::make_unique<CMainFrame>(OnManuscript(manuscriptUtf8, mode), WorkingFolder::Current());
     frame->OnFileNew();
     frame->show();
     if (!QTest::qWaitForWindowExposed(frame.get())) return nullptr;

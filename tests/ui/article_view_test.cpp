@@ -34,7 +34,7 @@ class ArticleViewTest : public QObject {
 
   void opensOnTheManuscriptWithTheUntitledTitle() {
     folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("晋太元中, 武陵人\r\n捕鱼为业。"));
-    CMainFrame frame(Settings());
+    CMainFrame frame(Settings(), WorkingFolder::Current());
     QVERIFY(frame.OnFileNew());
     QCOMPARE(frame.windowTitle(), QStringLiteral("Orvel打字练习-无标题 - kt"));
     auto* view = qobject_cast<CKtView*>(frame.view());
@@ -103,7 +103,7 @@ class ArticleViewTest : public QObject {
 
   void missingManuscriptAsksThenOpensEmpty() {
     QFile::remove(folder_->FilePath(QStringLiteral("test.txt")));
-    CMainFrame frame(Settings());
+    CMainFrame frame(Settings(), WorkingFolder::Current());
     ModalAnswerer answers;
     answers.ThenAcceptMessage();
     answers.ThenReject();  // the file dialog
@@ -116,7 +116,7 @@ class ArticleViewTest : public QObject {
 
   void ctrlNLoadsTheManuscriptAgain() {
     folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("一"));
-    CMainFrame frame(Settings());
+    CMainFrame frame(Settings(), WorkingFolder::Current());
     QVERIFY(frame.OnFileNew());
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));

@@ -44,7 +44,7 @@ class ChineseTextsTest : public QObject {
 
   void stopQuestionAndReportAnswerInChinese() {
     QWidget view;
-    QtPracticeHost host(&view, [] {});
+    QtPracticeHost host(&view, kt::WorkFolder(QDir::tempPath().toStdString()), [] {});
     QStringList seen;
     ModalAnswerer answers;
     answers.Then([&](QWidget* w) {
@@ -61,7 +61,7 @@ class ChineseTextsTest : public QObject {
   }
 
   void fileDialogsSpeakChinese() {
-    CManuscriptFileDlg chooser;
+    CManuscriptFileDlg chooser(kt::WorkFolder(QDir::tempPath().toStdString()));
     QFileDialog plain(nullptr, QString(), QStringLiteral("*.txt"), QStringLiteral("文本文件 (*.txt)"));
     plain.setOption(QFileDialog::DontUseNativeDialog);
     for (QFileDialog* d : {static_cast<QFileDialog*>(&chooser), &plain}) {

@@ -113,7 +113,7 @@ class CodingHintTest : public QObject {
     QVERIFY(frame);
     TypeAndStop(*frame);
 
-    const KeyingTable table(ReadAvailableCodeTables());
+    const KeyingTable table(ReadAvailableCodeTables(folder_->work()));
     const std::string typed = gbk::FromUtf8("山水人");
     const std::string manuscript = gbk::FromUtf8("山水人猫");
     const BestKeying best(table, manuscript);
@@ -123,7 +123,7 @@ class CodingHintTest : public QObject {
     QCOMPARE(Status(*frame), QStringLiteral("本次每字按键 %1，按码表最少每字 %2 键").arg(keys, fewest));
 
     HistoryStore store(HistoryStore::DefaultPath(), {});
-    CRecordWindow window(store);
+    CRecordWindow window(store, kt::WorkFolder(QDir::tempPath().toStdString()));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QAbstractItemModel* list = window.runList()->model();

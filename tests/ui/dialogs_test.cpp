@@ -138,7 +138,7 @@ class DialogsTest : public QObject {
     big.write(QByteArray(1 << 20, 'x'));
     big.close();
 
-    CManuscriptFileDlg d;
+    CManuscriptFileDlg d(folder_->work());
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     QCOMPARE(d.windowTitle(), QStringLiteral("选择文稿"));

@@ -38,7 +38,7 @@ class HistoryRunTest : public QObject {
     s.limitKind = kCountLimit;
     s.countLimit = 1;
     s.manuscriptPath = "test.txt";
-    auto frame = std::make_unique<CMainFrame>(s);
+    auto frame = std::make_unique<CMainFrame>(s, WorkingFolder::Current());
     frame->OnFileNew();
     frame->show();
     frame->view()->setFocus();

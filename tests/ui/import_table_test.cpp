@@ -113,7 +113,7 @@ class ImportTableTest : public QObject {
     old.write("old");
     old.close();
 
-    CImportTableDlg dialog(FindTables(FrameworkTableFolders(env)), QStringLiteral("."));
+    CImportTableDlg dialog(FindTables(FrameworkTableFolders(env)), QString::fromStdString(folder.work().path()));
     dialog.show();
     QTRY_VERIFY(dialog.counted());
     QTreeWidget* list = dialog.list();
@@ -162,7 +162,7 @@ class ImportTableTest : public QObject {
     folder.WriteGbk(QStringLiteral("test.txt"), QStringLiteral("文稿"));
     PracticeSettings s;
     s.manuscriptPath = "test.txt";
-    CMainFrame frame(s);
+    CMainFrame frame(s, WorkingFolder::Current());
     QVERIFY(frame.OnFileNew());
     auto* action = frame.findChild<QAction*>(QStringLiteral("importTable"));
     QVERIFY(action);
@@ -183,7 +183,7 @@ class ImportTableTest : public QObject {
     s.imeChoice = kOrvelIme;
     s.level1 = s.level2 = s.fullCode = s.twoChar = s.threeChar = s.multiChar = true;
     s.limitKind = kNoLimit;
-    CMainFrame frame(s);
+    CMainFrame frame(s, WorkingFolder::Current());
     QVERIFY(frame.OnFileNew());
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));

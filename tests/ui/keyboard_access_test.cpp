@@ -68,7 +68,7 @@ class KeyboardAccessTest : public QObject {
       }
       return radios;
     };
-    CPracticeParamDlg param;
+    CPracticeParamDlg param(WorkingFolder::Current());
     param.show();
     // Twelve radios in five groups, one checked in each.
     QCOMPARE(check(&param), 5 * 100 + 7);
@@ -84,7 +84,7 @@ class KeyboardAccessTest : public QObject {
   }
 
   void tabVisitsTheCheckedRadioOfEachGroup() {
-    CPracticeParamDlg d;
+    CPracticeParamDlg d(WorkingFolder::Current());
     d.show();
     QVERIFY(QTest::qWaitForWindowActive(&d));
     namespace Id = ParamId;

@@ -29,7 +29,7 @@ std::unique_ptr<CMainFrame> OpenComparison() {
   s.limitKind = kNoLimit;
   s.entryMode = kComparisonMode;
   s.manuscriptPath = "test.txt";
-  auto frame = std::make_unique<CMainFrame>(s);
+  auto frame = std::make_unique<CMainFrame>(s, WorkingFolder::Current());
   if (!frame->OnFileNew()) return nullptr;
   frame->show();
   if (!QTest::qWaitForWindowExposed(frame.get())) return nullptr;
@@ -85,7 +85,7 @@ class ManuscriptEncodingViewTest : public QObject {
     WorkingFolder folder;
     const QString path = folder.FilePath(QStringLiteral("utf8.txt"));
     WriteBytes(path, QByteArray(kText) + "\r\n第二行");
-    CManuscriptFileDlg dialog;
+    CManuscriptFileDlg dialog(folder.work());
     dialog.OnFileNameChange(path);
     QCOMPARE(dialog.preview()->toPlainText(), QString::fromUtf8(kText) + QStringLiteral("\n第二行"));
   }

@@ -34,8 +34,12 @@ class ParamDialogTest : public QObject {
   }
 
  private slots:
+  // The browse button's chooser opens in the working folder.
+  void initTestCase() { folder_ = std::make_unique<WorkingFolder>(); }
+  void cleanupTestCase() { folder_.reset(); }
+
   void opensWithTheDefaults() {
-    CPracticeParamDlg d;
+    CPracticeParamDlg d(WorkingFolder::Current());
     d.show();
     QCOMPARE(d.windowTitle(), QStringLiteral("Orvel打字练习-选择参数"));
     for (int id : {Id::Comparison, Id::NoLimit, Id::DefaultSource, Id::Article, Id::OrvelIme, Id::Level1})
@@ -92,7 +96,7 @@ class ParamDialogTest : public QObject {
                                                           {"3zc.uuu", "abcd３ｚｃ"}, {"4zc.uuu", "abcd４ｚｃ"}};
     for (auto [name, line] : tables) folder.WriteGbk(QString::fromUtf8(name), QString::fromUtf8(line));
     folder.WriteGbk(QStringLiteral("test.txt"), QStringLiteral("文"));
-    CPracticeParamDlg d;
+    CPracticeParamDlg d(WorkingFolder::Current());
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     ModalAnswerer note;
@@ -109,7 +113,7 @@ class ParamDialogTest : public QObject {
                       .arg(QString::fromStdString(s.manuscriptPath));
     if (s.practiceKind == kt::kDrillPractice) {
       RecordingDocumentHost host;
-      kt::CKtDoc doc(s, host);
+      kt::CKtDoc doc(s, host, WorkingFolder::Current());
       QVERIFY(doc.OnNewDocument());
       for (const kt::CodeEntry& e : doc.codeEntries)
         got += QLatin1Char(' ') +
@@ -119,7 +123,7 @@ class ParamDialogTest : public QObject {
   }
 
   void placesControlsInDialogUnits() {
-    CPracticeParamDlg d;
+    CPracticeParamDlg d(WorkingFolder::Current());
     const QFontMetrics m(d.font());
     const int baseX =
         (m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
@@ -131,7 +135,7 @@ class ParamDialogTest : public QObject {
   }
 
   void drillAndArticleSwapTheirControls() {
-    CPracticeParamDlg d;
+    CPracticeParamDlg d(WorkingFolder::Current());
     d.show();
     auto* options = static_cast<QGroupBox*>(d.Control(Id::OptionsGroup));
     Click(d, Id::Drill);
@@ -157,7 +161,7 @@ class ParamDialogTest : public QObject {
   }
 
   void entryModeSourceAndLimitClicks() {
-    CPracticeParamDlg d;
+    CPracticeParamDlg d(WorkingFolder::Current());
     d.show();
     Click(d, Id::CustomSource);
     ExpectState(d, {Id::Browse, Id::CustomPath}, true, true);
@@ -220,7 +224,7 @@ class ParamDialogTest : public QObject {
     QFETCH(QString, message);
     QFETCH(int, focused);
     QFETCH(int, limitRadio);
-    CPracticeParamDlg d;
+    CPracticeParamDlg d(WorkingFolder::Current());
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     if (limitRadio) Click(d, limitRadio);
@@ -240,7 +244,7 @@ class ParamDialogTest : public QObject {
   }
 
   void okAcceptsNumbersAtTheEdges() {
-    CPracticeParamDlg d;
+    CPracticeParamDlg d(WorkingFolder::Current());
     d.show();
     static_cast<QLineEdit*>(d.Control(Id::Minutes))->setText(QStringLiteral(" 10000"));
     static_cast<QLineEdit*>(d.Control(Id::Count))->setText(QStringLiteral("12.5"));
@@ -262,7 +266,7 @@ class ParamDialogTest : public QObject {
   void drillWithOrvelShowsTheLowerCaseNote() {
     QFETCH(bool, otherIme);
     QFETCH(bool, note);
-    CPracticeParamDlg d;
+    CPracticeParamDlg d(WorkingFolder::Current());
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     Click(d, Id::Drill);
@@ -281,7 +285,7 @@ class ParamDialogTest : public QObject {
 
   void cancelAndEscapeEndTheDialog() {
     for (bool escape : {false, true}) {
-      CPracticeParamDlg d;
+      CPracticeParamDlg d(WorkingFolder::Current());
       d.show();
       QVERIFY(QTest::qWaitForWindowExposed(&d));
       if (escape)
@@ -294,7 +298,7 @@ class ParamDialogTest : public QObject {
   }
 
   void browseStoresTheChosenPath() {
-    CPracticeParamDlg d;
+    CPracticeParamDlg d(WorkingFolder::Current());
     d.show();
     Click(d, Id::CustomSource);
     static_cast<QLineEdit*>(d.Control(Id::CustomPath))->setText(QStringLiteral("old.txt"));
@@ -307,6 +311,9 @@ class ParamDialogTest : public QObject {
     Click(d, Id::Ok);
     QCOMPARE(kt::SettingsFromDialog(d.values).manuscriptPath, std::string("/tmp/文稿.txt"));
   }
+
+ private:
+  std::unique_ptr<WorkingFolder> folder_;
 };
 
 QTEST_MAIN(ParamDialogTest)

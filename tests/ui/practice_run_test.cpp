@@ -42,7 +42,7 @@ class PracticeRunTest : public QObject {
     s.countLimit = count;
     s.manuscriptPath = "test.txt";
     Window w;
-    w.frame = std::make_unique<CMainFrame>(s);
+    w.frame = std::make_unique<CMainFrame>(s, WorkingFolder::Current());
     w.frame->OnFileNew();
     w.frame->show();
     w.view = qobject_cast<CKtView*>(w.frame->view());
@@ -287,7 +287,7 @@ class PracticeRunTest : public QObject {
     PracticeSettings s;
     s.practiceKind = kDrillPractice;
     s.level1 = true;
-    CMainFrame frame(s);
+    CMainFrame frame(s, WorkingFolder::Current());
     QVERIFY(frame.OnFileNew());
     for (int id : {CommandId::ManuscriptMode, CommandId::ComparisonMode, CommandId::FreeMode, CommandId::Save,
                    CommandId::ChooseManuscript})

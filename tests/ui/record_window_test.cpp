@@ -72,7 +72,7 @@ class RecordWindowTest : public QObject {
     coached.keysPerChar = 3.25;
     coached.bestKeysPerChar = 1.5;
     QVERIFY(store.Record(coached));
-    CRecordWindow window(store);
+    CRecordWindow window(store, kt::WorkFolder(QDir::tempPath().toStdString()));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -139,7 +139,7 @@ class RecordWindowTest : public QObject {
 
   void anEmptyHistorySaysHowToGetOne() {
     HistoryStore store(dir_.filePath(QStringLiteral("empty.sqlite")), {});
-    CRecordWindow window(store);
+    CRecordWindow window(store, kt::WorkFolder(QDir::tempPath().toStdString()));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.runList()->model()->rowCount(), 0);

@@ -98,24 +98,27 @@ class StartUpTest : public QObject {
       QVERIFY2(sizes.contains(QSize(s, s)), qPrintable(QString::number(s)));
   }
 
-  void workFolderIsMadeAndEntered() {
+  void workFolderIsMadeAndHandedOn() {
     QTemporaryDir root;
     const QString previous = QDir::currentPath();
     const QString work = root.filePath(QStringLiteral("a/b/kt"));
-    QVERIFY(kt::ui::EnterWorkFolder(work));
-    QCOMPARE(QDir::currentPath(), work);
-    QDir::setCurrent(previous);
+    const std::optional<kt::WorkFolder> folder = kt::ui::PrepareWorkFolder(work);
+    QVERIFY(folder);
+    QCOMPARE(QString::fromStdString(folder->path()), work);
+    QVERIFY(QFileInfo(work).isDir());
+    // The process stays where it was started.
+    QCOMPARE(QDir::currentPath(), previous);
   }
 
   void environmentNamesTheFolderWhenNoOptionDoes() {
     QTemporaryDir root;
     const QString previous = QDir::currentPath();
     qputenv("KT_WORK_DIR", root.filePath(QStringLiteral("from-env")).toLocal8Bit());
-    const bool entered = kt::ui::EnterWorkFolder(QString());
+    const std::optional<kt::WorkFolder> folder = kt::ui::PrepareWorkFolder(QString());
     qunsetenv("KT_WORK_DIR");
-    QVERIFY(entered);
-    QCOMPARE(QDir::currentPath(), root.filePath(QStringLiteral("from-env")));
-    QDir::setCurrent(previous);
+    QVERIFY(folder);
+    QCOMPARE(QString::fromStdString(folder->path()), root.filePath(QStringLiteral("from-env")));
+    QCOMPARE(QDir::currentPath(), previous);
   }
 
   void aFolderThatCannotBeMadeIsNamedInAMessage() {
@@ -126,7 +129,7 @@ class StartUpTest : public QObject {
     const QString previous = QDir::currentPath();
     ModalAnswerer answers;
     answers.ThenAcceptMessage();
-    QVERIFY(!kt::ui::EnterWorkFolder(blocker.fileName() + QStringLiteral("/kt")));
+    QVERIFY(!kt::ui::PrepareWorkFolder(blocker.fileName() + QStringLiteral("/kt")));
     QCOMPARE(answers.captions, QStringList{QStringLiteral("kt")});
     QVERIFY2(answers.texts.value(0).contains(blocker.fileName() + QStringLiteral("/kt")),
              qPrintable(answers.texts.value(0)));

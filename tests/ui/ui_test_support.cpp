@@ -12,14 +12,31 @@
 #include <QtTest>
 
 #include "core/text/gbk.h"
+#include "ui/common/file_names.h"
 #include "ui/common/practice_view.h"
 #include "ui/frame/main_frame.h"
 
-WorkingFolder::WorkingFolder() : previous_(QDir::currentPath()) {
-  if (!dir_.isValid() || !QDir::setCurrent(dir_.path())) qFatal("no temporary working folder");
+namespace {
+WorkingFolder* newestFolder = nullptr;
 }
 
-WorkingFolder::~WorkingFolder() { QDir::setCurrent(previous_); }
+WorkingFolder::WorkingFolder() : previous_(QDir::currentPath()), outer_(newestFolder) {
+  if (!dir_.isValid() || !elsewhere_.isValid() || !QDir::setCurrent(elsewhere_.path()))
+    qFatal("no temporary working folder");
+  newestFolder = this;
+}
+
+WorkingFolder::~WorkingFolder() {
+  newestFolder = outer_;
+  QDir::setCurrent(previous_);
+}
+
+kt::WorkFolder WorkingFolder::work() const { return kt::WorkFolder(kt::ui::FileSystemPath(dir_.path())); }
+
+kt::WorkFolder WorkingFolder::Current() {
+  if (!newestFolder) qFatal("no working folder");
+  return newestFolder->work();
+}
 
 void WorkingFolder::WriteGbk(const QString& name, const QString& text) const {
   QFile f(FilePath(name));
@@ -114,7 +131,7 @@ std::unique_ptr<CMainFrame> OpenDrillFrame(int imeChoice, QSize size, bool fullC
   s.level1 = true;
   s.fullCode = fullCodes;
   s.limitKind = kt::kNoLimit;
-  auto frame = std::make_unique<CMainFrame>(s);
+  auto frame = std::make_unique<CMainFrame>(s, WorkingFolder::Current());
   if (!frame->OnFileNew()) return nullptr;
   frame->resize(size);
   frame->show();
@@ -134,7 +151,7 @@ std::unique_ptr<CMainFrame> OpenArticleFrame() {
   kt::PracticeSettings s;
   s.limitKind = kt::kNoLimit;
   s.manuscriptPath = "test.txt";
-  auto frame = std::make_unique<CMainFrame>(s);
+  auto frame = std::make_unique<CMainFrame>(s, WorkingFolder::Current());
   if (!frame->OnFileNew()) return nullptr;
   frame->show();
   return frame;
@@ -146,7 +163,7 @@ namespace {
 template <class Alone, class View>
 std::unique_ptr<Alone> OpenViewAlone(const kt::PracticeSettings& settings, QSize size) {
   auto alone = std::make_unique<Alone>();
-  alone->doc = std::make_unique<kt::CKtDoc>(settings, alone->host);
+  alone->doc = std::make_unique<kt::CKtDoc>(settings, alone->host, WorkingFolder::Current());
   if (!alone->doc->OnNewDocument()) return nullptr;
   alone->view = std::make_unique<View>(*alone->doc, settings, alone->panels);
   alone->view->OnInitialUpdate();

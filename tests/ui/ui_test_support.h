@@ -18,6 +18,7 @@
 
 #include "core/material/kt_doc.h"
 #include "core/practice/panel_sink.h"
+#include "core/setup/work_folder.h"
 #include "ui/article/kt_view.h"
 #include "ui/drill/pro_exercise_view.h"
 
@@ -25,8 +26,10 @@ class CMainFrame;
 class QLabel;
 class QWidget;
 
-// A temporary folder that is the current directory while it lives, as the
-// program's working folder is.
+// A temporary working folder for the windows a test opens. While it lives
+// the process's current directory is another, empty folder, as when kt is
+// started from anywhere: what the program finds there it did not look for in
+// its working folder.
 class WorkingFolder {
  public:
   WorkingFolder();
@@ -34,10 +37,17 @@ class WorkingFolder {
   QString FilePath(const QString& name) const { return dir_.filePath(name); }
   // Writes text into the folder's file name as GBK bytes.
   void WriteGbk(const QString& name, const QString& text) const;
+  // The folder as the program takes it.
+  kt::WorkFolder work() const;
+  // The working folder of the newest WorkingFolder alive, which the helpers
+  // below open their windows on.
+  static kt::WorkFolder Current();
 
  private:
   QTemporaryDir dir_;
+  QTemporaryDir elsewhere_;
   QString previous_;
+  WorkingFolder* outer_ = nullptr;
 };
 
 // A user data folder of its own (XDG_DATA_HOME) while it lives: the

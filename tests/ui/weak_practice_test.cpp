@@ -67,7 +67,7 @@ class WeakPracticeTest : public QObject {
     s.limitKind = kCountLimit;
     s.countLimit = countLimit;
     s.manuscriptPath = "test.txt";
-    auto frame = std::make_unique<CMainFrame>(s);
+    auto frame = std::make_unique<CMainFrame>(s, WorkingFolder::Current());
     if (!frame->OnFileNew()) return nullptr;
     frame->resize(640, 480);
     frame->show();

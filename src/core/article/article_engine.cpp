@@ -1,6 +1,5 @@
 #include "core/article/article_engine.h"
 
-#include "core/setup/practice_settings.h"
 #include "core/text/gbk.h"
 
 namespace kt {
@@ -19,15 +18,15 @@ void Mark(CharMarks& marks, std::size_t i, bool right) {
 
 }  // namespace
 
-void ArticleTypingState::TypeCharacter(unsigned char c, PracticeStats& st, CharMarks& marks, ArticleEngineHost& host,
-                                       ArticlePainter& painter) {
+bool ArticleTypingState::TypeCharacter(unsigned char c, PracticeStats& st, CharMarks& marks) {
   TypedText& typed = enteredText_;
   if (awaitingFirstByte_ && gbk::IsLeadByte(c)) {
     typed.AppendPendingLead(c);
     awaitingFirstByte_ = false;
-  } else if (awaitingFirstByte_) {
+    return false;
+  }
+  if (awaitingFirstByte_) {
     const std::size_t p = typed.size();
-    checkPos_ = static_cast<int>(p);
     const unsigned char m = ManuscriptAt(*manuscript_, p);
     if (gbk::IsLeadByte(m)) {
       auto full = gbk::FullWidthOf(c);
@@ -43,34 +42,31 @@ void ArticleTypingState::TypeCharacter(unsigned char c, PracticeStats& st, CharM
       typed.AppendSingle(c);
       ++st.singleByteTyped;
     }
-    if (entryMode_ != kFreeMode) painter.IncrementalRepaint();
-  } else {
-    const std::size_t p = typed.size() - 1;
-    const unsigned char m = ManuscriptAt(*manuscript_, p);
-    if (!gbk::IsLeadByte(m)) {
-      // A double-byte character where the manuscript holds a single-byte one:
-      // one byte answers one byte.
-      typed.ReplacePendingLead('X');
-      Mark(marks, p, false);
-      ++st.singleByteTyped;
-      ++st.singleByteErrors;
-    } else {
-      typed.CompletePendingLead(c);
-      ++st.doubleByteTyped;
-      checkPos_ = static_cast<int>(p);
-      bool right = typed[p] == m && typed[p + 1] == ManuscriptAt(*manuscript_, p + 1);
-      Mark(marks, p, right);
-      Mark(marks, p + 1, right);
-      if (!right) ++st.doubleByteErrors;
-    }
-    if (entryMode_ != kFreeMode) painter.IncrementalRepaint();
-    awaitingFirstByte_ = true;
+    return true;
   }
-  host.RefreshCounts();
+  // The second byte of a double-byte character.
+  const std::size_t p = typed.size() - 1;
+  const unsigned char m = ManuscriptAt(*manuscript_, p);
+  if (!gbk::IsLeadByte(m)) {
+    // A double-byte character where the manuscript holds a single-byte one:
+    // one byte answers one byte.
+    typed.ReplacePendingLead('X');
+    Mark(marks, p, false);
+    ++st.singleByteTyped;
+    ++st.singleByteErrors;
+  } else {
+    typed.CompletePendingLead(c);
+    ++st.doubleByteTyped;
+    bool right = typed[p] == m && typed[p + 1] == ManuscriptAt(*manuscript_, p + 1);
+    Mark(marks, p, right);
+    Mark(marks, p + 1, right);
+    if (!right) ++st.doubleByteErrors;
+  }
+  awaitingFirstByte_ = true;
+  return true;
 }
 
-void ArticleTypingState::TakeBack(PracticeStats& st, const CharMarks& marks, ArticleEngineHost& host,
-                                  ArticlePainter& painter) {
+void ArticleTypingState::TakeBack(PracticeStats& st, const CharMarks& marks) {
   TypedText& typed = enteredText_;
   const std::size_t L = typed.size();
   if (typed.EndsWithDoubleByte()) {
@@ -86,50 +82,49 @@ void ArticleTypingState::TakeBack(PracticeStats& st, const CharMarks& marks, Art
     --st.singleByteTyped;
   }
   typed.RemoveLastCharacter();
-  if (entryMode_ != kFreeMode) painter.BackspaceRepaint();
-  host.RefreshCounts();
 }
 
 void ArticleTypingState::ResetPass() {
   enteredText_.Clear();
-  checkPos_ = 0;
   awaitingFirstByte_ = true;
   dropOrphanSecondByte_ = false;
 }
 
-void ArticleTypingState::OnChar(unsigned char c, PracticeStats& st, CharMarks& marks, ArticleEngineHost& host,
-                                ArticlePainter& painter) {
-  if (!host.AcceptsInput()) return;
+void ArticleTypingState::BeginNewPass() {
+  const bool secondByteDue = !awaitingFirstByte_;
+  ResetPass();
+  dropOrphanSecondByte_ = secondByteDue;
+}
 
+ArticleStep ArticleTypingState::OnChar(unsigned char c, PracticeStats& st, CharMarks& marks) {
+  ArticleStep step;
   if (dropOrphanSecondByte_) {
     dropOrphanSecondByte_ = false;
-    if (c >= 0x20) return;
+    if (c >= 0x20) return step;
   }
   if (!awaitingFirstByte_ && c < 0x20) {
     // A control character between the two bytes of a character abandons the
     // first byte; it is not taken as the second byte.
     enteredText_.DropPendingLead();
     awaitingFirstByte_ = true;
-    return;
+    return step;
   }
 
   if (enteredText_.size() < manuscript_->size() && c >= 0x20) {
-    host.StartPractice();
-    TypeCharacter(c, st, marks, host, painter);
+    step.typed = true;
+    step.cellsTyped = TypeCharacter(c, st, marks);
   }
-
+  // At the end the pass is over, whatever the byte: the new pass or the stop
+  // empties the typed text, so nothing is left to take back.
   if (enteredText_.size() >= manuscript_->size()) {
-    if (loopPractice_) {
-      const bool secondByteDue = !awaitingFirstByte_;
-      ResetPass();
-      dropOrphanSecondByte_ = secondByteDue;
-      host.BeginNewPass();
-    } else {
-      host.StopByLimit();
-    }
+    step.passEnded = true;
+    return step;
   }
-
-  if (c == kBackspace && !enteredText_.empty()) TakeBack(st, marks, host, painter);
+  if (c == kBackspace && !enteredText_.empty()) {
+    TakeBack(st, marks);
+    step.takenBack = true;
+  }
+  return step;
 }
 
 }  // namespace kt

@@ -14,41 +14,22 @@
 
 namespace kt {
 
-// The steps the check asks of the practice run.
-class ArticleEngineHost {
- public:
-  virtual ~ArticleEngineHost() = default;
-  // Characters are checked only while this holds (not after a stop).
-  virtual bool AcceptsInput() const = 0;
-  // The first counted character: starts the run unless it is going already.
-  virtual void StartPractice() = 0;
-  // Shows the new counts; may stop the run when the count limit is reached.
-  virtual void RefreshCounts() = 0;
-  // A new pass began: scroll to the top and repaint the whole view.
-  virtual void BeginNewPass() = 0;
-  // The end of the manuscript with looping off: stop without a question.
-  // The stop runs before this returns and empties the typed text.
-  virtual void StopByLimit() = 0;
+// What one character byte did. The engine changes only the typed text, the
+// counts and the marks; the practice acts on the rest once the step returns.
+struct ArticleStep {
+  // The byte was typed (a character, or the first byte of one): the run
+  // starts here unless it is going already, and the counts are shown anew.
+  bool typed = false;
+  // A whole character was added: its cells are to be painted.
+  bool cellsTyped = false;
+  // The last character was taken back: the counts and cells changed.
+  bool takenBack = false;
+  // The typed text reached the manuscript's end: a new pass when looping,
+  // else the stop. The typed text is left as it is until then.
+  bool passEnded = false;
 };
 
-// What the check and the run ask of the view's drawing.
-class ArticlePainter {
- public:
-  virtual ~ArticlePainter() = default;
-  // Repaints after a character was checked.
-  virtual void IncrementalRepaint() = 0;
-  // Repaints after a backspace.
-  virtual void BackspaceRepaint() = 0;
-  // Scroll to the top and repaint everything: a new pass or a restart.
-  virtual void RepaintFromTop() = 0;
-  // The typed text was emptied by a stop; the free-mode input box is
-  // disabled until the restart.
-  virtual void TypedTextCleared() = 0;
-  // The restart: a disabled, visible input box is enabled and emptied.
-  virtual void Restarted() = 0;
-};
-
-// The typed text against the manuscript, the check position and the pass.
+// The typed text against the manuscript, and the pass.
 class ArticleTypingState {
  public:
   ArticleTypingState() = default;
@@ -59,10 +40,7 @@ class ArticleTypingState {
 
   int entryMode() const { return entryMode_; }
   const std::string& manuscript() const { return *manuscript_; }
-  const SharedText& sharedManuscript() const { return manuscript_; }
   const TypedText& enteredText() const { return enteredText_; }
-  bool awaitingFirstByte() const { return awaitingFirstByte_; }
-  int checkPos() const { return checkPos_; }
   bool loopPractice() const { return loopPractice_; }
 
   void SetEntryMode(int mode) { entryMode_ = mode; }
@@ -70,24 +48,26 @@ class ArticleTypingState {
   void SetManuscript(SharedText manuscript) { manuscript_ = std::move(manuscript); }
   void SetManuscript(std::string manuscript) { manuscript_ = ShareText(std::move(manuscript)); }
   void SetLoopPractice(bool loop) { loopPractice_ = loop; }
-  // Empties the typed text for a new pass or a restart.
+  // Empties the typed text for a restart or a stop.
   void ResetPass();
+  // After a step that ended the pass, with looping on: the typed text starts
+  // again. The second byte of a character whose first byte ended the pass
+  // is still to come; it belongs to nothing and is dropped.
+  void BeginNewPass();
 
-  // Handles one character byte. marks has one slot per manuscript byte
-  // plus one; slots outside it are never written.
-  void OnChar(unsigned char c, PracticeStats& stats, CharMarks& marks, ArticleEngineHost& host,
-              ArticlePainter& painter);
+  // Checks one character byte while the run takes input. marks has one slot
+  // per manuscript byte plus one; slots outside it are never written.
+  ArticleStep OnChar(unsigned char c, PracticeStats& stats, CharMarks& marks);
 
  private:
-  void TypeCharacter(unsigned char c, PracticeStats& st, CharMarks& marks, ArticleEngineHost& host,
-                     ArticlePainter& painter);
-  void TakeBack(PracticeStats& st, const CharMarks& marks, ArticleEngineHost& host, ArticlePainter& painter);
+  // Returns whether a whole character was added.
+  bool TypeCharacter(unsigned char c, PracticeStats& st, CharMarks& marks);
+  void TakeBack(PracticeStats& st, const CharMarks& marks);
 
   int entryMode_ = 0;
   SharedText manuscript_ = ShareText({});  // never null
   TypedText enteredText_;
   bool awaitingFirstByte_ = true;
-  int checkPos_ = 0;
   bool loopPractice_ = true;
   // Set when a pass ended on the first byte of a double-byte character: its
   // second byte, still to come, belongs to nothing and is dropped.

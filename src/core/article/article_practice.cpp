@@ -6,9 +6,10 @@
 
 namespace kt {
 
-ArticlePractice::ArticlePractice(const PracticeSettings& settings, CharMarks& charColours, PracticeHost& host,
-                                 PanelSink& panels, ArticlePainter& painter)
-    : charColours_(charColours),
+ArticlePractice::ArticlePractice(const PracticeSettings& settings, const WorkFolder& folder, CharMarks& charColours,
+                                 PracticeHost& host, PanelSink& panels, ArticlePainter& painter)
+    : folder_(folder),
+      charColours_(charColours),
       host_(host),
       painter_(painter),
       manuscriptPath_(settings.manuscriptPath),
@@ -16,23 +17,47 @@ ArticlePractice::ArticlePractice(const PracticeSettings& settings, CharMarks& ch
       run_(host, panels, *this, {.restartUntilStart = true},
            {settings.timeLimitMinutes, settings.countLimit, settings.limitKind}) {}
 
-void ArticlePractice::OnChar(unsigned char c) { typing_.OnChar(c, run_.counters(), charColours_, *this, painter_); }
+void ArticlePractice::OnChar(unsigned char c) {
+  if (!run_.AcceptsInput()) return;
+  const std::size_t typedBefore = typing_.enteredText().size();
+  const ArticleStep step = typing_.OnChar(c, run_.counters(), charColours_);
+  const bool painted = typing_.entryMode() != kFreeMode;
+  if (step.typed) {
+    StartRun(typedBefore);
+    if (step.cellsTyped && painted) painter_.IncrementalRepaint();
+    RefreshCounts();
+  }
+  // A stop at the count limit has emptied the typed text: no pass to end.
+  if (step.passEnded && run_.AcceptsInput()) EndPass();
+  if (step.takenBack) {
+    if (painted) painter_.BackspaceRepaint();
+    RefreshCounts();
+  }
+}
+
+void ArticlePractice::StartRun(std::size_t typedFrom) {
+  if (run_.IsRunning()) return;
+  run_.Start();
+  tallied_ = typedFrom;
+}
+
+void ArticlePractice::EndPass() {
+  if (!typing_.loopPractice()) {
+    run_.StopByLimit();
+    return;
+  }
+  typing_.BeginNewPass();
+  run_.recorder().NewPass();
+  tallied_ = 0;
+  painter_.RepaintFromTop();
+}
 
 RunCounts ArticlePractice::Counts() const {
   const PracticeStats& s = run_.stats();
   return {TypedChars(s), ValidChars(s), ScoredChars(s), ErrorChars(s)};
 }
 
-void ArticlePractice::RunStarted() {
-  run_.recorder().NewPass();
-  tallied_ = typing_.enteredText().size();
-}
-
-void ArticlePractice::BeginNewPass() {
-  run_.recorder().NewPass();
-  tallied_ = 0;
-  painter_.RepaintFromTop();
-}
+void ArticlePractice::RunStarted() { run_.recorder().NewPass(); }
 
 void ArticlePractice::TallyTyped() {
   const TypedText& typed = typing_.enteredText();
@@ -65,12 +90,15 @@ void ArticlePractice::SaveRun(std::time_t startTime, std::time_t stopTime) {
   record.enteredText = typing_.enteredText().bytes();
   // The typed text has no other copy: it is given up only when the user says so.
   const std::string bytes = ScoreFileBytes(record);
-  std::string path = kScoreFileName;
+  // The message names the file as the user knows it: score.sco, or the
+  // path chosen instead.
+  std::string shown = kScoreFileName;
+  std::string path = folder_.FileIn(shown);
   while (auto error = ReplaceFile(path, bytes)) {
-    switch (host_.AskAfterFailedWrite(ScoreFileErrorText(path, *error))) {
+    switch (host_.AskAfterFailedWrite(ScoreFileErrorText(shown, *error))) {
       case PracticeHost::FailedWriteChoice::Retry: break;
       case PracticeHost::FailedWriteChoice::SaveElsewhere:
-        if (auto other = host_.AskWhereToSave()) path = *other;
+        if (auto other = host_.AskWhereToSave()) shown = path = *other;
         break;
       case PracticeHost::FailedWriteChoice::Discard: return;
     }
@@ -105,7 +133,7 @@ KeyDownFilter::Outcome ArticlePractice::ViewKeyDown(unsigned vk, unsigned flags)
 
 KeyDownFilter::Outcome ArticlePractice::InputBoxKeyDown(unsigned vk, unsigned flags, std::size_t textBytes) {
   // Any key-down in the box starts the run, also one the filter swallows.
-  run_.Start();
+  StartRun(typing_.enteredText().size());
   run_.counters().singleByteTyped = static_cast<std::int32_t>(textBytes);
   RefreshCounts();
   return run_.CountKeyDown(KeyWindow::InputBox, vk, flags);

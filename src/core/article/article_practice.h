@@ -10,15 +10,38 @@
 #include "core/article/article_engine.h"
 #include "core/practice/practice_run.h"
 #include "core/setup/practice_settings.h"
+#include "core/setup/work_folder.h"
 
 namespace kt {
 
-class ArticlePractice : private ArticleEngineHost, private RunPolicy {
+// What the practice asks of the view's drawing, after a step of the typing
+// check has returned and at the steps of the run.
+class ArticlePainter {
  public:
-  ArticlePractice(const PracticeSettings& settings, CharMarks& charColours, PracticeHost& host, PanelSink& panels,
-                  ArticlePainter& painter);
+  virtual ~ArticlePainter() = default;
+  // A character was typed: its cells changed.
+  virtual void IncrementalRepaint() = 0;
+  // A character was taken back.
+  virtual void BackspaceRepaint() = 0;
+  // Scroll to the top and repaint everything: a new pass or a restart.
+  virtual void RepaintFromTop() = 0;
+  // The typed text was emptied by a stop; the free-mode input box is
+  // disabled until the restart.
+  virtual void TypedTextCleared() = 0;
+  // The restart: a disabled, visible input box is enabled and emptied.
+  virtual void Restarted() = 0;
+};
 
-  // One character byte as a character message delivers it.
+class ArticlePractice : private RunPolicy {
+ public:
+  // The score file is written in the working folder.
+  ArticlePractice(const PracticeSettings& settings, const WorkFolder& folder, CharMarks& charColours,
+                  PracticeHost& host, PanelSink& panels, ArticlePainter& painter);
+
+  // One character byte as a character message delivers it: the typing check
+  // takes it, then the practice repaints, shows the counts, and starts a new
+  // pass or stops the run as the step says. A stop by a limit happens here,
+  // before the next byte.
   void OnChar(unsigned char c);
   // One tick of the practice clock.
   void OnTimer() { run_.Tick(); }
@@ -61,12 +84,14 @@ class ArticlePractice : private ArticleEngineHost, private RunPolicy {
   bool loopPractice() const { return typing_.loopPractice(); }
 
  private:
-  // ArticleEngineHost
-  bool AcceptsInput() const override { return run_.AcceptsInput(); }
-  void StartPractice() override { run_.Start(); }
-  void RefreshCounts() override;
-  void BeginNewPass() override;
-  void StopByLimit() override { run_.StopByLimit(); }
+  // The first typed byte starts the run; the characters typed from
+  // typedFrom on are tallied in it.
+  void StartRun(std::size_t typedFrom);
+  // Tallies what was typed and shows the counts; stops the run at the
+  // count limit.
+  void RefreshCounts();
+  // The typed text reached the manuscript's end: a new pass, or the stop.
+  void EndPass();
 
   // RunPolicy
   RunCounts Counts() const override;
@@ -79,6 +104,7 @@ class ArticlePractice : private ArticleEngineHost, private RunPolicy {
   // Tallies the character the last keystroke completed, if any.
   void TallyTyped();
 
+  const WorkFolder folder_;
   CharMarks& charColours_;
   PracticeHost& host_;
   ArticlePainter& painter_;

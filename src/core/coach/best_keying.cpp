@@ -247,10 +247,10 @@ std::vector<Overspend> CostliestSteps(const KeyingTable& table, const BestKeying
   return spends;
 }
 
-CodeEntryArray ReadAvailableCodeTables() {
+CodeEntryArray ReadAvailableCodeTables(const WorkFolder& folder) {
   CodeEntryArray entries;
   for (const CodeTableFile& file : kCodeTableFiles) {
-    const FileRead read = ReadMaterialFile(file.name);
+    const FileRead read = ReadMaterialFile(folder.FileIn(file.name));
     if (read.status == FileRead::Ok) ParseCodeTable(read.bytes, file.kind, entries);
   }
   return entries;

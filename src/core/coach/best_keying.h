@@ -13,6 +13,7 @@
 
 #include "core/material/code_tables.h"
 #include "core/record/overspend.h"
+#include "core/setup/work_folder.h"
 
 namespace kt {
 
@@ -137,7 +138,7 @@ std::vector<Overspend> CostliestSteps(const KeyingTable& table, const BestKeying
 
 // The entries of those of the six code tables that are in the working
 // folder; a missing or unreadable table is left out.
-CodeEntryArray ReadAvailableCodeTables();
+CodeEntryArray ReadAvailableCodeTables(const WorkFolder& folder);
 
 // The hint shown for the step at a caret: "下一词：山水 abcd" for a phrase,
 // "下一字：…" for one character, with "无编码" where the tables have none.

@@ -40,6 +40,25 @@ DrillPage LayOutDrillItems(std::vector<DrillItem>& items, const CodeEntryArray& 
 // The page step: half the visible rows' height.
 inline int DrillPageStep(const DrillLayout& layout) { return layout.visibleRows * 17; }
 
+// The part of the page the window shows, in page pixels.
+struct DrillVisibleRange {
+  int top = 0;
+  int bottom = 0;
+};
+
+enum class DrillPageMove { None, Down, Up };
+
+// The paging as the answers move along the sequence: after an answer the
+// page moves down when the next item's line lies within 68 pixels of the
+// visible bottom; after a step back it moves up when the item's line lies
+// within 17 pixels of the visible top.
+constexpr DrillPageMove PagingOnAdvance(const DrillItem& next, const DrillVisibleRange& visible) {
+  return next.y >= visible.bottom - 68 ? DrillPageMove::Down : DrillPageMove::None;
+}
+constexpr DrillPageMove PagingOnMoveBack(const DrillItem& item, const DrillVisibleRange& visible) {
+  return item.y <= visible.top + 17 ? DrillPageMove::Up : DrillPageMove::None;
+}
+
 struct DrillCell {
   int x = 0, y = 0;   // page coordinates
   std::string bytes;  // one or two bytes

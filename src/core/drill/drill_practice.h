@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/drill/drill_engine.h"
 #include "core/drill/drill_sequence.h"
 #include "core/practice/practice_run.h"
 #include "core/setup/practice_settings.h"
@@ -16,7 +17,8 @@ namespace kt {
 inline constexpr const char* kDrillImeWarning = "请将输入法设成英文输入\n并且是小写状态";
 inline constexpr const char* kDrillImeWarningCaption = "注意";
 
-// What the drill asks of its view.
+// What the drill practice asks of its view, after a step of the typing check
+// has returned and at the steps of the run.
 class DrillPainter {
  public:
   virtual ~DrillPainter() = default;
@@ -26,29 +28,9 @@ class DrillPainter {
   virtual void RepaintFromTop() = 0;
   virtual void PageDown() = 0;
   virtual void PageUp() = 0;
-  // The visible part of the page, in page pixels.
-  virtual int VisibleTop() const = 0;
-  virtual int VisibleBottom() const = 0;
   // The note that the input method should type lower-case English.
   virtual void ShowImeWarning() = 0;
 };
-
-struct DrillState {
-  std::vector<DrillItem> items;
-  int currentItem = 0;
-  std::string typedCode;
-  std::string typedText;
-  int warnMark = 0;
-  bool loopPractice = true;
-  int imeChoice = kOrvelIme;
-  bool answeredAny = false;     // an item has been evaluated since the sequence began
-  int lastWrongEntry = -1;      // the entry of the last evaluated item when it was wrong
-  std::string shorterCodeNote;  // its shorter code in the tables, if any, for the status bar
-};
-
-inline constexpr const char* kDrillCodeHelp = "打完编码按空格结束回答，打满四个字母时自动结束，按回车清除已打的编码。";
-inline constexpr const char* kDrillTextHelp = "用输入法打出上面的文字，打够字数时自动结束回答。";
-inline constexpr const char* kRightCodePrefix = "正确编码：";
 
 class DrillPractice : private RunPolicy {
  public:
@@ -58,9 +40,13 @@ class DrillPractice : private RunPolicy {
   // Draws a new sequence of items from the entries.
   void NewSequence(std::mt19937_64& random);
   // Asks items drawn elsewhere (indices into the entries).
-  void UseSequence(std::vector<DrillItem> items);
+  void UseSequence(std::vector<DrillItem> items) { typing_.UseSequence(std::move(items)); }
 
-  void OnChar(unsigned char c);
+  // One character byte, with the part of the page the window shows: the
+  // typing check takes it, then the practice pages, repaints, records the
+  // answer and shows the counts as the step says. A stop by a limit happens
+  // here, before the next byte.
+  void OnChar(unsigned char c, const DrillVisibleRange& visible);
   KeyDownFilter::Outcome OnKeyDown(unsigned vk, unsigned flags) {
     return run_.CountKeyDown(KeyWindow::View, vk, flags);
   }
@@ -69,7 +55,7 @@ class DrillPractice : private RunPolicy {
   void StopPractice() { run_.Stop(); }
   void RestartPractice() { run_.Restart(); }
   void ToggleIgnoreErrors() { run_.ToggleIgnoreErrors(); }
-  void ToggleLoopPractice() { state_.loopPractice = !state_.loopPractice; }
+  void ToggleLoopPractice() { typing_.ToggleLoopPractice(); }
   void SetLimits(const PracticeLimits& limits) { run_.SetLimits(limits); }
   bool CanStop() const { return run_.CanStop(); }
   bool CanRestart() const { return run_.CanRestart(); }
@@ -77,35 +63,25 @@ class DrillPractice : private RunPolicy {
   void SetRunObserver(RunObserver* observer) { run_.SetRunObserver(observer); }
 
   // Characters of the answered items' texts, all or only the right ones.
-  float CountItemChars(bool onlyCorrect) const;
+  float CountItemChars(bool onlyCorrect) const { return typing_.CountItemChars(onlyCorrect); }
   // What the current item's answer line shows while it is being answered.
-  std::string PendingAnswer() const;
+  std::string PendingAnswer() const { return typing_.PendingAnswer(run_.AcceptsInput()); }
   // The status bar's line (UTF-8): how an answer ends until the first one,
   // then the right code and text after a wrong answer until the next item is
   // answered; empty otherwise.
-  std::string StatusNotice() const;
+  std::string StatusNotice() const { return typing_.StatusNotice(); }
 
-  const DrillState& state() const { return state_; }
-  const std::vector<DrillItem>& items() const { return state_.items; }
+  const DrillState& state() const { return typing_.state(); }
+  const std::vector<DrillItem>& items() const { return typing_.state().items; }
   // The page layout writes each item's place.
-  std::vector<DrillItem>& itemsForLayout() { return state_.items; }
-  int currentItem() const { return state_.currentItem; }
-  bool loopPractice() const { return state_.loopPractice; }
+  std::vector<DrillItem>& itemsForLayout() { return typing_.itemsForLayout(); }
+  int currentItem() const { return typing_.state().currentItem; }
+  bool loopPractice() const { return typing_.loopPractice(); }
   const PracticeRun& run() const { return run_; }
   const PracticeStats& stats() const { return run_.stats(); }
   const PracticeLimits& limits() const { return run_.limits(); }
 
  private:
-  void HandleCodeChar(unsigned char c);
-  void HandleTextChar(unsigned char c);
-  bool EndOfSequence();
-  void Evaluated(int k, bool correct);
-  void Advance();
-  void MoveBack();
-  // The current item was answered with typed.
-  void Answered(const std::string& typed, bool right);
-  const CodeEntry& Current() const { return entries_[state_.items[state_.currentItem].entryIndex]; }
-
   // RunPolicy
   RunCounts Counts() const override;
   void ClearAfterStop() override;
@@ -115,7 +91,7 @@ class DrillPractice : private RunPolicy {
   const CodeEntryArray& entries_;
   DrillPainter& painter_;
   std::string tables_;
-  DrillState state_;
+  DrillTypingState typing_;
   PracticeRun run_;
 
   friend struct PracticeTestAccess;

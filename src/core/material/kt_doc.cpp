@@ -30,7 +30,8 @@ PreparedManuscript PrepareManuscript(const std::string& path, const std::atomic<
   return prepared;
 }
 
-CKtDoc::CKtDoc(const PracticeSettings& settings, DocumentHost& host) : settings_(settings), host_(host) {}
+CKtDoc::CKtDoc(const PracticeSettings& settings, DocumentHost& host, WorkFolder folder)
+    : settings_(settings), host_(host), folder_(std::move(folder)) {}
 
 void CKtDoc::SetManuscriptText(std::string text) {
   // A text typed before the manuscript changed (Ctrl+N during a run) shows on
@@ -53,8 +54,11 @@ void CKtDoc::ReadManuscript(std::string raw) {
 CKtDoc::LoadResult CKtDoc::LoadManuscriptFile(const std::string& path) { return Load(path, Failures::Message); }
 
 CKtDoc::LoadResult CKtDoc::Load(const std::string& path, Failures failures) {
+  // The path is kept as it was given (the title and the record name it);
+  // a relative one is read from the working folder.
+  const std::string file = folder_.FileIn(path);
   PreparedManuscript prepared =
-      host_.RunManuscriptLoad([&path](const std::atomic<bool>& cancel) { return PrepareManuscript(path, cancel); });
+      host_.RunManuscriptLoad([&file](const std::atomic<bool>& cancel) { return PrepareManuscript(file, cancel); });
   if (prepared.cancelled) return LoadResult::Cancelled;
   const FileRead& read = prepared.read;
   if (read.status != FileRead::Ok) {
@@ -130,7 +134,7 @@ bool CKtDoc::LoadCodeTables(bool level1, bool level2, bool fullCode, bool twoCha
     if (!selected[t]) continue;
     any = true;
     const CodeTableFile& file = kCodeTableFiles[t];
-    FileRead read = ReadMaterialFile(file.name);
+    FileRead read = ReadMaterialFile(folder_.FileIn(file.name));
     if (read.status == FileRead::NotOpened) {
       host_.ShowMessage(kFileErrorMessage);
       return false;

@@ -14,6 +14,7 @@
 #include "core/material/manuscript.h"
 #include "core/material/manuscript_file.h"
 #include "core/setup/practice_settings.h"
+#include "core/setup/work_folder.h"
 
 namespace kt {
 
@@ -63,7 +64,10 @@ class DocumentHost {
 
 class CKtDoc {
  public:
-  CKtDoc(const PracticeSettings& settings, DocumentHost& host);
+  // Files named without a folder are read from the working folder.
+  CKtDoc(const PracticeSettings& settings, DocumentHost& host, WorkFolder folder);
+
+  const WorkFolder& folder() const { return folder_; }
 
   // Loads the material for the settings. False when the new document is to
   // be given up.
@@ -120,6 +124,7 @@ class CKtDoc {
 
   const PracticeSettings settings_;  // fixed for the whole run
   DocumentHost& host_;
+  const WorkFolder folder_;
   std::string title_;
 };
 

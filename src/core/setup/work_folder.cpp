@@ -20,6 +20,11 @@ std::string ChooseWorkFolder(const std::string& option, const char* environment,
   return ec ? chosen : absolute.lexically_normal().string();
 }
 
+std::string WorkFolder::FileIn(const std::string& name) const {
+  if (name.empty() || name.front() == '/') return name;
+  return (fs::path(path_) / name).string();
+}
+
 std::string MaterialFolderFor(const std::string& binaryDir) {
   return (fs::path(binaryDir) / ".." / "share" / "kt" / "material").lexically_normal().string();
 }

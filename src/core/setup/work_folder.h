@@ -4,9 +4,28 @@
 // Also the start-up choices that depend on the desktop session.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kt {
+
+// The working folder as a value: made once at start-up and handed to what
+// reads or writes there (the document, the practices, the coach, the
+// import), so that nothing depends on the process's current directory. The
+// program's files are named without a folder ("test.txt", the code tables,
+// "score.sco") and found in it.
+class WorkFolder {
+ public:
+  // path: an absolute folder.
+  explicit WorkFolder(std::string path) : path_(std::move(path)) {}
+  const std::string& path() const { return path_; }
+  // Where a file of that name lies: a relative name within the folder, an
+  // absolute path as it is.
+  std::string FileIn(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
 
 // The folder given with --work-dir (option, empty when not given), else the
 // one in $KT_WORK_DIR (environment, null or empty when unset), else the

@@ -5,12 +5,12 @@
 #include "ui/app/practice_param_dlg.h"
 #include "ui/common/windows.h"
 
-CKtApp::CKtApp() = default;
+CKtApp::CKtApp(kt::WorkFolder folder) : folder_(std::move(folder)) {}
 CKtApp::~CKtApp() = default;
 
 bool CKtApp::InitInstance() {
   {
-    CPracticeParamDlg dialog;
+    CPracticeParamDlg dialog(folder_);
     if (dialog.exec() != QDialog::Accepted) {
       cancelled_ = true;
       return false;
@@ -21,7 +21,7 @@ bool CKtApp::InitInstance() {
 }
 
 bool CKtApp::CreateMainWindow() {
-  mainFrame_ = kt::ui::OpenMainWindow(practiceSettings);
+  mainFrame_ = kt::ui::OpenMainWindow(practiceSettings, folder_);
   if (!mainFrame_) return false;
   mainFrame_->showMaximized();
   return true;

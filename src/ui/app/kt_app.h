@@ -5,13 +5,15 @@
 #include <memory>
 
 #include "core/setup/practice_settings.h"
+#include "core/setup/work_folder.h"
 
 class QMainWindow;
 class CPracticeParamDlg;
 
 class CKtApp {
  public:
-  CKtApp();
+  // The practice works in folder.
+  explicit CKtApp(kt::WorkFolder folder);
   ~CKtApp();
 
   // True when the main window is up; false when the program is to end.
@@ -19,13 +21,13 @@ class CKtApp {
   // The steps after the dialog: the main window, the material, the view.
   bool CreateMainWindow();
 
-  QMainWindow* mainFrame() const { return mainFrame_.get(); }
   // Whether the program ends because the user cancelled the dialog.
   bool cancelled() const { return cancelled_; }
 
   kt::PracticeSettings practiceSettings;
 
  private:
+  const kt::WorkFolder folder_;
   std::unique_ptr<QMainWindow> mainFrame_;
   bool cancelled_ = false;
 };

@@ -43,9 +43,10 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(kt::ui::AppIcon());
   kt::ui::InstallTranslations();
 
-  if (!kt::ui::EnterWorkFolder(command.workDir)) return 1;
+  const std::optional<kt::WorkFolder> folder = kt::ui::PrepareWorkFolder(command.workDir);
+  if (!folder) return 1;
   kt::ui::ImeKeyWatcher::InstallIfX11();
-  CKtApp ktApp;
+  CKtApp ktApp(*folder);
   if (!ktApp.InitInstance()) return ktApp.cancelled() ? 0 : 1;
   return app.exec();
 }

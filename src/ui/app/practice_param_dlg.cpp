@@ -22,11 +22,11 @@ QString Utf8(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-CPracticeParamDlg::CPracticeParamDlg(QWidget* parent)
+CPracticeParamDlg::CPracticeParamDlg(const kt::WorkFolder& folder, QWidget* parent)
     : QDialog(parent), controls_(this, [this](int id) { OnClicked(id); }) {
   setWindowTitle(QStringLiteral("Orvel打字练习-选择参数"));
   setAccessibleName(windowTitle());
-  browseForManuscript = [] { return CManuscriptFileDlg::Choose(); };
+  browseForManuscript = [folder] { return CManuscriptFileDlg::Choose(folder); };
   Build();
   WriteControls();
   for (int id : DisabledAtOpening()) Control(id)->setEnabled(false);

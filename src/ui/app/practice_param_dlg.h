@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/setup/param_dialog_rules.h"
+#include "core/setup/work_folder.h"
 #include "ui/common/dialog_template.h"
 
 class QButtonGroup;
@@ -16,7 +17,8 @@ class CPracticeParamDlg : public QDialog {
   Q_OBJECT
 
  public:
-  explicit CPracticeParamDlg(QWidget* parent = nullptr);
+  // The browse button's chooser opens in the working folder.
+  explicit CPracticeParamDlg(const kt::WorkFolder& folder, QWidget* parent = nullptr);
 
   // The values as the last exchange left them; read after the dialog
   // ended with OK.

@@ -1,7 +1,6 @@
 #include "ui/app/start_up.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QStandardPaths>
 #include <cstdlib>
 
@@ -27,7 +26,7 @@ void ChoosePlatform(const SessionEnvironment& session) {
   if (PreferXcb(session)) qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-bool EnterWorkFolder(const QString& workDirOption) {
+std::optional<WorkFolder> PrepareWorkFolder(const QString& workDirOption) {
   const std::string work =
       ChooseWorkFolder(FileSystemPath(workDirOption), std::getenv("KT_WORK_DIR"),
                        FileSystemPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
@@ -36,13 +35,8 @@ bool EnterWorkFolder(const QString& workDirOption) {
   for (const std::string& error : filled.errors) {
     ShowAppMessage(nullptr, QString::fromStdString(error), QMessageBox::Warning);
   }
-  if (!filled.folderReady) return false;
-  if (!QDir::setCurrent(PathFromFileSystem(work))) {
-    ShowAppMessage(nullptr, QStringLiteral("无法进入工作文件夹“%1”。").arg(PathFromFileSystem(work)),
-                   QMessageBox::Warning);
-    return false;
-  }
-  return true;
+  if (!filled.folderReady) return std::nullopt;
+  return WorkFolder(work);
 }
 
 }  // namespace kt::ui

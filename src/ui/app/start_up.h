@@ -1,8 +1,9 @@
 #pragma once
 // The start-up steps around the practice windows: choosing the window
-// platform and entering the working folder.
+// platform and preparing the working folder.
 
 #include <QString>
+#include <optional>
 
 #include "core/setup/work_folder.h"
 
@@ -16,10 +17,10 @@ SessionEnvironment ReadSession(bool platformChosen);
 void ChoosePlatform(const SessionEnvironment& session);
 
 // Makes the working folder (workDirOption, else $KT_WORK_DIR, else the
-// user's data folder), fills it with the shipped material it lacks and makes
-// it the current directory, where kt looks up and writes its files. Shows a
-// message naming the file when something fails; false when the folder
-// cannot be entered.
-bool EnterWorkFolder(const QString& workDirOption);
+// user's data folder) and fills it with the shipped material it lacks: the
+// folder where kt looks up and writes its files, handed to the windows.
+// Shows a message naming the file when something fails; none when the
+// folder cannot be made.
+std::optional<WorkFolder> PrepareWorkFolder(const QString& workDirOption);
 
 }  // namespace kt::ui

@@ -22,11 +22,11 @@ CodingHint::CodingHint(QObject* parent) : QObject(parent) {
 
 CodingHint::~CodingHint() { WaitForKeying(); }
 
-void CodingHint::SetManuscript(kt::SharedText manuscript) {
+void CodingHint::SetManuscript(kt::SharedText manuscript, const kt::WorkFolder& folder) {
   result_.reset();
   // The tables are read in the background too: nothing here waits on a file.
-  watcher_.setFuture(QtConcurrent::run([manuscript = std::move(manuscript)]() -> std::shared_ptr<const Result> {
-    return std::make_shared<const Result>(kt::ReadAvailableCodeTables(), manuscript);
+  watcher_.setFuture(QtConcurrent::run([manuscript = std::move(manuscript), folder]() -> std::shared_ptr<const Result> {
+    return std::make_shared<const Result>(kt::ReadAvailableCodeTables(folder), manuscript);
   }));
 }
 

@@ -24,8 +24,9 @@ class CodingHint : public QObject {
   explicit CodingHint(QObject* parent = nullptr);
   ~CodingHint() override;
 
-  // A new manuscript (GBK): its keying is computed anew in the background.
-  void SetManuscript(kt::SharedText manuscript);
+  // A new manuscript (GBK): its keying over the code tables of the working
+  // folder is computed anew in the background.
+  void SetManuscript(kt::SharedText manuscript, const kt::WorkFolder& folder);
   // Waits for the keying in progress (tests, and a view going away).
   void WaitForKeying();
   bool ready() const { return result_ != nullptr; }

@@ -14,8 +14,8 @@ using namespace kt;
 CKtView::CKtView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, QWidget* parent)
     : PracticeView(kArticleView, parent),
       doc_(doc),
-      host_(this, [this] { OnTimer(); }),
-      practice_(settings, doc.charColours, host_, panels, *this) {
+      host_(this, doc.folder(), [this] { OnTimer(); }),
+      practice_(settings, doc.folder(), doc.charColours, host_, panels, *this) {
   setAccessibleName(QStringLiteral("文章练习"));
   codingHint_ = new CodingHint(this);
   connect(codingHint_, &CodingHint::keyingReady, this, &CKtView::ShowCodingHint);
@@ -43,7 +43,7 @@ void CKtView::OnInitialUpdate() { OnUpdate(); }
 void CKtView::OnUpdate() {
   practice_.SetManuscript(doc_.manuscriptText);
   if (!doc_.manuscriptPath.empty()) practice_.SetManuscriptPath(doc_.manuscriptPath);
-  codingHint_->SetManuscript(doc_.manuscriptText);
+  codingHint_->SetManuscript(doc_.manuscriptText, doc_.folder());
   // Before its first layout (at start-up, before the window is shown at its
   // size) the view has no width to lay the rows out for: the first layout
   // builds them, once. Rows not built now are built by the next layout.

@@ -1,6 +1,5 @@
 #include "ui/common/manuscript_file_dlg.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -10,7 +9,7 @@
 #include "ui/common/file_names.h"
 #include "ui/common/view_font.h"
 
-CManuscriptFileDlg::CManuscriptFileDlg(QWidget* parent) : QFileDialog(parent) {
+CManuscriptFileDlg::CManuscriptFileDlg(const kt::WorkFolder& folder, QWidget* parent) : QFileDialog(parent) {
   // The preview lives inside the dialog, so it is Qt's own file dialog.
   setOption(QFileDialog::DontUseNativeDialog);
   setWindowTitle(QStringLiteral("选择文稿"));
@@ -18,7 +17,7 @@ CManuscriptFileDlg::CManuscriptFileDlg(QWidget* parent) : QFileDialog(parent) {
   setAcceptMode(QFileDialog::AcceptOpen);
   setFileMode(QFileDialog::ExistingFile);
   setNameFilter(QStringLiteral("文本文件 (*.txt)"));
-  setDirectory(QDir::current());
+  setDirectory(kt::ui::PathFromFileSystem(folder.path()));
 
   auto* label = new QLabel(QStringLiteral("文稿内容:"), this);
   preview_ = new QPlainTextEdit(this);
@@ -34,8 +33,8 @@ CManuscriptFileDlg::CManuscriptFileDlg(QWidget* parent) : QFileDialog(parent) {
   connect(this, &QFileDialog::currentChanged, this, &CManuscriptFileDlg::OnFileNameChange);
 }
 
-std::optional<QString> CManuscriptFileDlg::Choose(QWidget* parent) {
-  CManuscriptFileDlg dialog(parent);
+std::optional<QString> CManuscriptFileDlg::Choose(const kt::WorkFolder& folder, QWidget* parent) {
+  CManuscriptFileDlg dialog(folder, parent);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().first();
 }

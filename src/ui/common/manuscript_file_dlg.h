@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <optional>
 
+#include "core/setup/work_folder.h"
+
 class QPlainTextEdit;
 
 class CManuscriptFileDlg : public QFileDialog {
@@ -15,10 +17,11 @@ class CManuscriptFileDlg : public QFileDialog {
   // shows its beginning at once.
   static constexpr std::size_t kPreviewBytes = 256 * 1024;
 
-  explicit CManuscriptFileDlg(QWidget* parent = nullptr);
+  // Opens in the working folder.
+  explicit CManuscriptFileDlg(const kt::WorkFolder& folder, QWidget* parent = nullptr);
 
   // Runs the chooser; the full path of the chosen file, or nullopt on Cancel.
-  static std::optional<QString> Choose(QWidget* parent = nullptr);
+  static std::optional<QString> Choose(const kt::WorkFolder& folder, QWidget* parent = nullptr);
 
   QPlainTextEdit* preview() const { return preview_; }
   // A new selection in the file list: preview the file at path. A folder or

@@ -12,7 +12,8 @@
 #include "ui/common/file_names.h"
 #include "ui/common/message_box.h"
 
-QtPracticeHost::QtPracticeHost(QWidget* view, std::function<void()> onTick) : view_(view) {
+QtPracticeHost::QtPracticeHost(QWidget* view, const kt::WorkFolder& folder, std::function<void()> onTick)
+    : view_(view), folder_(folder) {
   tick_.setInterval(kt::kTickMilliseconds);
   tick_.setTimerType(Qt::PreciseTimer);
   connect(&tick_, &QTimer::timeout, this, std::move(onTick));
@@ -62,6 +63,7 @@ std::optional<std::string> QtPracticeHost::AskWhereToSave() {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilter(QStringLiteral("成绩文件 (*.sco)"));
+  dialog.setDirectory(kt::ui::PathFromFileSystem(folder_.path()));
   dialog.selectFile(QString::fromUtf8(kt::kScoreFileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return kt::ui::FileSystemPath(dialog.selectedFiles().first());

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/practice/practice_host.h"
+#include "core/setup/work_folder.h"
 
 class QWidget;
 
@@ -15,7 +16,8 @@ class QtPracticeHost : public QObject, public kt::PracticeHost {
   Q_OBJECT
 
  public:
-  QtPracticeHost(QWidget* view, std::function<void()> onTick);
+  // The save dialog of a score opens in the working folder.
+  QtPracticeHost(QWidget* view, const kt::WorkFolder& folder, std::function<void()> onTick);
   bool tickActive() const { return tick_.isActive(); }
 
   void SetTickTimer() override;
@@ -31,5 +33,6 @@ class QtPracticeHost : public QObject, public kt::PracticeHost {
 
  private:
   QWidget* view_;
+  const kt::WorkFolder folder_;
   QTimer tick_;
 };

@@ -16,6 +16,7 @@ class HistoryStore;
 class MissHistory;
 class PanelSink;
 class RunObserver;
+class WorkFolder;
 struct PracticeSettings;
 }  // namespace kt
 
@@ -27,11 +28,12 @@ namespace kt::ui {
 PracticeView* MakePracticeView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, RunObserver* runs,
                                MissHistory* misses, QWidget* parent);
 
-// The record window over the history, shown until the user closes it.
-void ShowRecordWindow(HistoryStore& history, QWidget* parent);
+// The record window over the history, shown until the user closes it; it
+// exports into the working folder unless the user chooses another.
+void ShowRecordWindow(HistoryStore& history, const WorkFolder& folder, QWidget* parent);
 
-// The main window with its material in place, not yet shown; null when the
-// material could not be put in place.
-std::unique_ptr<QMainWindow> OpenMainWindow(const PracticeSettings& settings);
+// The main window on the working folder with its material in place, not yet
+// shown; null when the material could not be put in place.
+std::unique_ptr<QMainWindow> OpenMainWindow(const PracticeSettings& settings, const WorkFolder& folder);
 
 }  // namespace kt::ui

@@ -28,7 +28,7 @@ const QColor kRed(255, 0, 0);
 CProExerciseView::CProExerciseView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panels, QWidget* parent)
     : PracticeView(kDrillView, parent),
       doc_(doc),
-      host_(this, [this] { OnTimer(); }),
+      host_(this, doc.folder(), [this] { OnTimer(); }),
       practice_(settings, doc.codeEntries, host_, panels, *this) {
   setAccessibleName(QStringLiteral("简码、词组练习"));
   HandleSharedCommands(practice_);
@@ -170,9 +170,10 @@ void CProExerciseView::PageDown() { verticalScrollBar()->triggerAction(QAbstract
 
 void CProExerciseView::PageUp() { verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub); }
 
-int CProExerciseView::VisibleTop() const { return verticalScrollBar()->value(); }
-
-int CProExerciseView::VisibleBottom() const { return verticalScrollBar()->value() + viewport()->height(); }
+DrillVisibleRange CProExerciseView::Visible() const {
+  const int top = verticalScrollBar()->value();
+  return {top, top + viewport()->height()};
+}
 
 void CProExerciseView::ShowImeWarning() {
   kt::ui::ShowCaptionedMessage(this, QString::fromUtf8(kDrillImeWarningCaption), QString::fromUtf8(kDrillImeWarning));
@@ -208,7 +209,7 @@ QVariant CProExerciseView::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void CProExerciseView::OnChar(unsigned char c) {
-  practice_.OnChar(c);
+  practice_.OnChar(c, Visible());
   UpdateNotice();
   emit commandStatesChanged();
 }

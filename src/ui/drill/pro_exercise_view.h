@@ -61,10 +61,10 @@ class CProExerciseView : public PracticeView, public kt::ui::KeyDownTarget, priv
   void RepaintFromTop() override;
   void PageDown() override;
   void PageUp() override;
-  int VisibleTop() const override;
-  int VisibleBottom() const override;
   void ShowImeWarning() override;
 
+  // The part of the page the view shows, in page pixels.
+  kt::DrillVisibleRange Visible() const;
   void SetScrollSizes();
   // Tells the frame the drill's status line when it changed.
   void UpdateNotice();

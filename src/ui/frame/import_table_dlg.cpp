@@ -85,12 +85,12 @@ CImportTableDlg::CImportTableDlg(std::vector<FoundTable> tables, const QString& 
   if (!tables_.empty()) counter_->start();
 }
 
-void CImportTableDlg::Run(QWidget* parent) {
+void CImportTableDlg::Run(const kt::WorkFolder& folder, QWidget* parent) {
   auto env = [](const char* name) {
     const char* value = std::getenv(name);
     return std::string(value ? value : "");
   };
-  CImportTableDlg dialog(FindTables(FrameworkTableFolders(env)), QStringLiteral("."), parent);
+  CImportTableDlg dialog(FindTables(FrameworkTableFolders(env)), kt::ui::PathFromFileSystem(folder.path()), parent);
   dialog.exec();
 }
 
@@ -115,7 +115,7 @@ void CImportTableDlg::CountNext() {
 
 void CImportTableDlg::AddOtherFile() {
   const QString path =
-      QFileDialog::getOpenFileName(this, QStringLiteral("选择码表文件"), QString(),
+      QFileDialog::getOpenFileName(this, QStringLiteral("选择码表文件"), folder_,
                                    QStringLiteral("输入法码表 (*.dict.yaml *.dict *.db *.txt);;所有文件 (*)"));
   if (path.isEmpty()) return;
   tables_.push_back({kt::ui::FileSystemPath(path), FormatOfPath(kt::ui::FileSystemPath(path))});

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <vector>
 
+#include "core/setup/work_folder.h"
 #include "core/tables/import_job.h"
 #include "core/tables/table_discovery.h"
 
@@ -21,7 +22,7 @@ class CImportTableDlg : public QDialog {
   CImportTableDlg(std::vector<kt::FoundTable> tables, const QString& folder, QWidget* parent = nullptr);
 
   // Runs the dialog over the frameworks' folders, into the working folder.
-  static void Run(QWidget* parent);
+  static void Run(const kt::WorkFolder& folder, QWidget* parent);
 
   QTreeWidget* list() const { return list_; }
   // True once every listed table has been read for its name and count.

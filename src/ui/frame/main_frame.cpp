@@ -51,19 +51,20 @@ class PanelGrip : public QWidget {
   }
 };
 
-std::optional<QString> OpenTextFileDialog() {
-  QString path =
-      QFileDialog::getOpenFileName(nullptr, QString(), QStringLiteral("*.txt"), QStringLiteral("文本文件 (*.txt)"));
+// The plain file dialog for a manuscript, in the working folder.
+std::optional<QString> OpenTextFileDialog(const WorkFolder& folder) {
+  QString path = QFileDialog::getOpenFileName(nullptr, QString(), ui::PathFromFileSystem(folder.FileIn("*.txt")),
+                                              QStringLiteral("文本文件 (*.txt)"));
   if (path.isEmpty()) return std::nullopt;
   return path;
 }
 
 }  // namespace
 
-CMainFrame::CMainFrame(const PracticeSettings& settings, QWidget* parent)
+CMainFrame::CMainFrame(const PracticeSettings& settings, const WorkFolder& folder, QWidget* parent)
     : QMainWindow(parent),
-      askForManuscriptFile(OpenTextFileDialog),
-      doc_(std::make_unique<CKtDoc>(settings, static_cast<DocumentHost&>(*this))) {
+      askForManuscriptFile([folder] { return OpenTextFileDialog(folder); }),
+      doc_(std::make_unique<CKtDoc>(settings, static_cast<DocumentHost&>(*this), folder)) {
   setWindowIcon(QIcon(QStringLiteral(":/toolbar/kt.png")));
   BuildPanels();
   panels_ = std::make_unique<FramePanels>(statsPanel_, remainPanel_);
@@ -240,8 +241,8 @@ void CMainFrame::OnCommand(int id) {
       about.exec();
       break;
     }
-    case CommandId::ImportTable: CImportTableDlg::Run(this); break;
-    case CommandId::ShowRecords: kt::ui::ShowRecordWindow(*history_, this); break;
+    case CommandId::ImportTable: CImportTableDlg::Run(doc_->folder(), this); break;
+    case CommandId::ShowRecords: kt::ui::ShowRecordWindow(*history_, doc_->folder(), this); break;
     case CommandId::FileNew: OnFileNew(); break;
     case CommandId::FileSave: break;
     case CommandId::PracticeWeak:
@@ -306,7 +307,7 @@ std::optional<std::string> CMainFrame::AskForManuscriptFile() {
 }
 
 std::optional<std::string> CMainFrame::ChooseManuscriptFile() {
-  std::optional<QString> chosen = CManuscriptFileDlg::Choose();
+  std::optional<QString> chosen = CManuscriptFileDlg::Choose(doc_->folder());
   if (!chosen) return std::nullopt;
   return kt::ui::FileSystemPath(*chosen);
 }

@@ -26,7 +26,8 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   Q_OBJECT
 
  public:
-  explicit CMainFrame(const kt::PracticeSettings& settings, QWidget* parent = nullptr);
+  // The practice works in folder: its material, score file and dialogs.
+  CMainFrame(const kt::PracticeSettings& settings, const kt::WorkFolder& folder, QWidget* parent = nullptr);
   ~CMainFrame() override;
 
   // The new-document step: default title, load the material, let the view

@@ -24,13 +24,14 @@ void RestartIfStopped(PracticeView& view) {
 
 void OpenWeakManuscript(QWidget* parent, CKtDoc& doc, PracticeView& view, MissHistory& history, int count) {
   const std::string text = WeakManuscript(history.MissedItems(kArticlePractice, count, true), count);
-  const std::string path = ui::FileSystemPath(kWeakManuscriptName);
-  if (auto error = ReplaceFile(path, text)) {
+  // Written in the working folder and opened by its name there.
+  const std::string name = ui::FileSystemPath(kWeakManuscriptName);
+  if (auto error = ReplaceFile(doc.folder().FileIn(name), text)) {
     ui::ShowAppMessage(parent,
                        QStringLiteral("未能写入文稿 %1：%2").arg(kWeakManuscriptName, QString::fromStdString(*error)));
     return;
   }
-  if (doc.OpenManuscript(path)) RestartIfStopped(view);
+  if (doc.OpenManuscript(name)) RestartIfStopped(view);
 }
 
 }  // namespace

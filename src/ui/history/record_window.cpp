@@ -24,6 +24,7 @@
 #include "core/setup/practice_settings.h"
 #include "core/text/gbk.h"
 #include "store/history_store.h"
+#include "ui/common/file_names.h"
 
 using namespace kt;
 
@@ -142,7 +143,8 @@ QTableWidget* NewTable(const QStringList& headers, QWidget* parent) {
 
 }  // namespace
 
-CRecordWindow::CRecordWindow(HistoryStore& store, QWidget* parent) : QDialog(parent), store_(store) {
+CRecordWindow::CRecordWindow(HistoryStore& store, const WorkFolder& folder, QWidget* parent)
+    : QDialog(parent), store_(store), folder_(folder) {
   setWindowTitle(QStringLiteral("练习记录"));
   auto* layout = new QVBoxLayout(this);
   emptyLine_ = new QLabel(QStringLiteral("还没有练习记录：练习一次并停止，看到成绩报告后，这次练习就记在这里。"), this);
@@ -282,8 +284,9 @@ bool CRecordWindow::ExportCsv(const QString& path) {
 }
 
 void CRecordWindow::OnExport() {
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出练习记录"),
-                                                    QStringLiteral("练习记录.csv"), QStringLiteral("CSV 文件 (*.csv)"));
+  const QString offered = ui::PathFromFileSystem(folder_.FileIn(ui::FileSystemPath(QStringLiteral("练习记录.csv"))));
+  const QString path =
+      QFileDialog::getSaveFileName(this, QStringLiteral("导出练习记录"), offered, QStringLiteral("CSV 文件 (*.csv)"));
   if (path.isEmpty()) return;
   if (!ExportCsv(path))
     QMessageBox::warning(this, QStringLiteral("导出练习记录"), QStringLiteral("无法写入文件 %1").arg(path));

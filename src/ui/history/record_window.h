@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/history/record_figures.h"
+#include "core/setup/work_folder.h"
 
 class QChartView;
 class QLabel;
@@ -22,7 +23,8 @@ class CRecordWindow : public QDialog {
   Q_OBJECT
 
  public:
-  CRecordWindow(kt::HistoryStore& store, QWidget* parent = nullptr);
+  // The export offers the working folder first.
+  CRecordWindow(kt::HistoryStore& store, const kt::WorkFolder& folder, QWidget* parent = nullptr);
 
   // Writes the run list to path; false when the file cannot be written.
   bool ExportCsv(const QString& path);
@@ -43,6 +45,7 @@ class CRecordWindow : public QDialog {
   void OnExport();
 
   kt::HistoryStore& store_;
+  const kt::WorkFolder folder_;
   std::vector<kt::RunSummary> runs_;
   QLabel* emptyLine_ = nullptr;
   QTableView* runList_ = nullptr;
