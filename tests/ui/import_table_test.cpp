@@ -175,9 +175,10 @@ class ImportTableTest : public QObject {
   void theSourcesCodesAnswerTheImportedDrill() {
     WorkingFolder folder;
     WriteRime(folder.FilePath(QStringLiteral("made_up.dict.yaml")));
-    QCOMPARE(RunImportTableCommand(folder.FilePath(QStringLiteral("made_up.dict.yaml")), QString(), Input(""),
-                                   std::tmpfile(), std::tmpfile()),
-             0);
+    QCOMPARE(
+        RunImportTableCommand(folder.FilePath(QStringLiteral("made_up.dict.yaml")),
+                              QString::fromStdString(folder.work().path()), Input(""), std::tmpfile(), std::tmpfile()),
+        0);
     PracticeSettings s;
     s.practiceKind = kDrillPractice;
     s.imeChoice = kOrvelIme;
