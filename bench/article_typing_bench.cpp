@@ -109,7 +109,7 @@ void BM_ViewKeystroke(benchmark::State& state) {
   TypeUpTo(practice.manuscript(), kt::PracticeTestAccess::Typed(practice), Position(state, view->layout().charsPerRow));
   kt::PracticeTestAccess::SetRunState(practice, kt::RunState::Running);  // as after the first character
   const QPoint caret = view->TypedCellPos(practice.enteredText().size());
-  view->VScroll(kt::kThumbTrack, caret.y() - 200);
+  view->scroller().Scroll(kt::ScrollRequest::ThumbTrack, caret.y() - 200);
   QApplication::processEvents();
   for (auto _ : state) {
     view->OnChar(0xD6);

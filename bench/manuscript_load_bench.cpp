@@ -24,7 +24,7 @@
 #include "core/setup/practice_settings.h"
 #include "core/text/gbk.h"
 #include "core/text/manuscript_encoding.h"
-#include "ui/article/coding_hint.h"
+#include "ui/article/keying_worker.h"
 #include "ui/article/kt_view.h"
 #include "ui/frame/main_frame.h"
 
@@ -191,7 +191,7 @@ void BM_Manuscript64OpenInWindow(benchmark::State& state) {
     state.PauseTiming();
     grown = ResidentBytes() - before;
     auto* view = qobject_cast<CKtView*>(frame->view());
-    view->codingHint()->WaitForKeying();
+    view->keyingWorker()->WaitForKeying();
     grownWithCoach = ResidentBytes() - before;
     frame.reset();
     state.ResumeTiming();

@@ -122,10 +122,11 @@ class View : public kt::ArticlePainter {
   void BackspaceRepaint() override { UpdatePagerCounts(); }
   void RepaintFromTop() override {
     UpdatePagerCounts();
-    kt::ScrollPager(pager, kt::kTop, 0);
+    kt::ScrollPager(pager, kt::ScrollRequest::Top, 0);
     scrollY = 0;
     rebase = true;
   }
+  void RunStopped() override { Check(!practice->run().AcceptsInput(), "the stop told before the run stopped"); }
   void TypedTextCleared() override {
     UpdatePagerCounts();
     rebase = true;
@@ -235,7 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case 13:
         if (Mode(practice) == kt::kManuscriptMode) {
-          kt::ScrollPager(view.pager, in.ConsumeIntegralInRange(0, 7), in.ConsumeIntegral<int>());
+          kt::ScrollPager(view.pager, fuzz::ConsumeScrollRequest(in), in.ConsumeIntegral<int>());
         } else {
           view.scrollY = in.ConsumeIntegral<int>();
           view.ClampScroll();

@@ -29,7 +29,7 @@ void FuzzPager(FuzzedDataProvider& in) {
   pager.pageRows =
       kt::ComputeLayout(kt::kManuscriptMode, 0, in.ConsumeIntegralInRange(0, kMaxWindow)).manuscriptPageRows;
   for (int i = 0; i < 16 && in.remaining_bytes() > 0; ++i) {
-    kt::ScrollPager(pager, in.ConsumeIntegralInRange(0, 7), in.ConsumeIntegral<int>());
+    kt::ScrollPager(pager, fuzz::ConsumeScrollRequest(in), in.ConsumeIntegral<int>());
     fuzz::CheckPager(pager);
     if (in.ConsumeBool()) {
       // The typed text shrank (a backspace, a new pass).
@@ -83,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scene.pager.manuscriptRowCount = static_cast<int>(rows.Count());
   scene.pager.typedRowCount = static_cast<int>(rows.RowOf(typed.size()));
   scene.pager.pageRows = scene.layout.manuscriptPageRows;
-  kt::ScrollPager(scene.pager, kt::kThumbTrack, in.ConsumeIntegral<int>());
-  kt::ScrollPager(scene.pager, in.ConsumeIntegralInRange(0, 7), in.ConsumeIntegral<int>());
+  kt::ScrollPager(scene.pager, kt::ScrollRequest::ThumbTrack, in.ConsumeIntegral<int>());
+  kt::ScrollPager(scene.pager, fuzz::ConsumeScrollRequest(in), in.ConsumeIntegral<int>());
   fuzz::CheckPager(scene.pager);
 
   const int left = in.ConsumeIntegralInRange(0, width);

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/article/article_layout.h"
 #include "core/material/manuscript.h"
 #include "core/practice/panel_sink.h"
 #include "core/practice/practice_figures.h"
@@ -65,6 +66,11 @@ inline void WorkInRemovedFolder(int* argc, char*** argv) {
   char folder[] = "/tmp/kt_fuzz_XXXXXX";
   if (::mkdtemp(folder) && ::chdir(folder) == 0) ::rmdir(folder);
   RemovedFolderPath() = folder;
+}
+
+// Any scroll request the view makes.
+inline kt::ScrollRequest ConsumeScrollRequest(FuzzedDataProvider& in) {
+  return static_cast<kt::ScrollRequest>(in.ConsumeIntegralInRange(0, static_cast<int>(kt::ScrollRequest::Top)));
 }
 
 // Limits as the limit dialog takes them.

@@ -94,29 +94,29 @@ TEST(ArticleLayout, PagerPagesByRowsAndHoldsItsBounds) {
   p.pageRows = 10;
   p.manuscriptRowCount = 20;
   p.typedRowCount = 16;
-  ScrollPager(p, kPageDown, 0);
+  ScrollPager(p, ScrollRequest::PageDown, 0);
   EXPECT_EQ(p.manuscriptTopRow, 8);
   EXPECT_EQ(p.typedTopRow, 8);
   EXPECT_EQ(p.thumb, 8 * 800 / 20);
-  ScrollPager(p, kPageUp, 0);  // 8 - 12 held at 0
+  ScrollPager(p, ScrollRequest::PageUp, 0);  // 8 - 12 held at 0
   EXPECT_EQ(p.manuscriptTopRow, 0);
   EXPECT_EQ(p.typedTopRow, 0);
   p.manuscriptTopRow = p.typedTopRow = 16;
-  ScrollPager(p, kPageUp, 0);
+  ScrollPager(p, ScrollRequest::PageUp, 0);
   EXPECT_EQ(p.manuscriptTopRow, 4);
   EXPECT_EQ(p.typedTopRow, 4);
-  ScrollPager(p, kThumbTrack, 400);
+  ScrollPager(p, ScrollRequest::ThumbTrack, 400);
   EXPECT_EQ(p.manuscriptTopRow, 10);
   EXPECT_EQ(p.typedTopRow, 8);
   // Each side moves only as far as it has rows.
   p.manuscriptTopRow = 20;
   p.typedTopRow = 3;
-  PagerChange change = ScrollPager(p, kLineDown, 0);
+  PagerChange change = ScrollPager(p, ScrollRequest::LineDown, 0);
   EXPECT_FALSE(change.upper);
   EXPECT_TRUE(change.lower);
   EXPECT_EQ(p.manuscriptTopRow, 20);
   EXPECT_EQ(p.typedTopRow, 4);
-  ScrollPager(p, kTop, 0);
+  ScrollPager(p, ScrollRequest::Top, 0);
   EXPECT_EQ(p.manuscriptTopRow, 0);
   EXPECT_EQ(p.typedTopRow, 0);
   p.typedTopRow = 12;
@@ -133,7 +133,8 @@ TEST(ArticleLayout, PagerAndRowPositionsAtTheLargestManuscript) {
   EXPECT_EQ(narrow.manuscriptPageRows, 3);
   const int most = 64 * 1024 * 1024;
   struct Step {
-    int code, thumbPos;
+    ScrollRequest code;
+    int thumbPos;
     int top, thumb;
   };
   struct Case {
@@ -143,12 +144,20 @@ TEST(ArticleLayout, PagerAndRowPositionsAtTheLargestManuscript) {
   } cases[] = {
       {"thumb dragged to the bottom",
        0,
-       {{kThumbTrack, 800, most, 800}, {kLineUp, 0, most - 1, 799}, {kLineDown, 0, most, 800}}},
-      {"thumb dragged to the top", most, {{kThumbTrack, 0, 0, 0}, {kLineDown, 0, 1, 0}, {kPageUp, 0, 0, 0}}},
+       {{ScrollRequest::ThumbTrack, 800, most, 800},
+        {ScrollRequest::LineUp, 0, most - 1, 799},
+        {ScrollRequest::LineDown, 0, most, 800}}},
+      {"thumb dragged to the top",
+       most,
+       {{ScrollRequest::ThumbTrack, 0, 0, 0}, {ScrollRequest::LineDown, 0, 1, 0}, {ScrollRequest::PageUp, 0, 0, 0}}},
       {"paging at the end",
        most - 2,
-       {{kPageDown, 0, most - 1, 799}, {kPageDown, 0, most, 800}, {kPageDown, 0, most, 800}}},
-      {"the middle", 0, {{kThumbTrack, 400, most / 2, 400}, {kPageDown, 0, most / 2 + 1, 400}}},
+       {{ScrollRequest::PageDown, 0, most - 1, 799},
+        {ScrollRequest::PageDown, 0, most, 800},
+        {ScrollRequest::PageDown, 0, most, 800}}},
+      {"the middle",
+       0,
+       {{ScrollRequest::ThumbTrack, 400, most / 2, 400}, {ScrollRequest::PageDown, 0, most / 2 + 1, 400}}},
   };
   for (const auto& c : cases) {
     Pager p;
@@ -157,9 +166,9 @@ TEST(ArticleLayout, PagerAndRowPositionsAtTheLargestManuscript) {
     p.manuscriptTopRow = p.typedTopRow = c.startTop;
     for (const Step& step : c.steps) {
       ScrollPager(p, step.code, step.thumbPos);
-      EXPECT_EQ(p.manuscriptTopRow, step.top) << c.name << " code " << step.code;
-      EXPECT_EQ(p.typedTopRow, step.top) << c.name << " code " << step.code;
-      EXPECT_EQ(p.thumb, step.thumb) << c.name << " code " << step.code;
+      EXPECT_EQ(p.manuscriptTopRow, step.top) << c.name << " request " << static_cast<int>(step.code);
+      EXPECT_EQ(p.typedTopRow, step.top) << c.name << " request " << static_cast<int>(step.code);
+      EXPECT_EQ(p.thumb, step.thumb) << c.name << " request " << static_cast<int>(step.code);
     }
   }
   // Row positions past int's reach are held at the page's end.

@@ -87,10 +87,11 @@ struct FakePanels : PanelSink {
 };
 
 struct FakeArticlePainter : ArticlePainter {
-  int incremental = 0, backspace = 0, fromTop = 0, cleared = 0, restarts = 0;
+  int incremental = 0, backspace = 0, fromTop = 0, stops = 0, cleared = 0, restarts = 0;
   void IncrementalRepaint() override { ++incremental; }
   void BackspaceRepaint() override { ++backspace; }
   void RepaintFromTop() override { ++fromTop; }
+  void RunStopped() override { ++stops; }
   void TypedTextCleared() override { ++cleared; }
   void Restarted() override { ++restarts; }
 };

@@ -12,7 +12,7 @@
 #include "core/practice/practice_figures.h"
 #include "core/text/gbk.h"
 #include "store/history_store.h"
-#include "ui/article/coding_hint.h"
+#include "ui/article/keying_worker.h"
 #include "ui/article/kt_view.h"
 #include "ui/common/command_table.h"
 #include "ui/frame/main_frame.h"
@@ -30,7 +30,7 @@ class CodingHintTest : public QObject {
     auto frame = OpenArticleFrame();
     if (!frame) return nullptr;
     if (!QTest::qWaitForWindowExposed(frame.get())) return nullptr;
-    View(*frame)->codingHint()->WaitForKeying();
+    View(*frame)->keyingWorker()->WaitForKeying();
     QApplication::processEvents();
     View(*frame)->setFocus();
     return frame;

@@ -1,6 +1,7 @@
 // Finished runs in the main window go into the history database; a history
 // that cannot be written or is damaged never stops the run.
 #include <QAction>
+#include <QLabel>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -72,7 +73,7 @@ class HistoryRunTest : public QObject {
     FinishRun(*frame, view);
     FinishRun(*frame, view);
     QCOMPARE(RunsIn(HistoryStore::DefaultPath()), 2);
-    QVERIFY(frame->statusBar()->currentMessage().isEmpty());
+    QCOMPARE(frame->messagePane()->text(), QStringLiteral("就绪"));  // no notice
   }
 
   void anUnwritableDataFolderLeavesTheRunWithANotice() {
@@ -84,12 +85,13 @@ class HistoryRunTest : public QObject {
     auto* view = qobject_cast<CKtView*>(frame->view());
     FinishRun(*frame, view);
     QVERIFY(QFile::exists(folder_->FilePath(QStringLiteral("score.sco"))));
-    const QString notice = frame->statusBar()->currentMessage();
+    // The notice stands after the report and the restart.
+    const QString notice = frame->messagePane()->text();
     QVERIFY2(notice.startsWith(QStringLiteral("练习记录未能保存")), qPrintable(notice));
-    // The next run goes on as well, without a second notice.
-    frame->statusBar()->clearMessage();
+    // The next run goes on as well, without a second notice; the first went
+    // when the run started.
     FinishRun(*frame, view);
-    QVERIFY(frame->statusBar()->currentMessage().isEmpty());
+    QCOMPARE(frame->messagePane()->text(), QStringLiteral("就绪"));
     QCOMPARE(view->practice().run().AcceptsInput(), true);
   }
 
@@ -106,7 +108,7 @@ class HistoryRunTest : public QObject {
     const QStringList aside =
         QFileInfo(path).dir().entryList({QStringLiteral("history.sqlite.corrupt-*")}, QDir::Files);
     QCOMPARE(aside.size(), 1);
-    const QString notice = frame->statusBar()->currentMessage();
+    const QString notice = frame->messagePane()->text();
     QVERIFY2(notice.contains(path) && notice.contains(aside[0]), qPrintable(notice));
     QCOMPARE(RunsIn(path), 1);
   }

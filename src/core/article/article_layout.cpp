@@ -112,18 +112,18 @@ void SetThumb(Pager& p) {
 
 }  // namespace
 
-PagerChange ScrollPager(Pager& p, int code, int thumbPos) {
+PagerChange ScrollPager(Pager& p, ScrollRequest request, int thumbPos) {
   PagerChange change;
-  switch (code) {
-    case kLineUp:
+  switch (request) {
+    case ScrollRequest::LineUp:
       if (p.manuscriptTopRow > 0) --p.manuscriptTopRow, SetThumb(p), change.upper = true;
       if (p.typedTopRow > 0) --p.typedTopRow, change.lower = true;
       break;
-    case kLineDown:
+    case ScrollRequest::LineDown:
       if (p.manuscriptTopRow < p.manuscriptRowCount) ++p.manuscriptTopRow, SetThumb(p), change.upper = true;
       if (p.typedTopRow < p.typedRowCount) ++p.typedTopRow, change.lower = true;
       break;
-    case kPageUp:
+    case ScrollRequest::PageUp:
       if (p.manuscriptTopRow > 0) {
         p.manuscriptTopRow = std::max(0, p.manuscriptTopRow - (p.pageRows + 2));
         SetThumb(p);
@@ -134,7 +134,7 @@ PagerChange ScrollPager(Pager& p, int code, int thumbPos) {
         change.lower = true;
       }
       break;
-    case kPageDown:
+    case ScrollRequest::PageDown:
       if (p.manuscriptTopRow < p.manuscriptRowCount) {
         p.manuscriptTopRow = std::clamp(p.manuscriptTopRow + (p.pageRows - 2), 0, p.manuscriptRowCount);
         SetThumb(p);
@@ -145,18 +145,17 @@ PagerChange ScrollPager(Pager& p, int code, int thumbPos) {
         change.lower = true;
       }
       break;
-    case kThumbTrack:
+    case ScrollRequest::ThumbTrack:
       p.thumb = std::clamp(thumbPos, 0, kPagerRange);
       p.manuscriptTopRow = static_cast<int>(static_cast<long long>(p.manuscriptRowCount) * p.thumb / kPagerRange);
       p.typedTopRow = static_cast<int>(static_cast<long long>(p.typedRowCount) * p.thumb / kPagerRange);
       change.upper = change.lower = true;
       break;
-    case kTop:
+    case ScrollRequest::Top:
       p.manuscriptTopRow = 0;
       p.typedTopRow = 0;
       change.upper = change.lower = true;
       break;
-    default: break;
   }
   return change;
 }

@@ -83,16 +83,11 @@ bool ComparisonNeedsLineUp(Point windowEnd);
 bool ManuscriptNeedsPageDown(Point end, const ArticleLayout& layout);
 bool ManuscriptNeedsLineUp(Point end, const ArticleLayout& layout);
 
+// What the view asks of its scrolling: a row or a page up or down, the
+// thumb dragged to a place, back to the top.
+enum class ScrollRequest { LineUp, LineDown, PageUp, PageDown, ThumbTrack, Top };
+
 // The row pager of manuscript mode.
-enum ScrollCode {
-  kLineUp = 0,
-  kLineDown = 1,
-  kPageUp = 2,
-  kPageDown = 3,
-  kThumbPosition = 4,
-  kThumbTrack = 5,
-  kTop = 6
-};
 
 struct Pager {
   int manuscriptTopRow = 0;
@@ -108,7 +103,7 @@ struct PagerChange {
   bool lower = false;  // the typed half
 };
 
-PagerChange ScrollPager(Pager& pager, int code, int thumbPos);
+PagerChange ScrollPager(Pager& pager, ScrollRequest request, int thumbPos);
 // Brings the top rows back within their counts after they shrank.
 void ClampPager(Pager& pager);
 

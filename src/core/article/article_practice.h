@@ -25,6 +25,9 @@ class ArticlePainter {
   virtual void BackspaceRepaint() = 0;
   // Scroll to the top and repaint everything: a new pass or a restart.
   virtual void RepaintFromTop() = 0;
+  // The stop, its report shown: before the run is saved and announced, with
+  // the typed text still there.
+  virtual void RunStopped() = 0;
   // The typed text was emptied by a stop; the free-mode input box is
   // disabled until the restart.
   virtual void TypedTextCleared() = 0;
@@ -96,6 +99,7 @@ class ArticlePractice : private RunPolicy {
   // RunPolicy
   RunCounts Counts() const override;
   void RunStarted() override;
+  void RunStopped() override { painter_.RunStopped(); }
   void SaveRun(std::time_t startTime, std::time_t stopTime) override;
   void ClearAfterStop() override;
   void Restarted() override;

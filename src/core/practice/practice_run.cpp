@@ -63,6 +63,7 @@ void PracticeRun::Stop() {
   const RunCounts counts = policy_.Counts();
   host_.ShowReport(ScoreReportText(limits_, counts.typed, counts.scored, stats_.maxSpeed, stats_.elapsedSeconds),
                    kReportCaption);
+  policy_.RunStopped();
   policy_.SaveRun(stats_.startTime, stopTime);
   Announce(stopTime);
   policy_.ClearAfterStop();

@@ -37,6 +37,8 @@ class RunPolicy {
   virtual RunCounts Counts() const = 0;
   // The run started; the recorder has just begun.
   virtual void RunStarted() {}
+  // The stop, its report shown: before the run is saved and announced.
+  virtual void RunStopped() {}
   // After the report: keep the run where the practice keeps it (the score file).
   virtual void SaveRun(std::time_t /*startTime*/, std::time_t /*stopTime*/) {}
   // After the run was saved and announced: clear what the stop clears.

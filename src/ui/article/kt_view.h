@@ -3,21 +3,22 @@
 // typed rows on one scrolling page; manuscript mode shows the manuscript
 // above and the typed text below, paged together by a row scroll bar; free
 // mode covers the view with the input box. The view feeds what the user
-// types to the practice run and carries out the view's commands.
+// types to the practice run, paints what the core planned, and carries out
+// the view's commands; its scrolling is the scroller's, its coaching the
+// coach's.
 
 #include <QRegion>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
-#include <functional>
 #include <optional>
 #include <vector>
 
 #include "core/article/article_layout.h"
 #include "core/article/article_paint.h"
 #include "core/article/article_practice.h"
+#include "core/coach/run_coach.h"
 #include "core/setup/practice_settings.h"
-#include "ui/common/key_down_adapter.h"
+#include "ui/article/article_scroller.h"
 #include "ui/common/practice_view.h"
 #include "ui/common/qt_practice_host.h"
 
@@ -27,10 +28,10 @@ class PanelSink;
 }  // namespace kt
 
 class CKeystrokeEdit;
-class CodingHint;
+class KeyingWorker;
 class QScrollBar;
 
-class CKtView : public PracticeView, public kt::ui::KeyDownTarget, private kt::ArticlePainter, private kt::RunObserver {
+class CKtView : public PracticeView, private kt::ArticlePainter, private kt::RunObserver {
   Q_OBJECT
 
  public:
@@ -38,12 +39,10 @@ class CKtView : public PracticeView, public kt::ui::KeyDownTarget, private kt::A
 
   void OnInitialUpdate() override;
   void OnUpdate() override;
-  // One character byte, as a character message delivers it.
-  void OnChar(unsigned char c);
+  void OnChar(unsigned char c) override;
   // One key-down, counted by the view's filter.
   void OnKeyDown(const kt::ui::KeyDown& key) override;
-  // One tick of the practice clock.
-  void OnTimer();
+  void OnTimer() override;
 
   // The mode commands; the document finds the manuscript a mode needs.
   void UseManuscriptMode();
@@ -53,34 +52,32 @@ class CKtView : public PracticeView, public kt::ui::KeyDownTarget, private kt::A
   const kt::ArticleTypingState& typingState() const { return practice_.typing(); }
   const kt::PracticeStats& stats() const { return practice_.stats(); }
   kt::ArticlePractice& practice() { return practice_; }
-  // Told of each finished run, with the coding coach's figure added.
+  // Told of each finished run, with the coding coach's figures added.
   void SetRunObserver(kt::RunObserver* observer) { runObserver_ = observer; }
-  const kt::ArticleLayout& layout() const { return layout_; }
-  const kt::Pager& pager() const { return pager_; }
+  ArticleScroller& scroller() { return scroller_; }
+  const kt::ArticleLayout& layout() const { return scroller_.layout(); }
+  const kt::Pager& pager() const { return scroller_.pager(); }
+  QScrollBar* rowScrollBar() const { return scroller_.rowScrollBar(); }
   bool tickTimerActive() const { return host_.tickActive(); }
   CKeystrokeEdit* inputBox() const { return inputBox_; }
-  QScrollBar* rowScrollBar() const { return rowScrollBar_; }
-  CodingHint* codingHint() const { return codingHint_; }
+  KeyingWorker* keyingWorker() const { return keyingWorker_; }
+  const kt::RunCoach& coach() const { return coach_; }
   // Where the last run spent the most keys above the fewest, one line each.
-  const QStringList& costliestEntries() const { return costliestEntries_; }
+  QStringList costliestEntries() const;
 
   // Where the cell of typed byte i stands in the window in the current mode;
   // for i equal to the typed length, the point after the last character.
-  QPoint TypedCellPos(std::size_t i) const;
-  // The scroll requests of the view: codes as the pager takes them.
-  void VScroll(int code, int thumbPos = 0);
+  QPoint TypedCellPos(std::size_t i) const { return scroller_.TypedCellPos(i); }
 
  protected:
   CommandState QueryOwnCommand(int id) const override;
   bool RunOwnCommand(int id) override;
   void CommandDone() override;
+  void CompositionChanged(bool changed) override;
+  void InputHandled() override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void inputMethodEvent(QInputMethodEvent* event) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
-  bool focusNextPrevChild(bool next) override;
-  void scrollContentsBy(int dx, int dy) override;
   void wheelEvent(QWheelEvent* event) override;
 
  private:
@@ -88,6 +85,7 @@ class CKtView : public PracticeView, public kt::ui::KeyDownTarget, private kt::A
   void IncrementalRepaint() override;
   void BackspaceRepaint() override;
   void RepaintFromTop() override;
+  void RunStopped() override;
   void TypedTextCleared() override;
   void Restarted() override;
   // RunObserver
@@ -96,40 +94,25 @@ class CKtView : public PracticeView, public kt::ui::KeyDownTarget, private kt::A
   bool InputBoxKeyDown(const kt::ui::KeyDown& key, std::size_t textBytes);
   void SwitchToManuscriptLayout(int mode);
   void ApplyLayout();
-  void BringCaretIntoView();
   void ShowModeChildren();
-  void RebuildRows();
-  void UpdatePagerCounts();
-  void UpdateComparisonScrollSizes();
   kt::ArticleScene Scene() const;
-  std::size_t TypedLength() const;
+  // Marks the cells of typed bytes [from, to) and the caret for repainting.
   void UpdateTypedSpan(std::size_t from, std::size_t to);
   void PaintTypedSpanNow();
+  // The status line: the coach's hint at the caret while the hint is on,
+  // the last run's figures after a stop.
   void ShowCodingHint();
-  void NoteKeysOfTypedText(std::size_t before, std::size_t after);
-  void UpdateHalves(bool upper, bool lower);
-  void OnRowScrollAction(int action);
+  void KeyingReady(std::shared_ptr<const kt::CoachKeying> keying);
 
   kt::CKtDoc& doc_;
   QtPracticeHost host_;
   kt::ArticlePractice practice_;
-  kt::ArticleLayout layout_;
-  kt::RowStarts rows_;
-  int rowsBuiltFor_ = -1;  // charsPerRow the row table was built for
-  bool laidOut_ = false;   // a resize gave the view its size
-  kt::Pager pager_;
+  ArticleScroller scroller_;
   std::size_t paintedLength_ = 0;  // typed length at the last repaint step
-  QScrollBar* rowScrollBar_ = nullptr;
   CKeystrokeEdit* inputBox_ = nullptr;
-  QString preedit_;
   QRegion typedSpanDue_;  // cells changed by the key being handled
-  CodingHint* codingHint_ = nullptr;
-  bool hintOn_ = false;                    // "编码提示": the best entry at the caret in the status bar
-  bool passCompleted_ = false;             // the run went past the manuscript's end
-  QString afterRunLine_;                   // keys per character after the last stop
-  QStringList costliestEntries_;           // where the last run spent the most keys above the fewest
-  std::vector<std::uint16_t> keysAtByte_;  // key-downs per typed character of this pass
-  int keysSinceLastCharacter_ = 0;
-  QString shownStatus_;
+  KeyingWorker* keyingWorker_ = nullptr;
+  kt::RunCoach coach_;
+  bool hintOn_ = false;  // "编码提示": the best entry at the caret in the status bar
   kt::RunObserver* runObserver_ = nullptr;
 };

@@ -1,6 +1,10 @@
 #include "ui/common/practice_view.h"
 
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
 #include "ui/common/limit_dlg.h"
+#include "ui/common/typing_input.h"
 
 PracticeView::PracticeView(CommandHandler kind, QWidget* parent) : QAbstractScrollArea(parent), kind_(kind) {}
 
@@ -25,8 +29,9 @@ CommandState PracticeView::QueryCommand(int id) const {
 }
 
 void PracticeView::RunCommand(int id) {
-  const CommandInfo* command = FindCommand(id);
-  if (!command || !(command->handlers & kind_)) return;
+  // A disabled command is not carried out, whatever asked for it.
+  const CommandState state = QueryCommand(id);
+  if (!state.handled || !state.enabled) return;
   switch (id) {
     case CommandId::Stop: shared_->Stop(); break;
     case CommandId::Restart: shared_->Restart(); break;
@@ -36,8 +41,46 @@ void PracticeView::RunCommand(int id) {
     // stops the run at the next tick or counted character.
     case CommandId::SetLimits: limitDlg_->DoModal(); break;
     default:
-      if (!RunOwnCommand(id)) return;
+      if (!RunOwnCommand(id)) return;  // one the frame carries out
+      break;
   }
   CommandDone();
+  seenRun_ = CurrentRunKey();
   emit commandStatesChanged();
 }
+
+PracticeView::RunKey PracticeView::CurrentRunKey() const { return {shared_->Run().state(), shared_->CanRestart()}; }
+
+void PracticeView::PracticeStepDone() {
+  const RunKey now = CurrentRunKey();
+  if (now == seenRun_) return;
+  const bool started = now.state == kt::RunState::Running && seenRun_.state != kt::RunState::Asking;
+  seenRun_ = now;
+  emit commandStatesChanged();
+  if (started) emit runStarted();
+}
+
+void PracticeView::ShowStatusLine(const QString& text, const QString& details) {
+  if (text == statusLine_) return;
+  statusLine_ = text;
+  emit statusLineChanged(text, details);
+}
+
+void PracticeView::keyPressEvent(QKeyEvent* event) {
+  OnKeyDown(kt::ui::KeyDownFromEvent(*event));
+  if (!kt::ui::FeedKeyPress(*event, [this](unsigned char c) { OnChar(c); })) QAbstractScrollArea::keyPressEvent(event);
+  InputHandled();
+}
+
+void PracticeView::inputMethodEvent(QInputMethodEvent* event) {
+  const QString previous = preedit_;
+  preedit_ = event->preeditString();
+  for (char b : kt::ui::CharBytesForCommit(event->commitString())) OnChar(static_cast<unsigned char>(b));
+  CompositionChanged(preedit_ != previous);
+  InputHandled();
+  event->accept();
+}
+
+bool PracticeView::focusNextPrevChild(bool) { return false; }
+
+void PracticeView::scrollContentsBy(int, int) { viewport()->update(); }

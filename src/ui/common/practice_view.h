@@ -1,13 +1,18 @@
 #pragma once
-// What the main frame needs of the practice view that fills it, and the
-// practice commands both views carry out alike: stop, restart, ignore
-// errors, loop and the limits dialog.
+// What the main frame needs of the practice view that fills it, and what both
+// views do alike: the practice commands (stop, restart, ignore errors, loop
+// and the limits dialog), the way typing reaches the practice (keys, the
+// input method's commits and composition), the status line, and telling the
+// frame when the command states may have changed.
 
 #include <QAbstractScrollArea>
+#include <QString>
 #include <functional>
 #include <memory>
 
+#include "core/practice/practice_run.h"
 #include "ui/common/command_table.h"
+#include "ui/common/key_down_adapter.h"
 
 class CLimitDlg;
 
@@ -19,12 +24,14 @@ struct CommandState {
   bool handled = false;  // a command nobody handles is shown disabled
   bool enabled = false;
   bool checked = false;
+  bool operator==(const CommandState&) const = default;
 };
 
 // The practice operations behind the shared commands.
 class SharedPracticeCommands {
  public:
   virtual ~SharedPracticeCommands() = default;
+  virtual const kt::PracticeRun& Run() const = 0;
   virtual bool CanStop() const = 0;
   virtual bool CanRestart() const = 0;
   virtual bool IgnoresErrors() const = 0;
@@ -40,6 +47,7 @@ template <class Practice>
 class SharedPracticeCommandsOf final : public SharedPracticeCommands {
  public:
   explicit SharedPracticeCommandsOf(Practice& practice) : practice_(practice) {}
+  const kt::PracticeRun& Run() const override { return practice_.run(); }
   bool CanStop() const override { return practice_.CanStop(); }
   bool CanRestart() const override { return practice_.CanRestart(); }
   bool IgnoresErrors() const override { return practice_.run().ignoreErrors(); }
@@ -53,7 +61,7 @@ class SharedPracticeCommandsOf final : public SharedPracticeCommands {
   Practice& practice_;
 };
 
-class PracticeView : public QAbstractScrollArea {
+class PracticeView : public QAbstractScrollArea, public kt::ui::KeyDownTarget {
   Q_OBJECT
 
  public:
@@ -65,23 +73,31 @@ class PracticeView : public QAbstractScrollArea {
   virtual void OnInitialUpdate() = 0;
   // The document's material changed.
   virtual void OnUpdate() = 0;
-  // The enable and check state of a command, and carrying it out; a command
-  // the table does not give this view is not handled.
+  // One character byte, as a character message delivers it.
+  virtual void OnChar(unsigned char c) = 0;
+  // One tick of the practice clock.
+  virtual void OnTimer() = 0;
+  // The enable and check state of a command; a command the table does not
+  // give this view is not handled.
   CommandState QueryCommand(int id) const;
+  // Carries a command out when this view handles it and it is enabled.
   void RunCommand(int id);
   // Practises only the given entries of the material, when the view is one
   // that asks entries (the drill): the most-missed ones, up to limit. False
   // when there is none to practise or the view asks no entries.
   virtual bool PracticeWeakEntries(int /*limit*/) { return false; }
+  // What the status line shows for this view (empty for "就绪"), with more
+  // lines for its tooltip.
+  const QString& statusLine() const { return statusLine_; }
 
  signals:
   // Something that the command states read has changed.
   void commandStatesChanged();
-  // A line for the status bar's message pane, empty for its usual "就绪",
-  // with more lines for its tooltip.
-  void statusText(const QString& text, const QString& details);
-  // The one-line notice for the status bar; empty for none.
-  void noticeChanged(const QString& text);
+  // The view's line for the status bar changed: empty for "就绪", with more
+  // lines for its tooltip.
+  void statusLineChanged(const QString& text, const QString& details);
+  // A run started (the first counted input after a start, a stop or a restart).
+  void runStarted();
 
  protected:
   // Called once the view's practice exists: the shared commands act on it,
@@ -90,6 +106,7 @@ class PracticeView : public QAbstractScrollArea {
   void HandleSharedCommands(Practice& practice) {
     shared_ = std::make_unique<SharedPracticeCommandsOf<Practice>>(practice);
     MakeLimitDialog(practice.limits(), [&practice](const kt::PracticeLimits& l) { practice.SetLimits(l); });
+    seenRun_ = CurrentRunKey();
   }
   // The commands of this view alone.
   virtual CommandState QueryOwnCommand(int id) const = 0;
@@ -98,10 +115,38 @@ class PracticeView : public QAbstractScrollArea {
   // After any command carried out, before the frame hears of it.
   virtual void CommandDone() {}
 
+  // After input reached the practice or the clock ticked: the frame hears of
+  // it when the run's state, which the command states read, has changed.
+  void PracticeStepDone();
+  // Sets the view's status line; the frame hears of it when the text changed.
+  void ShowStatusLine(const QString& text, const QString& details = QString());
+
+  // The input method's composition while the user composes.
+  const QString& preedit() const { return preedit_; }
+  // The composition changed (or stayed, after a commit): repaint where it shows.
+  virtual void CompositionChanged(bool changed) = 0;
+  // After a key or a commit was handled: paint now what must show at once.
+  virtual void InputHandled() {}
+
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  // Tab is a character here, not a move to the next control.
+  bool focusNextPrevChild(bool next) override;
+  void scrollContentsBy(int dx, int dy) override;
+
  private:
+  struct RunKey {
+    kt::RunState state = kt::RunState::Ready;
+    bool canRestart = false;
+    bool operator==(const RunKey&) const = default;
+  };
+  RunKey CurrentRunKey() const;
   void MakeLimitDialog(const kt::PracticeLimits& limits, std::function<void(const kt::PracticeLimits&)> store);
 
   CommandHandler kind_;
   std::unique_ptr<SharedPracticeCommands> shared_;
   CLimitDlg* limitDlg_ = nullptr;  // lives with the view
+  RunKey seenRun_;
+  QString preedit_;
+  QString statusLine_;
 };

@@ -1,7 +1,6 @@
 #include "ui/common/view_font.h"
 
 #include <QFontMetrics>
-#include <QPainter>
 #include <QStringList>
 
 namespace kt::ui {
@@ -35,18 +34,6 @@ QFont DialogFont() {
   font.setFamilies(SongFaces());
   font.setPointSize(9);
   return font;
-}
-
-void DrawCellText(QPainter& painter, int x, int y, int ascent, char32_t u) {
-  // The plain point form: no layout per cell, the cell's place fixes the glyph's.
-  painter.drawText(QPoint(x, y + ascent), QString::fromUcs4(&u, 1));
-}
-
-void DrawCaretArrow(QPainter& painter, int x, int y) {
-  painter.setPen(QPen(QColor(0, 0, 255), 1));
-  painter.drawLine(x, y, x, y + 15);
-  painter.drawLine(x, y, x - 3, y + 3);
-  painter.drawLine(x, y, x + 3, y + 3);
 }
 
 DialogBaseUnits BaseUnitsOf(const QFont& font) {

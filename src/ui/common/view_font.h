@@ -3,8 +3,6 @@
 // Song/Ming face.
 
 #include <QFont>
-
-class QPainter;
 #include <QRect>
 
 #include "core/setup/dialog_units.h"
@@ -15,13 +13,6 @@ namespace kt::ui {
 QFont ViewFont();
 // The dialogs' font: 9 points.
 QFont DialogFont();
-
-// Draws the character u with the top-left of its cell at (x, y); ascent is
-// the painter's font ascent.
-void DrawCellText(QPainter& painter, int x, int y, int ascent, char32_t u);
-
-// The caret arrow: an upward blue arrow with its tip at (x, y).
-void DrawCaretArrow(QPainter& painter, int x, int y);
 
 // The dialog base units of a font, and a place in dialog units in pixels.
 kt::DialogBaseUnits BaseUnitsOf(const QFont& font);

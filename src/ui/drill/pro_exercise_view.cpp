@@ -11,10 +11,10 @@
 #include "core/material/kt_doc.h"
 #include "core/practice/practice_clock.h"
 #include "core/text/gbk.h"
+#include "ui/common/cell_painter.h"
 #include "ui/common/command_table.h"
 #include "ui/common/message_box.h"
 #include "ui/common/typing_input.h"
-#include "ui/common/view_font.h"
 
 using namespace kt;
 
@@ -66,7 +66,7 @@ void CProExerciseView::StartOnNewItems() {
   SetScrollSizes();
   practice_.RestartPractice();
   UpdateNotice();
-  emit commandStatesChanged();
+  PracticeStepDone();
 }
 
 bool CProExerciseView::PracticeWeakEntries(int limit) {
@@ -80,12 +80,7 @@ bool CProExerciseView::PracticeWeakEntries(int limit) {
   return true;
 }
 
-void CProExerciseView::UpdateNotice() {
-  const QString notice = QString::fromStdString(practice_.StatusNotice());
-  if (notice == notice_) return;
-  notice_ = notice;
-  emit noticeChanged(notice_);
-}
+void CProExerciseView::UpdateNotice() { ShowStatusLine(QString::fromStdString(practice_.StatusNotice())); }
 
 void CProExerciseView::OnUpdate() { viewport()->update(); }
 
@@ -119,36 +114,19 @@ void CProExerciseView::paintEvent(QPaintEvent* event) {
   const QRect area = event->rect();
   painter.fillRect(area, kGrey);
   if (practice_.items().empty()) return;
-  painter.setFont(kt::ui::ViewFont());
+  kt::ui::CellPainter cells(painter);
   const int scroll = verticalScrollBar()->value();
   DrillScene scene{&practice_.items(),       &page_, &doc_.codeEntries, layout_.columnsPerRow, practice_.currentItem(),
                    practice_.PendingAnswer()};
   const DrillPaintPlan plan = PlanDrillPaint(scene, area.top() + scroll, area.bottom() + 1 + scroll);
-  painter.setPen(Qt::black);
-  const int ascent = painter.fontMetrics().ascent();
-  for (const DrillCell& cell : plan.cells) {
-    const int w = static_cast<int>(cell.bytes.size()) * 8;
-    const int y = cell.y - scroll;
-    painter.fillRect(cell.x, y, w, 16, cell.red ? kRed : kGrey);
-    const auto b = static_cast<unsigned char>(cell.bytes[0]);
-    const char32_t u = cell.bytes.size() == 1 ? gbk::CellToUnicode(b)
-                                              : gbk::CellToUnicode(b, static_cast<unsigned char>(cell.bytes[1]));
-    if (u > 0x20 && u != 0x3000) kt::ui::DrawCellText(painter, cell.x, y, ascent, u);
-  }
+  for (const DrillCell& cell : plan.cells)
+    cells.Cell(cell.x, cell.y - scroll, static_cast<int>(cell.bytes.size()), cell.red ? kRed : kGrey,
+               cell.bytes.data());
   if (plan.arrow) {
-    kt::ui::DrawCaretArrow(painter, plan.arrowX, plan.arrowY - scroll);
-    if (!preedit_.isEmpty()) {
-      const QRect box(plan.arrowX + 4, plan.arrowY - scroll, painter.fontMetrics().horizontalAdvance(preedit_) + 4, 16);
-      painter.fillRect(box, Qt::white);
-      painter.setPen(Qt::black);
-      painter.drawText(box.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, preedit_);
-    }
+    cells.Caret(plan.arrowX, plan.arrowY - scroll);
+    cells.Composition(plan.arrowX, plan.arrowY - scroll, preedit());
   }
 }
-
-void CProExerciseView::scrollContentsBy(int, int) { viewport()->update(); }
-
-bool CProExerciseView::focusNextPrevChild(bool) { return false; }
 
 // ---- the drill's painter ----
 
@@ -181,19 +159,9 @@ void CProExerciseView::ShowImeWarning() {
 
 // ---- typing ----
 
-void CProExerciseView::keyPressEvent(QKeyEvent* event) {
-  OnKeyDown(ui::KeyDownFromEvent(*event));
-  if (!ui::FeedKeyPress(*event, [this](unsigned char c) { OnChar(c); })) PracticeView::keyPressEvent(event);
-}
-
 void CProExerciseView::OnKeyDown(const ui::KeyDown& key) { practice_.OnKeyDown(key.vk, key.flags); }
 
-void CProExerciseView::inputMethodEvent(QInputMethodEvent* event) {
-  preedit_ = event->preeditString();
-  for (char b : ui::CharBytesForCommit(event->commitString())) OnChar(static_cast<unsigned char>(b));
-  UpdateItem(practice_.currentItem());
-  event->accept();
-}
+void CProExerciseView::CompositionChanged(bool) { UpdateItem(practice_.currentItem()); }
 
 QVariant CProExerciseView::inputMethodQuery(Qt::InputMethodQuery query) const {
   const auto& items = practice_.items();
@@ -211,12 +179,12 @@ QVariant CProExerciseView::inputMethodQuery(Qt::InputMethodQuery query) const {
 void CProExerciseView::OnChar(unsigned char c) {
   practice_.OnChar(c, Visible());
   UpdateNotice();
-  emit commandStatesChanged();
+  PracticeStepDone();
 }
 
 void CProExerciseView::OnTimer() {
   practice_.OnTimer();
-  emit commandStatesChanged();
+  PracticeStepDone();
 }
 
 // ---- commands ----

@@ -3,12 +3,10 @@
 // Chinese word to answer by its code (the Orvel input method) or by its text
 // (another input method), with the answers and error bars as they come.
 
-#include <QTimer>
 #include <random>
 
 #include "core/drill/drill_layout.h"
 #include "core/drill/drill_practice.h"
-#include "ui/common/key_down_adapter.h"
 #include "ui/common/practice_view.h"
 #include "ui/common/qt_practice_host.h"
 
@@ -18,7 +16,7 @@ class MissHistory;
 class PanelSink;
 }  // namespace kt
 
-class CProExerciseView : public PracticeView, public kt::ui::KeyDownTarget, private kt::DrillPainter {
+class CProExerciseView : public PracticeView, private kt::DrillPainter {
   Q_OBJECT
 
  public:
@@ -27,9 +25,9 @@ class CProExerciseView : public PracticeView, public kt::ui::KeyDownTarget, priv
 
   void OnInitialUpdate() override;
   void OnUpdate() override;
-  void OnChar(unsigned char c);
+  void OnChar(unsigned char c) override;
   void OnKeyDown(const kt::ui::KeyDown& key) override;
-  void OnTimer();
+  void OnTimer() override;
 
   kt::DrillPractice& practice() { return practice_; }
   // Where the misses of earlier runs come from, for the weighted draw and
@@ -47,13 +45,10 @@ class CProExerciseView : public PracticeView, public kt::ui::KeyDownTarget, priv
   CommandState QueryOwnCommand(int id) const override;
   bool RunOwnCommand(int id) override;
   void CommandDone() override;
+  void CompositionChanged(bool changed) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void inputMethodEvent(QInputMethodEvent* event) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
-  bool focusNextPrevChild(bool next) override;
-  void scrollContentsBy(int dx, int dy) override;
 
  private:
   // DrillPainter
@@ -83,6 +78,4 @@ class CProExerciseView : public PracticeView, public kt::ui::KeyDownTarget, priv
   kt::MissHistory* history_ = nullptr;
   bool weighted_ = false;
   std::vector<std::uint32_t> pool_;  // the entries drawn from; empty: all
-  QString preedit_;
-  QString notice_;
 };

@@ -24,6 +24,7 @@
 #include "ui/frame/about_dlg.h"
 #include "ui/frame/import_table_dlg.h"
 #include "ui/frame/lock_indicators.h"
+#include "ui/frame/status_line.h"
 #include "ui/frame/weak_practice.h"
 
 using namespace kt;
@@ -69,7 +70,7 @@ CMainFrame::CMainFrame(const PracticeSettings& settings, const WorkFolder& folde
   BuildPanels();
   panels_ = std::make_unique<FramePanels>(statsPanel_, remainPanel_);
   history_ = std::make_unique<HistoryStore>(HistoryStore::DefaultPath(),
-                                            [this](const QString& notice) { statusBar()->showMessage(notice); });
+                                            [this](const QString& notice) { statusLine_->ShowNotice(notice); });
   view_ = kt::ui::MakePracticeView(*doc_, settings, *panels_, history_.get(), history_.get(), this);
   practiceKind_ = settings.practiceKind;
   setCentralWidget(view_);
@@ -82,11 +83,9 @@ CMainFrame::CMainFrame(const PracticeSettings& settings, const WorkFolder& folde
   addDockWidget(Qt::RightDockWidgetArea, statsDock_);
   ResetStatsPanel(*panels_);
   connect(view_, &PracticeView::commandStatesChanged, this, &CMainFrame::UpdateCommandUI);
-  connect(view_, &PracticeView::statusText, this, [this](const QString& text, const QString& details) {
-    messagePane_->setText(text.isEmpty() ? QStringLiteral("就绪") : text);
-    messagePane_->setToolTip(details);
-  });
-  connect(view_, &PracticeView::noticeChanged, this, qOverload<const QString&>(&CMainFrame::ShowNotice));
+  connect(view_, &PracticeView::statusLineChanged, this,
+          [this](const QString& text, const QString& details) { statusLine_->ShowViewLine(text, details); });
+  connect(view_, &PracticeView::runStarted, this, [this] { statusLine_->RunStarted(); });
   UpdateCommandUI();
   view_->setFocus();
   qApp->installEventFilter(this);
@@ -153,12 +152,7 @@ void CMainFrame::BuildToolBar() {
 
 void CMainFrame::BuildStatusBar() {
   QStatusBar* bar = statusBar();
-  // The message pane: a command's prompt while it is highlighted, else "就绪".
-  messagePane_ = new QLabel(QStringLiteral("就绪"), bar);
-  messagePane_->setTextFormat(Qt::PlainText);
-  // A long notice is cut, never widens the window.
-  messagePane_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  bar->addWidget(messagePane_, 1);
+  statusLine_ = std::make_unique<StatusLine>(bar);
   auto indicator = [bar](const char* text) {
     auto* label = new QLabel(bar);
     label->setFrameShape(QFrame::Panel);
@@ -249,9 +243,9 @@ void CMainFrame::OnCommand(int id) {
       if (view_->QueryCommand(id).enabled) PracticeWeakItems(this, *doc_, *view_, *history_, practiceKind_);
       break;
     default:
-      // A disabled command is not carried out, whatever asked for it.
-      if (view_->QueryCommand(id).handled && view_->QueryCommand(id).enabled) view_->RunCommand(id);
-      break;
+      // The view checks the command and tells the frame of the new states.
+      view_->RunCommand(id);
+      return;
   }
   UpdateCommandUI();
 }
@@ -325,11 +319,6 @@ kt::PreparedManuscript CMainFrame::RunManuscriptLoad(const kt::ManuscriptLoad& l
 
 void CMainFrame::TitleChanged(const std::string& title) { setWindowTitle(QString::fromStdString(FrameCaption(title))); }
 
-void CMainFrame::ShowNotice(const QString& text) {
-  if (!messagePane_) return;
-  messagePane_->setText(text.isEmpty() ? QStringLiteral("就绪") : text);
-}
+QLabel* CMainFrame::messagePane() const { return statusLine_->pane(); }
 
-QString CMainFrame::Notice() const { return messagePane_ ? messagePane_->text() : QString(); }
-
-void CMainFrame::ShowNotice(const std::string& text) { ShowNotice(QString::fromStdString(text)); }
+void CMainFrame::ShowNotice(const std::string& text) { statusLine_->ShowNotice(QString::fromStdString(text)); }

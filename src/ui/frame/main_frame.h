@@ -21,6 +21,7 @@ class QAction;
 class QDockWidget;
 class QLabel;
 class QToolBar;
+class StatusLine;
 
 class CMainFrame : public QMainWindow, private kt::DocumentHost {
   Q_OBJECT
@@ -42,14 +43,9 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   QDockWidget* remainDock() const { return remainDock_; }
   QToolBar* toolBar() const { return toolBar_; }
   // The status bar's message pane.
-  QLabel* messagePane() const { return messagePane_; }
+  QLabel* messagePane() const;
   // The action of a command id (menu item, toolbar button or accelerator).
   QAction* Action(int id) const;
-
-  // A one-line notice in the status bar's message pane; empty gives "就绪"
-  // back.
-  void ShowNotice(const QString& text);
-  QString Notice() const;
 
   // Asks the view for the enable and check state of every command.
   void UpdateCommandUI();
@@ -90,7 +86,7 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   QDockWidget* statsDock_ = nullptr;
   QDockWidget* remainDock_ = nullptr;
   QToolBar* toolBar_ = nullptr;
-  QLabel* messagePane_ = nullptr;
+  std::unique_ptr<StatusLine> statusLine_;
   QLabel* capsLabel_ = nullptr;
   QLabel* numLabel_ = nullptr;
   QLabel* scrollLabel_ = nullptr;
