@@ -1,12 +1,11 @@
-// What the record window reads from the history.
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QStringList>
-#include <algorithm>
-#include <map>
+#include "store/history_queries.h"
 
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+
+#include "core/record/run_record.h"
 #include "core/text/gbk.h"
-#include "store/history_store.h"
 
 namespace kt {
 namespace {
@@ -14,7 +13,7 @@ namespace {
 // The items of a practice kind missed at least once, most missed first:
 // item, code, times asked and times missed over all runs. The times asked
 // come from the totals, which also count the runs without a miss.
-bool SelectMostMissed(QSqlQuery& q, int practiceKind, int limit) {
+bool SelectMostMissedItems(QSqlQuery& q, int practiceKind, int limit) {
   q.setForwardOnly(true);
   q.prepare(QStringLiteral(
       "SELECT m.item, m.code, coalesce(t.asked, sum(m.asked)) AS asked, sum(m.missed) FROM misses m"
@@ -29,10 +28,9 @@ bool SelectMostMissed(QSqlQuery& q, int practiceKind, int limit) {
 
 }  // namespace
 
-std::vector<RunSummary> HistoryStore::Runs() {
+std::vector<RunSummary> SelectRuns(QSqlDatabase& db) {
   std::vector<RunSummary> runs;
-  if (!Open()) return runs;
-  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  QSqlQuery q(db);
   q.setForwardOnly(true);
   if (!q.exec(QStringLiteral("SELECT id, start_local, kind, material, elapsed, typed, valid, average_speed,"
                              " top_speed, keys_per_char, best_keys_per_char FROM runs ORDER BY start_utc, id")))
@@ -55,19 +53,20 @@ std::vector<RunSummary> HistoryStore::Runs() {
   return runs;
 }
 
-std::vector<float> HistoryStore::SpeedSamples(long long runId) {
-  if (!Open()) return {};
-  QSqlQuery q(QSqlDatabase::database(connection_, false));
-  q.prepare(QStringLiteral("SELECT speed_samples FROM runs WHERE id = ?"));
+std::vector<float> SelectSpeedSamples(QSqlDatabase& db, long long runId) {
+  std::vector<float> samples;
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  q.prepare(QStringLiteral("SELECT s.value FROM runs r, json_each(r.speed_samples) s WHERE r.id = ? ORDER BY s.key"));
   q.addBindValue(runId);
-  if (!q.exec() || !q.next()) return {};
-  return ParseSpeedSamples(q.value(0).toString().toStdString());
+  if (!q.exec()) return samples;
+  while (q.next()) samples.push_back(q.value(0).toFloat());
+  return samples;
 }
 
-std::vector<Overspend> HistoryStore::Overspends(long long runId) {
+std::vector<Overspend> SelectOverspends(QSqlDatabase& db, long long runId) {
   std::vector<Overspend> overspends;
-  if (!Open()) return overspends;
-  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  QSqlQuery q(db);
   q.prepare(QStringLiteral("SELECT text, code, keys_spent, keys_best FROM overspends WHERE run_id = ? ORDER BY rowid"));
   q.addBindValue(runId);
   if (!q.exec()) return overspends;
@@ -82,71 +81,57 @@ std::vector<Overspend> HistoryStore::Overspends(long long runId) {
   return overspends;
 }
 
-std::vector<MissSummary> HistoryStore::MostMissed(int practiceKind, int limit) {
+std::vector<MissSummary> SelectMostMissed(QSqlDatabase& db, int practiceKind, int limit) {
   std::vector<MissSummary> items;
-  if (!Open()) return items;
-  QSqlDatabase db = QSqlDatabase::database(connection_, false);
   QSqlQuery q(db);
-  if (!SelectMostMissed(q, practiceKind, limit)) return items;
+  if (!SelectMostMissedItems(q, practiceKind, limit)) return items;
+  // The wrong answer given most often over every run of the kind; among
+  // equals the first in order. An empty answer (a code of nothing) is none.
   QSqlQuery wrong(db);
   wrong.prepare(
-      QStringLiteral("SELECT m.wrong_texts FROM misses m JOIN runs r ON r.id = m.run_id"
-                     " WHERE r.kind = ? AND m.item = ? AND m.code = ? AND m.missed > 0"));
+      QStringLiteral("SELECT w.text FROM miss_wrong_texts w JOIN runs r ON r.id = w.run_id"
+                     " WHERE r.kind = ? AND w.item = ? AND w.code = ? AND w.text != ''"
+                     " GROUP BY w.text ORDER BY sum(w.times) DESC, w.text LIMIT 1"));
   while (q.next()) {
     MissSummary s;
     s.item = q.value(0).toString().toStdString();
     s.code = q.value(1).toString().toStdString();
     s.asked = q.value(2).toInt();
     s.missed = q.value(3).toInt();
-    // The wrong answers of every run, added up: "text\tcount" a line.
-    std::map<QString, int> counts;
     wrong.bindValue(0, practiceKind);
     wrong.bindValue(1, q.value(0));
     wrong.bindValue(2, q.value(1));
-    if (wrong.exec()) {
-      while (wrong.next()) {
-        for (const QString& line : wrong.value(0).toString().split('\n', Qt::SkipEmptyParts)) {
-          const qsizetype tab = line.lastIndexOf('\t');
-          if (tab > 0) counts[line.left(tab)] += line.mid(tab + 1).toInt();
-        }
-      }
-    }
-    int best = 0;
-    for (const auto& [text, count] : counts)
-      if (count > best) best = count, s.topWrongText = text.toStdString();
+    if (wrong.exec() && wrong.next()) s.topWrongText = wrong.value(0).toString().toStdString();
     items.push_back(std::move(s));
   }
   return items;
 }
 
-std::vector<WeakItem> HistoryStore::MissedItems(int practiceKind, int limit, bool withContexts) {
+std::vector<WeakItem> SelectMissedItems(QSqlDatabase& db, int practiceKind, int limit, bool withContexts) {
   std::vector<WeakItem> items;
-  if (!Open()) return items;
-  QSqlDatabase db = QSqlDatabase::database(connection_, false);
   QSqlQuery q(db);
-  if (!SelectMostMissed(q, practiceKind, limit)) return items;
+  if (!SelectMostMissedItems(q, practiceKind, limit)) return items;
+  // The places of the newest runs that kept some, in their order.
   QSqlQuery places(db);
   places.prepare(QStringLiteral(
-      "SELECT m.contexts FROM misses m JOIN runs r ON r.id = m.run_id"
-      " WHERE r.kind = ? AND m.item = ? AND m.code = ? AND m.contexts != '' ORDER BY m.run_id DESC LIMIT ?"));
+      "SELECT p.place FROM miss_places p WHERE p.item = ? AND p.code = ? AND p.run_id IN"
+      " (SELECT n.run_id FROM miss_places n JOIN runs r ON r.id = n.run_id"
+      "  WHERE r.kind = ? AND n.item = ? AND n.code = ? GROUP BY n.run_id ORDER BY n.run_id DESC LIMIT ?)"
+      " ORDER BY p.run_id DESC, p.rowid"));
   while (q.next()) {
     WeakItem w;
     w.item = gbk::FromUtf8(q.value(0).toString().toStdString());
     w.code = q.value(1).toString().toStdString();
     w.missed = q.value(3).toInt();
     if (withContexts) {
-      places.bindValue(0, practiceKind);
-      places.bindValue(1, q.value(0));
-      places.bindValue(2, q.value(1));
-      places.bindValue(3, static_cast<int>(kKeptContexts));
+      const QVariant values[] = {q.value(0), q.value(1), practiceKind,
+                                 q.value(0), q.value(1), static_cast<int>(kKeptContexts)};
+      for (int i = 0; i < 6; ++i) places.bindValue(i, values[i]);
       if (places.exec()) {
         while (places.next() && w.contexts.size() < kKeptContexts) {
-          for (const QString& line : places.value(0).toString().split('\n', Qt::SkipEmptyParts)) {
-            std::string place = gbk::FromUtf8(line.toStdString());
-            if (w.contexts.size() < kKeptContexts &&
-                std::find(w.contexts.begin(), w.contexts.end(), place) == w.contexts.end())
-              w.contexts.push_back(std::move(place));
-          }
+          std::string place = gbk::FromUtf8(places.value(0).toString().toStdString());
+          if (std::find(w.contexts.begin(), w.contexts.end(), place) == w.contexts.end())
+            w.contexts.push_back(std::move(place));
         }
       }
     }

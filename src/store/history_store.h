@@ -10,13 +10,14 @@
 #include "core/history/miss_history.h"
 #include "core/history/record_figures.h"
 #include "core/record/run_record.h"
+#include "store/history_schema.h"
 
 namespace kt {
 
 class HistoryStore : public RunObserver, public MissHistory {
  public:
   // The newest schema; older files are brought up to it when opened.
-  static constexpr int kSchemaVersion = 4;
+  static constexpr int kSchemaVersion = kHistorySchemaVersion;
 
   // notice receives each message for the user (the status bar shows it).
   HistoryStore(QString path, std::function<void(const QString&)> notice);

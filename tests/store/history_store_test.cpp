@@ -53,6 +53,31 @@ QVariant Scalar(const QString& path, const QString& sql) {
   return value;
 }
 
+// The lists of a run as lines, read from the rows and JSON the history keeps
+// them in: "60.0,30.5", "text\tcount" a line, a place a line, and
+// "item\tcode\tasked" a line.
+const char* const kSpeedSamplesOfRun1 =
+    "SELECT group_concat(value, ',') FROM (SELECT s.value FROM runs r, json_each(r.speed_samples) s"
+    " WHERE r.id = 1 ORDER BY s.key)";
+QString WrongTextsOfRun(int run) {
+  return QStringLiteral(
+             "SELECT group_concat(text || char(9) || times, char(10)) FROM"
+             " (SELECT text, times FROM miss_wrong_texts WHERE run_id = %1 ORDER BY rowid)")
+      .arg(run);
+}
+QString PlacesOfRun(int run) {
+  return QStringLiteral(
+             "SELECT group_concat(place, char(10)) FROM (SELECT place FROM miss_places WHERE run_id = %1"
+             " ORDER BY rowid)")
+      .arg(run);
+}
+QString AskedWithoutMissOfRun(int run) {
+  return QStringLiteral(
+             "SELECT group_concat(json_extract(a.value, '$[0]') || char(9) || json_extract(a.value, '$[1]') ||"
+             " char(9) || json_extract(a.value, '$[2]'), char(10)) FROM runs r, json_each(r.asked) a WHERE r.id = %1")
+      .arg(run);
+}
+
 }  // namespace
 
 class HistoryStoreTest : public QObject {
@@ -86,11 +111,11 @@ class HistoryStoreTest : public QObject {
     QVERIFY(notices_.isEmpty());
     QCOMPARE(Scalar(Path(), "PRAGMA journal_mode").toString(), QStringLiteral("wal"));
     QCOMPARE(Scalar(Path(), "SELECT sum(typed) FROM runs").toDouble(), 30.0);
-    QCOMPARE(Scalar(Path(), "SELECT speed_samples FROM runs LIMIT 1").toString(), QStringLiteral("60.0,30.5"));
+    QCOMPARE(Scalar(Path(), kSpeedSamplesOfRun1).toString(), QStringLiteral("60.0,30.5"));
     QCOMPARE(Scalar(Path(), "SELECT material FROM runs LIMIT 1").toString(), QStringLiteral("1jm.uuu,2zc.uuu"));
     QCOMPARE(Scalar(Path(), "SELECT count(*) FROM misses WHERE item = '二字' AND code = 'ab' AND missed = 2").toInt(),
              2);
-    QCOMPARE(Scalar(Path(), "SELECT wrong_texts FROM misses LIMIT 1").toString(), QStringLiteral("ax\t1\nxy\t1"));
+    QCOMPARE(Scalar(Path(), WrongTextsOfRun(1)).toString(), QStringLiteral("ax\t1\nxy\t1"));
   }
 
   void mostMissedAddsUpRunsOfOneKind() {
@@ -140,10 +165,9 @@ class HistoryStoreTest : public QObject {
     a.tallies = {tally("字", 4, 0), tally("文", 3, 0)};  // asked, never missed
     b.tallies = {tally("字", 2, 1), tally("文", 1, 0)};
     QVERIFY(store.Record(a) && store.Record(b));
-    // A row only for the miss; the rest is the run's compressed list.
+    // A row only for the miss; the rest is the run's list.
     QCOMPARE(Scalar(Path(), "SELECT count(*) FROM misses").toInt(), 1);
-    const QByteArray asked = qUncompress(Scalar(Path(), "SELECT asked_items FROM runs WHERE id = 2").toByteArray());
-    QCOMPARE(QString::fromUtf8(asked), QStringLiteral("文\t\t1"));
+    QCOMPARE(Scalar(Path(), AskedWithoutMissOfRun(2)).toString(), QStringLiteral("文\t\t1"));
     const std::vector<MissSummary> missed = store.MostMissed(kArticlePractice, 10);
     QCOMPARE(missed.size(), std::size_t{1});
     QCOMPARE(missed[0].asked, 6);  // 4 in the run without a miss, 2 in the one with
@@ -183,6 +207,33 @@ class HistoryStoreTest : public QObject {
           QVERIFY2(q.exec(QString::fromUtf8(sql)), sql);
         }
       }
+      if (version >= 4) {
+        // Versions 3 and 4, and two more runs with their lists packed as
+        // version 4 packed them: "text\tcount" and place lines on a miss,
+        // "50.0,20.5" samples (one list damaged), and the compressed
+        // "item\tcode\tasked" lines of what a run asked without a miss.
+        for (const char* sql :
+             {"ALTER TABLE runs ADD COLUMN best_keys_per_char REAL",
+              "CREATE TABLE overspends (run_id INTEGER NOT NULL REFERENCES runs(id) ON DELETE CASCADE,"
+              " text TEXT NOT NULL, code TEXT NOT NULL, keys_spent INTEGER NOT NULL, keys_best INTEGER NOT NULL)",
+              "CREATE INDEX overspends_by_run ON overspends (run_id)",
+              "ALTER TABLE misses ADD COLUMN contexts TEXT NOT NULL DEFAULT ''",
+              "ALTER TABLE runs ADD COLUMN asked_items BLOB",
+              "CREATE TABLE asked_totals (kind INTEGER NOT NULL, item TEXT NOT NULL, code TEXT NOT NULL,"
+              " asked INTEGER NOT NULL, PRIMARY KEY (kind, item, code)) WITHOUT ROWID",
+              "INSERT INTO runs SELECT 2, 200, 260, '2000-01-02 08:00:00', '2000-01-02 08:01:00', 0, 0,"
+              " 'test.txt', 'ab12', 2, 0, 0, 60, 50, 46, 4, 46, 46, 60, 110, 2.2, '50.0,20.5', 2.0, NULL",
+              "INSERT INTO runs SELECT 3, 300, 360, '2000-01-03 08:00:00', '2000-01-03 08:01:00', 0, 0,"
+              " 'test.txt', 'ab12', 2, 0, 0, 60, 10, 10, 0, 10, 10, 10, 20, 2.0, '12.5,x,3', NULL, NULL",
+              "INSERT INTO misses VALUES (2, '中', '', 4, 3, '申\t2\n神\t1\n\t1', '中间\n其中')",
+              "INSERT INTO asked_totals VALUES (0, '中', '', 7), (0, '文', '', 3), (0, '字', '', 1)",
+              "UPDATE schema_version SET version = 4"}) {
+          QVERIFY2(q.exec(QString::fromUtf8(sql)), sql);
+        }
+        q.prepare(QStringLiteral("UPDATE runs SET asked_items = ? WHERE id = 2"));
+        q.addBindValue(qCompress(QStringLiteral("文\t\t3\n字\t\t1").toUtf8(), 9));
+        QVERIFY(q.exec());
+      }
       db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("old"));
@@ -205,9 +256,54 @@ class HistoryStoreTest : public QObject {
     }
     QVERIFY(notices_.isEmpty());
     QCOMPARE(Scalar(Path(), "SELECT typed FROM runs WHERE id = 1").toDouble(), 42.5);
-    QCOMPARE(Scalar(Path(), "SELECT speed_samples FROM runs WHERE id = 1").toString(), QString());
+    QCOMPARE(Scalar(Path(), kSpeedSamplesOfRun1).toString(), QString());
     QCOMPARE(Scalar(Path(), "SELECT count(*) FROM misses WHERE item = '中'").toInt(), 1);
     QCOMPARE(Scalar(Path(), "SELECT count(*) FROM sqlite_master WHERE name = 'misses_by_item'").toInt(), 1);
+  }
+
+  void aVersionFourFilesPackedListsComeBackAsTheSameFigures() {
+    WriteOldFile(4);
+    {
+      HistoryStore store(Path(), Notices());
+      QVERIFY(store.Open());
+      QCOMPARE(store.SchemaVersion(), HistoryStore::kSchemaVersion);
+      QCOMPARE(store.SpeedSamples(1), std::vector<float>{50.0f});
+      QCOMPARE(store.SpeedSamples(2), (std::vector<float>{50.0f, 20.5f}));
+      QCOMPARE(store.SpeedSamples(3), std::vector<float>{12.5f});  // what came before the damage
+      // 中: missed in runs 1 and 2, 申 three times in all, 神 once, an empty
+      // answer (a code of nothing) never the one shown.
+      const std::vector<MissSummary> missed = store.MostMissed(kArticlePractice, 10);
+      QCOMPARE(missed.size(), std::size_t{1});
+      QCOMPARE(QString::fromStdString(missed[0].item), QStringLiteral("中"));
+      QCOMPARE(missed[0].asked, 7);
+      QCOMPARE(missed[0].missed, 4);
+      QCOMPARE(QString::fromStdString(missed[0].topWrongText), QStringLiteral("申"));
+      const std::vector<WeakItem> items = store.MissedItems(kArticlePractice, 10, true);
+      QCOMPARE(items.size(), std::size_t{1});
+      QCOMPARE(items[0].contexts, (std::vector<std::string>{gbk::FromUtf8("中间"), gbk::FromUtf8("其中")}));
+      // A run recorded now adds to the same figures.
+      RunRecord run = SampleRun(10);
+      run.practiceKind = kArticlePractice;
+      run.tallies[0].item = gbk::FromUtf8("中");
+      run.tallies[0].code.clear();
+      run.tallies[0].wrongTexts = {{gbk::FromUtf8("神"), 2}};
+      QVERIFY(store.Record(run));
+      const std::vector<MissSummary> after = store.MostMissed(kArticlePractice, 10);
+      QCOMPARE(after[0].asked, 10);
+      QCOMPARE(after[0].missed, 6);
+      QCOMPARE(QString::fromStdString(after[0].topWrongText), QStringLiteral("申"));  // 3 against 3: the first
+    }
+    QVERIFY(notices_.isEmpty());
+    QCOMPARE(Scalar(Path(), WrongTextsOfRun(2)).toString(), QStringLiteral("申\t2\n神\t1\n\t1"));
+    QCOMPARE(Scalar(Path(), PlacesOfRun(2)).toString(), QStringLiteral("中间\n其中"));
+    QCOMPARE(Scalar(Path(), AskedWithoutMissOfRun(2)).toString(), QStringLiteral("文\t\t3\n字\t\t1"));
+    QCOMPARE(Scalar(Path(), AskedWithoutMissOfRun(3)).toString(), QString());
+    // No list is packed into text any more.
+    QCOMPARE(
+        Scalar(Path(), "SELECT count(*) FROM pragma_table_info('misses') WHERE name IN ('wrong_texts', 'contexts')")
+            .toInt(),
+        0);
+    QCOMPARE(Scalar(Path(), "SELECT count(*) FROM pragma_table_info('runs') WHERE name = 'asked_items'").toInt(), 0);
   }
 
   void missedItemsCarryTheNewestPlacesInGbk() {
@@ -229,8 +325,7 @@ class HistoryStoreTest : public QObject {
     QVERIFY(store.Record(article({{"字", 1}, {"中", 1}}, {"打字", "中间"})));
     QVERIFY(store.Record(article({{"字", 2}}, {"写字", "字母", "汉字"})));
     QVERIFY(store.Record(SampleRun(10)));  // a drill run
-    QCOMPARE(Scalar(Path(), "SELECT contexts FROM misses WHERE run_id = 2").toString(),
-             QStringLiteral("写字\n字母\n汉字"));
+    QCOMPARE(Scalar(Path(), PlacesOfRun(2)).toString(), QStringLiteral("写字\n字母\n汉字"));
 
     const std::vector<WeakItem> items = store.MissedItems(kArticlePractice, 10, true);
     QCOMPARE(items.size(), std::size_t{2});

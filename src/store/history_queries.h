@@ -1,0 +1,28 @@
+#pragma once
+// What the record window and the practice of weak items read from the
+// history, each a query over the file db has open.
+
+#include <QSqlDatabase>
+#include <vector>
+
+#include "core/history/miss_history.h"
+#include "core/history/record_figures.h"
+#include "core/record/overspend.h"
+
+namespace kt {
+
+// All runs, oldest first.
+std::vector<RunSummary> SelectRuns(QSqlDatabase& db);
+// A run's speed over each full 10 seconds.
+std::vector<float> SelectSpeedSamples(QSqlDatabase& db, long long runId);
+// The entries of a run where the most keys above the fewest went, as
+// recorded (texts in GBK).
+std::vector<Overspend> SelectOverspends(QSqlDatabase& db, long long runId);
+// The characters (article) or entries (drill) missed most over all runs,
+// with the wrong answer given most often.
+std::vector<MissSummary> SelectMostMissed(QSqlDatabase& db, int practiceKind, int limit);
+// The same in GBK for new practice material, with the newest places of each
+// when asked for; a negative limit gives all.
+std::vector<WeakItem> SelectMissedItems(QSqlDatabase& db, int practiceKind, int limit, bool withContexts);
+
+}  // namespace kt

@@ -1,0 +1,123 @@
+#include "store/run_rows.h"
+
+#include <QJsonArray>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariantList>
+
+#include "core/text/gbk.h"
+#include "store/history_json.h"
+
+namespace kt {
+namespace {
+
+QString LocalText(const std::tm& t) {
+  return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+                           t.tm_min, t.tm_sec);
+}
+
+// Empty text, never NULL, for the NOT NULL columns.
+QString NotNull(QString text) { return text.isNull() ? QStringLiteral("") : text; }
+
+QString Utf8(const std::string& gbkBytes) { return NotNull(QString::fromStdString(gbk::ToUtf8(gbkBytes))); }
+
+// What a run asked without a miss, as a JSON array.
+QString AskedWithoutMiss(const RunRecord& run) {
+  QJsonArray asked;
+  for (const MissTally& t : run.tallies)
+    if (t.missed == 0) asked.append(AskedItemJson(Utf8(t.item), QString::fromStdString(t.code), t.asked));
+  return JsonText(asked);
+}
+
+// Rows of a list in one batch: one column of values per list.
+bool InsertBatch(QSqlDatabase& db, const QString& sql, const std::vector<QVariantList>& columns, QString& error) {
+  if (columns.empty() || columns.front().isEmpty()) return true;
+  QSqlQuery q(db);
+  q.prepare(sql);
+  for (const QVariantList& column : columns) q.addBindValue(column);
+  if (q.execBatch()) return true;
+  error = q.lastError().text();
+  return false;
+}
+
+}  // namespace
+
+bool InsertRunRows(QSqlDatabase& db, const RunRecord& run, QString& error) {
+  QSqlQuery q(db);
+  q.prepare(QStringLiteral(
+      "INSERT INTO runs (start_utc, end_utc, start_local, end_local, kind, entry_mode, material, material_hash,"
+      " limit_kind, time_limit, count_limit, elapsed, typed, valid, errors, scored, average_speed, top_speed,"
+      " keystrokes, keys_per_char, speed_samples, best_keys_per_char, asked)"
+      " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+  for (const QVariant& v :
+       {QVariant(qint64(run.startUtc)),
+        QVariant(qint64(run.endUtc)),
+        QVariant(LocalText(run.startLocal)),
+        QVariant(LocalText(run.endLocal)),
+        QVariant(run.practiceKind),
+        QVariant(run.entryMode),
+        QVariant(NotNull(QString::fromStdString(run.material))),
+        QVariant(QString::number(run.materialHash, 16)),
+        QVariant(run.limits.limitKind),
+        QVariant(run.limits.timeLimitMinutes),
+        QVariant(run.limits.countLimit),
+        QVariant(run.elapsedSeconds),
+        QVariant(run.typedChars),
+        QVariant(run.validChars),
+        QVariant(run.errorChars),
+        QVariant(run.scoredChars),
+        QVariant(run.averageSpeed),
+        QVariant(run.topSpeed),
+        QVariant(run.keystrokes),
+        QVariant(run.keysPerChar),
+        QVariant(SpeedSamplesJson(run.speedSamples)),
+        run.bestKeysPerChar ? QVariant(*run.bestKeysPerChar) : QVariant(QMetaType::fromType<double>()),
+        QVariant(AskedWithoutMiss(run))})
+    q.addBindValue(v);
+  if (!q.exec()) {
+    error = q.lastError().text();
+    return false;
+  }
+  const qint64 id = q.lastInsertId().toLongLong();
+
+  // A row for each missed item, with its wrong answers and places.
+  QVariantList ids, items, codes, asked, missed;
+  QVariantList wrongIds, wrongItems, wrongCodes, wrongTexts, wrongTimes;
+  QVariantList placeIds, placeItems, placeCodes, places;
+  for (const MissTally& t : run.tallies) {
+    if (t.missed == 0) continue;
+    const QString item = Utf8(t.item), code = NotNull(QString::fromStdString(t.code));
+    ids << id, items << item, codes << code, asked << t.asked, missed << t.missed;
+    for (const auto& [text, times] : t.wrongTexts)
+      wrongIds << id, wrongItems << item, wrongCodes << code, wrongTexts << Utf8(text), wrongTimes << times;
+    for (const std::string& place : t.contexts)
+      placeIds << id, placeItems << item, placeCodes << code, places << Utf8(place);
+  }
+  // Every item asked adds to its times asked over all runs.
+  QVariantList totalKinds, totalItems, totalCodes, totalAsked;
+  for (const MissTally& t : run.tallies)
+    totalKinds << run.practiceKind, totalItems << Utf8(t.item), totalCodes << NotNull(QString::fromStdString(t.code)),
+        totalAsked << t.asked;
+  QVariantList overspendIds, overspendTexts, overspendCodes, spent, best;
+  for (const Overspend& o : run.overspends)
+    overspendIds << id, overspendTexts << Utf8(o.text), overspendCodes << NotNull(QString::fromStdString(o.code)),
+        spent << o.keysSpent, best << o.keysBest;
+
+  return InsertBatch(db, QStringLiteral("INSERT INTO misses (run_id, item, code, asked, missed) VALUES (?,?,?,?,?)"),
+                     {ids, items, codes, asked, missed}, error) &&
+         InsertBatch(
+             db, QStringLiteral("INSERT INTO miss_wrong_texts (run_id, item, code, text, times) VALUES (?,?,?,?,?)"),
+             {wrongIds, wrongItems, wrongCodes, wrongTexts, wrongTimes}, error) &&
+         InsertBatch(db, QStringLiteral("INSERT INTO miss_places (run_id, item, code, place) VALUES (?,?,?,?)"),
+                     {placeIds, placeItems, placeCodes, places}, error) &&
+         InsertBatch(db,
+                     QStringLiteral("INSERT INTO asked_totals (kind, item, code, asked) VALUES (?,?,?,?)"
+                                    " ON CONFLICT (kind, item, code) DO UPDATE SET asked = asked + excluded.asked"),
+                     {totalKinds, totalItems, totalCodes, totalAsked}, error) &&
+         InsertBatch(
+             db,
+             QStringLiteral("INSERT INTO overspends (run_id, text, code, keys_spent, keys_best) VALUES (?,?,?,?,?)"),
+             {overspendIds, overspendTexts, overspendCodes, spent, best}, error);
+}
+
+}  // namespace kt
