@@ -1,7 +1,6 @@
-// Any bytes as a file on disk: the whole-file reader gives them back, the
-// chooser's preview takes the text up to its first NUL and never cuts
-// inside a character, and the manuscript preview of a UTF-8 file shows the
-// whole characters before the cut, as the full load would.
+// Any bytes as a file on disk: the whole-file reader gives them back, and the
+// chooser's preview of a UTF-8 file shows the whole characters before the
+// cut, as the full load would, and never a NUL.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -60,21 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const kt::FileRead read = kt::ReadMaterialFile(FilePath());
   Check(read.status == kt::FileRead::Ok && read.bytes == bytes, "whole file");
 
-  const kt::FilePreview preview = kt::ReadFilePreview(FilePath(), maxBytes);
-  Check(preview.opened && preview.fileBytes == bytes.size(), "preview opened");
-  Check(bytes.starts_with(preview.bytes) && preview.bytes.size() <= maxBytes, "preview is the file's start");
-  Check(preview.bytes.find('\0') == std::string::npos, "NUL in the preview");
   const std::size_t nul = bytes.find('\0');
-  Check(preview.truncated == (nul > maxBytes && bytes.size() > maxBytes), "preview truncated");
-  if (preview.truncated) {
-    std::size_t end = 0;
-    while (end < preview.bytes.size()) end += kt::gbk::IsLeadByte(static_cast<unsigned char>(bytes[end])) ? 2 : 1;
-    Check(end == preview.bytes.size(), "preview cut inside a character");
-    Check(preview.bytes.size() + 1 >= maxBytes, "preview cut short");
-  } else {
-    Check(preview.bytes == bytes.substr(0, nul), "preview of a short file");
-  }
-
   const kt::ManuscriptPreview manuscript = kt::ReadManuscriptPreview(FilePath(), maxBytes);
   Check(manuscript.opened && manuscript.fileBytes == bytes.size(), "manuscript preview opened");
   Check(manuscript.truncated == (bytes.size() > maxBytes), "manuscript preview truncated");

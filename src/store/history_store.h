@@ -32,7 +32,6 @@ class HistoryStore : public RunObserver, public MissHistory {
   // the notice has then been given.
   bool Open();
   bool IsOpen() const { return open_; }
-  const QString& Path() const { return path_; }
 
   // Records the run in one transaction; opens the file first if needed.
   void RunFinished(const RunRecord& run) override;

@@ -8,6 +8,7 @@
 
 #include "core/material/kt_doc.h"
 #include "core/material/manuscript_file.h"
+#include "core/material/manuscript_preview.h"
 #include "temp_folder.h"
 
 namespace kt {
@@ -66,7 +67,6 @@ TEST_F(DocTest, LoadsAndNormalisesTheManuscript) {
             "b\xA3\xAC"
             "cd");
   EXPECT_EQ(doc.charColours.size(), 9u);
-  EXPECT_EQ(doc.readSize, 9);
   EXPECT_TRUE(host_.messages.empty());
 }
 
@@ -221,7 +221,6 @@ TEST_F(DocTest, APreparedManuscriptStopsAtTheFirstStepAfterCancel) {
   EXPECT_EQ(whole.text,
             "a\xA1\xA1"
             "b");
-  EXPECT_EQ(whole.readSize, 6);
   const PreparedManuscript given = PrepareManuscript("test.txt", yes);
   EXPECT_TRUE(given.cancelled);
   EXPECT_EQ(given.text, "");
@@ -355,7 +354,7 @@ TEST_F(DocTest, PreviewReadsTheBeginningUpToNul) {
   fs::create_directory("folder");
   std::string big;
   for (int i = 0; i < 100; ++i) big += "\xD6\xD0";
-  Write("big.txt", "a" + big);  // odd: the limit falls inside a character
+  Write("big.txt", "a" + big);
 
   struct Case {
     const char* path;
@@ -363,20 +362,18 @@ TEST_F(DocTest, PreviewReadsTheBeginningUpToNul) {
     std::string bytes;
     bool truncated;
   } cases[] = {
-      {"text.txt", true, "ab\r\ncd", false},
-      {"nul.txt", true, "ab", false},
-      {"empty.txt", true, "", false},
-      {"folder", false, "", false},
-      {"missing.txt", false, "", false},
-      {"big.txt", true, "a" + big.substr(0, 8), true},  // 10 bytes asked: 9 shown
+      {"text.txt", true, "ab\r\ncd", false}, {"nul.txt", true, "ab", false},    {"empty.txt", true, "", false},
+      {"folder", false, "", false},          {"missing.txt", false, "", false},
   };
   for (const auto& c : cases) {
-    FilePreview preview = ReadFilePreview(c.path, 10);
+    const ManuscriptPreview preview = ReadManuscriptPreview(c.path, 10);
     EXPECT_EQ(preview.opened, c.opened) << c.path;
-    EXPECT_EQ(preview.bytes, c.bytes) << c.path;
+    EXPECT_EQ(preview.gbk, c.bytes) << c.path;
     EXPECT_EQ(preview.truncated, c.truncated) << c.path;
   }
-  EXPECT_EQ(ReadFilePreview("big.txt", 10).fileBytes, 201u);
+  const ManuscriptPreview start = ReadManuscriptPreview("big.txt", 10);
+  EXPECT_TRUE(start.truncated);
+  EXPECT_EQ(start.fileBytes, 201u);
 }
 
 }  // namespace

@@ -189,13 +189,11 @@ TEST_F(ManuscriptLoadTest, AGbkTextIsNormalisedWhereItStands) {
   std::string raw = Encode(kSimplified, "GBK") + "\r\n" + Encode(kSimplified, "GBK");
   const char* bytes = raw.data();
   const std::string expected = Encode(kSimplified + kSimplified, "GBK");
-  PracticeSettings settings;
-  NoticeHost host;
-  CKtDoc doc(settings, host, work());
-  doc.ReadManuscript(std::move(raw));
-  EXPECT_EQ(*doc.manuscriptText, expected);
-  EXPECT_EQ(static_cast<const void*>(doc.manuscriptText->data()), bytes);
-  EXPECT_EQ(doc.charColours.size(), expected.size() + 1);
+  PreparedManuscript prepared;
+  PrepareManuscriptText(std::move(raw), prepared);
+  EXPECT_EQ(prepared.text, expected);
+  EXPECT_EQ(static_cast<const void*>(prepared.text.data()), bytes);
+  EXPECT_EQ(prepared.notice, "");
 }
 
 TEST_F(ManuscriptLoadTest, ThePreviewShowsTheTextAsItWillLoad) {

@@ -6,26 +6,19 @@
 #include "core/text/manuscript_encoding.h"
 
 namespace kt {
-namespace {
-
-// Converts a file's bytes to GBK and normalises them, where they stand when
-// they need no conversion.
-void PrepareText(std::string raw, PreparedManuscript& prepared) {
+void PrepareManuscriptText(std::string raw, PreparedManuscript& prepared) {
   DecodedManuscript decoded = DecodeManuscriptBytes(std::move(raw));
   NormaliseManuscriptInPlace(decoded.gbk);
   prepared.text = std::move(decoded.gbk);
   prepared.notice = DecodingNotice(decoded);
 }
 
-}  // namespace
-
 PreparedManuscript PrepareManuscript(const std::string& path, const std::atomic<bool>& cancel) {
   PreparedManuscript prepared;
   prepared.read = ReadMaterialFile(path, true);
   prepared.cancelled = cancel;
   if (prepared.read.status != FileRead::Ok || prepared.cancelled) return prepared;
-  prepared.readSize = static_cast<std::int32_t>(prepared.read.bytes.size() + 1);
-  PrepareText(std::move(prepared.read.bytes), prepared);
+  PrepareManuscriptText(std::move(prepared.read.bytes), prepared);
   prepared.cancelled = cancel;
   return prepared;
 }
@@ -40,15 +33,6 @@ void CKtDoc::SetManuscriptText(std::string text) {
   charColours = CharMarks();
   charColours = CharMarks(text.size() + 1);
   manuscriptText = ShareText(std::move(text));
-}
-
-void CKtDoc::NormaliseManuscript(std::string_view raw) { SetManuscriptText(kt::NormaliseManuscript(raw)); }
-
-void CKtDoc::ReadManuscript(std::string raw) {
-  PreparedManuscript prepared;
-  PrepareText(std::move(raw), prepared);
-  SetManuscriptText(std::move(prepared.text));
-  host_.ShowNotice(prepared.notice);
 }
 
 CKtDoc::LoadResult CKtDoc::LoadManuscriptFile(const std::string& path) { return Load(path, Failures::Message); }
@@ -69,7 +53,6 @@ CKtDoc::LoadResult CKtDoc::Load(const std::string& path, Failures failures) {
       host_.ShowMessage(DescribeReadFailure(path, read));
     return notOpened ? LoadResult::NotOpened : LoadResult::Failed;
   }
-  readSize = prepared.readSize;
   SetManuscriptText(std::move(prepared.text));
   host_.ShowNotice(prepared.notice);
   manuscriptPath = path;

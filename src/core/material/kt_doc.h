@@ -24,13 +24,16 @@ namespace kt {
 struct PreparedManuscript {
   FileRead read;  // its status and reason; its bytes have gone into text
   bool cancelled = false;
-  std::int32_t readSize = 0;
   std::string text;    // normalised GBK
   std::string notice;  // what the conversion had to replace (UTF-8)
 };
 // Reads, converts and normalises the file at path; stops with cancelled
 // set at the first step after cancel is set.
 PreparedManuscript PrepareManuscript(const std::string& path, const std::atomic<bool>& cancel);
+// The steps after the read: converts a file's whole content, in any common
+// encoding, to GBK and normalises it; a text that needs no conversion is
+// normalised where it stands, without a copy.
+void PrepareManuscriptText(std::string raw, PreparedManuscript& prepared);
 using ManuscriptLoad = std::function<PreparedManuscript(const std::atomic<bool>& cancel)>;
 
 // What the document asks of the platform.
@@ -87,16 +90,6 @@ class CKtDoc {
   void SetTitle(const std::string& name);
   const std::string& Title() const { return title_; }
 
-  // Replaces manuscriptText with the normalised form of raw and sizes
-  // charColours for it: one unmarked slot per byte plus one.
-  void NormaliseManuscript(std::string_view raw);
-
-  // Takes the whole content of a manuscript file in any common encoding:
-  // converts it to GBK, normalises it and tells the host what the
-  // conversion had to replace. Text that needs no conversion is normalised
-  // where it stands, without a copy.
-  void ReadManuscript(std::string raw);
-
   // Reads the manuscript file at path. The material stays unchanged when
   // the file cannot be opened (quietly) or read (with a message naming it),
   // or when the user cancelled the load.
@@ -105,7 +98,6 @@ class CKtDoc {
 
   bool LoadCodeTables(bool level1, bool level2, bool fullCode, bool twoChar, bool threeChar, bool multiChar);
 
-  std::int32_t readSize = 0;
   // The normalised manuscript, read by the article view without a copy;
   // never null, empty at construction, in free mode and in the drill.
   SharedText manuscriptText = ShareText({});

@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/text/gbk.h"
-
 namespace kt {
 
 FileRead ReadMaterialFile(const std::string& path, bool roomToWiden) {
@@ -71,29 +69,6 @@ bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& b
   ::close(fd);
   bytes.resize(done);
   return true;
-}
-
-FilePreview ReadFilePreview(const std::string& path, std::size_t maxBytes) {
-  FilePreview preview;
-  // One byte more than shown tells whether the text goes on.
-  std::string buffer;
-  if (!ReadFileStart(path, maxBytes + 1, buffer, preview.fileBytes)) return preview;
-  preview.opened = true;
-  if (auto nul = buffer.find('\0'); nul != std::string::npos) {
-    buffer.resize(nul);
-  } else if (buffer.size() > maxBytes) {
-    preview.truncated = true;
-    // Cut before a double-byte character that the limit would split.
-    size_t end = 0;
-    while (end < maxBytes) {
-      const size_t step = gbk::CharWidthAt(buffer, end);
-      if (end + step > maxBytes) break;
-      end += step;
-    }
-    buffer.resize(end);
-  }
-  preview.bytes = std::move(buffer);
-  return preview;
 }
 
 std::string DescribeReadFailure(const std::string& path, const FileRead& read) {

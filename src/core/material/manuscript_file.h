@@ -23,16 +23,6 @@ struct FileRead {
 // rule can widen them where they stand (room never written takes no memory).
 FileRead ReadMaterialFile(const std::string& path, bool roomToWiden = false);
 
-// The beginning of a file for a preview: the bytes up to its first NUL, at
-// most maxBytes of them, cut at a character boundary.
-struct FilePreview {
-  bool opened = false;  // false for a folder or a file that cannot be read
-  std::string bytes;
-  bool truncated = false;  // the text goes on past maxBytes
-  std::uint64_t fileBytes = 0;
-};
-FilePreview ReadFilePreview(const std::string& path, std::size_t maxBytes);
-
 // The first maxBytes bytes of a regular file, as they are; fileBytes is its
 // whole length. False for a folder or a file that cannot be read.
 bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes, std::uint64_t& fileBytes);

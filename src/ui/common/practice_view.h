@@ -86,9 +86,6 @@ class PracticeView : public QAbstractScrollArea, public kt::ui::KeyDownTarget {
   // that asks entries (the drill): the most-missed ones, up to limit. False
   // when there is none to practise or the view asks no entries.
   virtual bool PracticeWeakEntries(int /*limit*/) { return false; }
-  // What the status line shows for this view (empty for "就绪"), with more
-  // lines for its tooltip.
-  const QString& statusLine() const { return statusLine_; }
 
  signals:
   // Something that the command states read has changed.
