@@ -1,11 +1,19 @@
 #include "store/history_json.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
-#include <QStringList>
 
 #include "core/practice/practice_figures.h"
 
 namespace kt {
+namespace {
+
+template <class Json>
+QString Compact(const Json& json) {
+  return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
+}
+
+}  // namespace
 
 QString SpeedSamplesJson(const std::vector<float>& samples) {
   QStringList parts;
@@ -13,10 +21,21 @@ QString SpeedSamplesJson(const std::vector<float>& samples) {
   return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
-QJsonArray AskedItemJson(const QString& item, const QString& code, int asked) { return {item, code, asked}; }
+QString PlacesJson(const QStringList& places) { return Compact(QJsonArray::fromStringList(places)); }
 
-QString JsonText(const QJsonArray& array) {
-  return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+void WrongTexts::Add(const QString& text, int times) { times_.insert(text, times_.value(text).toInt() + times); }
+
+QString WrongTexts::Json() const { return Compact(times_); }
+
+void AskedItems::Add(const QString& item, const QString& code, int asked) {
+  QJsonObject& items = byCode_[code];
+  items.insert(item, items.value(item).toInt() + asked);
+}
+
+QString AskedItems::Json() const {
+  QJsonObject json;
+  for (auto it = byCode_.begin(); it != byCode_.end(); ++it) json.insert(it.key(), it.value());
+  return Compact(json);
 }
 
 }  // namespace kt

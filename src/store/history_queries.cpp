@@ -89,9 +89,9 @@ std::vector<MissSummary> SelectMostMissed(QSqlDatabase& db, int practiceKind, in
   // equals the first in order. An empty answer (a code of nothing) is none.
   QSqlQuery wrong(db);
   wrong.prepare(
-      QStringLiteral("SELECT w.text FROM miss_wrong_texts w JOIN runs r ON r.id = w.run_id"
-                     " WHERE r.kind = ? AND w.item = ? AND w.code = ? AND w.text != ''"
-                     " GROUP BY w.text ORDER BY sum(w.times) DESC, w.text LIMIT 1"));
+      QStringLiteral("SELECT w.key FROM misses m JOIN runs r ON r.id = m.run_id, json_each(m.wrong_texts) w"
+                     " WHERE r.kind = ? AND m.item = ? AND m.code = ? AND m.missed > 0 AND w.key != ''"
+                     " GROUP BY w.key ORDER BY sum(w.value) DESC, w.key LIMIT 1"));
   while (q.next()) {
     MissSummary s;
     s.item = q.value(0).toString().toStdString();
@@ -113,20 +113,18 @@ std::vector<WeakItem> SelectMissedItems(QSqlDatabase& db, int practiceKind, int 
   if (!SelectMostMissedItems(q, practiceKind, limit)) return items;
   // The places of the newest runs that kept some, in their order.
   QSqlQuery places(db);
-  places.prepare(QStringLiteral(
-      "SELECT p.place FROM miss_places p WHERE p.item = ? AND p.code = ? AND p.run_id IN"
-      " (SELECT n.run_id FROM miss_places n JOIN runs r ON r.id = n.run_id"
-      "  WHERE r.kind = ? AND n.item = ? AND n.code = ? GROUP BY n.run_id ORDER BY n.run_id DESC LIMIT ?)"
-      " ORDER BY p.run_id DESC, p.rowid"));
+  places.prepare(
+      QStringLiteral("SELECT p.value FROM (SELECT m.run_id, m.contexts FROM misses m JOIN runs r ON r.id = m.run_id"
+                     "  WHERE r.kind = ? AND m.item = ? AND m.code = ? AND json_array_length(m.contexts) > 0"
+                     "  ORDER BY m.run_id DESC LIMIT ?) n, json_each(n.contexts) p ORDER BY n.run_id DESC, p.key"));
   while (q.next()) {
     WeakItem w;
     w.item = gbk::FromUtf8(q.value(0).toString().toStdString());
     w.code = q.value(1).toString().toStdString();
     w.missed = q.value(3).toInt();
     if (withContexts) {
-      const QVariant values[] = {q.value(0), q.value(1), practiceKind,
-                                 q.value(0), q.value(1), static_cast<int>(kKeptContexts)};
-      for (int i = 0; i < 6; ++i) places.bindValue(i, values[i]);
+      const QVariant values[] = {practiceKind, q.value(0), q.value(1), static_cast<int>(kKeptContexts)};
+      for (int i = 0; i < 4; ++i) places.bindValue(i, values[i]);
       if (places.exec()) {
         while (places.next() && w.contexts.size() < kKeptContexts) {
           std::string place = gbk::FromUtf8(places.value(0).toString().toStdString());

@@ -1,7 +1,5 @@
 #include "store/history_schema.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -62,82 +60,73 @@ const char* const kVersion4[] = {
     " GROUP BY r.kind, m.item, m.code",
     "UPDATE schema_version SET version = 4",
 };
-// Version 5: no list packed into text. The wrong answers of a miss and the
-// places it was missed are rows of their own; the speed samples and what a
-// run asked without a miss, only ever read whole, are JSON arrays on the run
-// ([60.0, 30.5] and [["文", "", 3], ...]). The lists of earlier versions are
-// carried over between the statements before and after.
+// Version 5: no list packed into text by hand. Every list of a run is JSON,
+// read with SQLite's JSON functions: a miss's wrong answers {"申":2,"神":1}
+// and places ["中间","其中"], the run's speed samples [60.0,30.5], and what
+// it asked without a miss {"code":{"item":times asked}} ({"":{"文":3}} in
+// article practice), which replaces the compressed list of version 4. The
+// lists of earlier versions are carried over between the statements before
+// and after.
 const char* const kVersion5Before[] = {
-    "CREATE TABLE miss_wrong_texts (run_id INTEGER NOT NULL REFERENCES runs(id) ON DELETE CASCADE,"
-    " item TEXT NOT NULL, code TEXT NOT NULL, text TEXT NOT NULL, times INTEGER NOT NULL)",
-    "CREATE INDEX miss_wrong_texts_by_item ON miss_wrong_texts (item, code)",
-    "CREATE TABLE miss_places (run_id INTEGER NOT NULL REFERENCES runs(id) ON DELETE CASCADE,"
-    " item TEXT NOT NULL, code TEXT NOT NULL, place TEXT NOT NULL)",
-    "CREATE INDEX miss_places_by_item ON miss_places (item, code, run_id)",
-    "ALTER TABLE runs ADD COLUMN asked TEXT NOT NULL DEFAULT '[]'",
+    "ALTER TABLE runs ADD COLUMN asked TEXT NOT NULL DEFAULT '{}'",
 };
 const char* const kVersion5After[] = {
-    "ALTER TABLE misses DROP COLUMN wrong_texts",
-    "ALTER TABLE misses DROP COLUMN contexts",
     "ALTER TABLE runs DROP COLUMN asked_items",
     "UPDATE schema_version SET version = 5",
 };
 
-// Version 4's packed lists as rows and JSON: "text\tcount" lines of wrong
-// answers and place lines of a miss, "60.0,30.5" speed samples, and the
-// compressed "item\tcode\tasked" lines of what a run asked without a miss.
+// The lines of a packed list, as version 4 wrote them.
+QStringList Lines(const QString& packed) { return packed.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+
+// Version 4's packed lists as JSON: "text\tcount" lines of wrong answers and
+// place lines of a miss, "60.0,30.5" speed samples, and the compressed
+// "item\tcode\tasked" lines of what a run asked without a miss. The lists
+// are read first and written after, so that no row changes under the query
+// that walks them.
 bool UnpackVersion4Lists(QSqlDatabase& db, QString& error) {
   auto failed = [&error](const QSqlQuery& q) {
     error = q.lastError().text();
     return false;
   };
-  QSqlQuery misses(db);
-  misses.setForwardOnly(true);
-  if (!misses.exec(QStringLiteral("SELECT run_id, item, code, wrong_texts, contexts FROM misses ORDER BY rowid")))
-    return failed(misses);
-  QSqlQuery wrong(db), place(db);
-  wrong.prepare(QStringLiteral("INSERT INTO miss_wrong_texts (run_id, item, code, text, times) VALUES (?,?,?,?,?)"));
-  place.prepare(QStringLiteral("INSERT INTO miss_places (run_id, item, code, place) VALUES (?,?,?,?)"));
-  while (misses.next()) {
-    for (const QString& line : misses.value(3).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-      const qsizetype tab = line.lastIndexOf(QLatin1Char('\t'));
-      if (tab < 0) continue;
-      const QVariant values[] = {misses.value(0), misses.value(1), misses.value(2), line.left(tab),
-                                 line.mid(tab + 1).toInt()};
-      for (int i = 0; i < 5; ++i) wrong.bindValue(i, values[i]);
-      if (!wrong.exec()) return failed(wrong);
-    }
-    for (const QString& line : misses.value(4).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-      const QVariant values[] = {misses.value(0), misses.value(1), misses.value(2), line};
-      for (int i = 0; i < 4; ++i) place.bindValue(i, values[i]);
-      if (!place.exec()) return failed(place);
-    }
-  }
-  // The runs' lists are read first and written after: no run is changed
-  // under the query that walks them.
-  struct RunLists {
+  struct Row {
     QVariant id;
-    QString samples;
-    QByteArray asked;
+    QString first;
+    QVariant second;
   };
-  std::vector<RunLists> lists;
-  QSqlQuery runs(db);
-  runs.setForwardOnly(true);
-  if (!runs.exec(QStringLiteral("SELECT id, speed_samples, asked_items FROM runs"))) return failed(runs);
-  while (runs.next()) lists.push_back({runs.value(0), runs.value(1).toString(), runs.value(2).toByteArray()});
-  QSqlQuery update(db);
-  update.prepare(QStringLiteral("UPDATE runs SET speed_samples = ?, asked = ? WHERE id = ?"));
-  for (const RunLists& run : lists) {
-    QJsonArray asked;
-    const QString lines = run.asked.isEmpty() ? QString() : QString::fromUtf8(qUncompress(run.asked));
-    for (const QString& line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-      const QStringList fields = line.split(QLatin1Char('\t'));
-      if (fields.size() == 3) asked.append(AskedItemJson(fields[0], fields[1], fields[2].toInt()));
+  std::vector<Row> rows;
+  QSqlQuery read(db);
+  read.setForwardOnly(true);
+  if (!read.exec(QStringLiteral("SELECT rowid, wrong_texts, contexts FROM misses"))) return failed(read);
+  while (read.next()) rows.push_back({read.value(0), read.value(1).toString(), read.value(2)});
+  QSqlQuery write(db);
+  write.prepare(QStringLiteral("UPDATE misses SET wrong_texts = ?, contexts = ? WHERE rowid = ?"));
+  for (const Row& row : rows) {
+    WrongTexts wrong;
+    for (const QString& line : Lines(row.first)) {
+      const qsizetype tab = line.lastIndexOf(QLatin1Char('\t'));
+      if (tab >= 0) wrong.Add(line.left(tab), line.mid(tab + 1).toInt());
     }
-    update.bindValue(0, SpeedSamplesJson(ParseSpeedSamples(run.samples.toStdString())));
-    update.bindValue(1, JsonText(asked));
-    update.bindValue(2, run.id);
-    if (!update.exec()) return failed(update);
+    QStringList places = Lines(row.second.toString());
+    write.bindValue(0, wrong.Json());
+    write.bindValue(1, PlacesJson(places));
+    write.bindValue(2, row.id);
+    if (!write.exec()) return failed(write);
+  }
+  rows.clear();
+  if (!read.exec(QStringLiteral("SELECT id, speed_samples, asked_items FROM runs"))) return failed(read);
+  while (read.next()) rows.push_back({read.value(0), read.value(1).toString(), read.value(2)});
+  write.prepare(QStringLiteral("UPDATE runs SET speed_samples = ?, asked = ? WHERE id = ?"));
+  for (const Row& row : rows) {
+    AskedItems asked;
+    const QByteArray packed = row.second.toByteArray();
+    for (const QString& line : Lines(packed.isEmpty() ? QString() : QString::fromUtf8(qUncompress(packed)))) {
+      const QStringList fields = line.split(QLatin1Char('\t'));
+      if (fields.size() == 3) asked.Add(fields[0], fields[1], fields[2].toInt());
+    }
+    write.bindValue(0, SpeedSamplesJson(ParseSpeedSamples(row.first.toStdString())));
+    write.bindValue(1, asked.Json());
+    write.bindValue(2, row.id);
+    if (!write.exec()) return failed(write);
   }
   return true;
 }

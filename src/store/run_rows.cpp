@@ -1,6 +1,5 @@
 #include "store/run_rows.h"
 
-#include <QJsonArray>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
@@ -21,12 +20,12 @@ QString NotNull(QString text) { return text.isNull() ? QStringLiteral("") : text
 
 QString Utf8(const std::string& gbkBytes) { return NotNull(QString::fromStdString(gbk::ToUtf8(gbkBytes))); }
 
-// What a run asked without a miss, as a JSON array.
+// What a run asked without a miss, as JSON.
 QString AskedWithoutMiss(const RunRecord& run) {
-  QJsonArray asked;
+  AskedItems asked;
   for (const MissTally& t : run.tallies)
-    if (t.missed == 0) asked.append(AskedItemJson(Utf8(t.item), QString::fromStdString(t.code), t.asked));
-  return JsonText(asked);
+    if (t.missed == 0) asked.Add(Utf8(t.item), QString::fromStdString(t.code), t.asked);
+  return asked.Json();
 }
 
 // Rows of a list in one batch: one column of values per list.
@@ -81,43 +80,53 @@ bool InsertRunRows(QSqlDatabase& db, const RunRecord& run, QString& error) {
   const qint64 id = q.lastInsertId().toLongLong();
 
   // A row for each missed item, with its wrong answers and places.
-  QVariantList ids, items, codes, asked, missed;
-  QVariantList wrongIds, wrongItems, wrongCodes, wrongTexts, wrongTimes;
-  QVariantList placeIds, placeItems, placeCodes, places;
+  QVariantList ids, items, codes, asked, missed, wrongTexts, places;
   for (const MissTally& t : run.tallies) {
     if (t.missed == 0) continue;
-    const QString item = Utf8(t.item), code = NotNull(QString::fromStdString(t.code));
-    ids << id, items << item, codes << code, asked << t.asked, missed << t.missed;
-    for (const auto& [text, times] : t.wrongTexts)
-      wrongIds << id, wrongItems << item, wrongCodes << code, wrongTexts << Utf8(text), wrongTimes << times;
-    for (const std::string& place : t.contexts)
-      placeIds << id, placeItems << item, placeCodes << code, places << Utf8(place);
+    WrongTexts wrong;
+    for (const auto& [text, times] : t.wrongTexts) wrong.Add(Utf8(text), times);
+    QStringList placesOfMiss;
+    for (const std::string& place : t.contexts) placesOfMiss << Utf8(place);
+    ids << id;
+    items << Utf8(t.item);
+    codes << NotNull(QString::fromStdString(t.code));
+    asked << t.asked;
+    missed << t.missed;
+    wrongTexts << wrong.Json();
+    places << PlacesJson(placesOfMiss);
   }
   // Every item asked adds to its times asked over all runs.
   QVariantList totalKinds, totalItems, totalCodes, totalAsked;
-  for (const MissTally& t : run.tallies)
-    totalKinds << run.practiceKind, totalItems << Utf8(t.item), totalCodes << NotNull(QString::fromStdString(t.code)),
-        totalAsked << t.asked;
+  for (const MissTally& t : run.tallies) {
+    totalKinds << run.practiceKind;
+    totalItems << Utf8(t.item);
+    totalCodes << NotNull(QString::fromStdString(t.code));
+    totalAsked << t.asked;
+  }
   QVariantList overspendIds, overspendTexts, overspendCodes, spent, best;
-  for (const Overspend& o : run.overspends)
-    overspendIds << id, overspendTexts << Utf8(o.text), overspendCodes << NotNull(QString::fromStdString(o.code)),
-        spent << o.keysSpent, best << o.keysBest;
+  for (const Overspend& o : run.overspends) {
+    overspendIds << id;
+    overspendTexts << Utf8(o.text);
+    overspendCodes << NotNull(QString::fromStdString(o.code));
+    spent << o.keysSpent;
+    best << o.keysBest;
+  }
 
-  return InsertBatch(db, QStringLiteral("INSERT INTO misses (run_id, item, code, asked, missed) VALUES (?,?,?,?,?)"),
-                     {ids, items, codes, asked, missed}, error) &&
-         InsertBatch(
-             db, QStringLiteral("INSERT INTO miss_wrong_texts (run_id, item, code, text, times) VALUES (?,?,?,?,?)"),
-             {wrongIds, wrongItems, wrongCodes, wrongTexts, wrongTimes}, error) &&
-         InsertBatch(db, QStringLiteral("INSERT INTO miss_places (run_id, item, code, place) VALUES (?,?,?,?)"),
-                     {placeIds, placeItems, placeCodes, places}, error) &&
-         InsertBatch(db,
-                     QStringLiteral("INSERT INTO asked_totals (kind, item, code, asked) VALUES (?,?,?,?)"
-                                    " ON CONFLICT (kind, item, code) DO UPDATE SET asked = asked + excluded.asked"),
-                     {totalKinds, totalItems, totalCodes, totalAsked}, error) &&
-         InsertBatch(
-             db,
-             QStringLiteral("INSERT INTO overspends (run_id, text, code, keys_spent, keys_best) VALUES (?,?,?,?,?)"),
-             {overspendIds, overspendTexts, overspendCodes, spent, best}, error);
+  const struct {
+    const char* sql;
+    std::vector<QVariantList> columns;
+  } batches[] = {
+      {"INSERT INTO misses (run_id, item, code, asked, missed, wrong_texts, contexts) VALUES (?,?,?,?,?,?,?)",
+       {ids, items, codes, asked, missed, wrongTexts, places}},
+      {"INSERT INTO asked_totals (kind, item, code, asked) VALUES (?,?,?,?)"
+       " ON CONFLICT (kind, item, code) DO UPDATE SET asked = asked + excluded.asked",
+       {totalKinds, totalItems, totalCodes, totalAsked}},
+      {"INSERT INTO overspends (run_id, text, code, keys_spent, keys_best) VALUES (?,?,?,?,?)",
+       {overspendIds, overspendTexts, overspendCodes, spent, best}},
+  };
+  for (const auto& batch : batches)
+    if (!InsertBatch(db, QString::fromUtf8(batch.sql), batch.columns, error)) return false;
+  return true;
 }
 
 }  // namespace kt

@@ -61,20 +61,19 @@ const char* const kSpeedSamplesOfRun1 =
     " WHERE r.id = 1 ORDER BY s.key)";
 QString WrongTextsOfRun(int run) {
   return QStringLiteral(
-             "SELECT group_concat(text || char(9) || times, char(10)) FROM"
-             " (SELECT text, times FROM miss_wrong_texts WHERE run_id = %1 ORDER BY rowid)")
+             "SELECT group_concat(w.key || char(9) || w.value, char(10)) FROM misses m, json_each(m.wrong_texts) w"
+             " WHERE m.run_id = %1")
       .arg(run);
 }
 QString PlacesOfRun(int run) {
   return QStringLiteral(
-             "SELECT group_concat(place, char(10)) FROM (SELECT place FROM miss_places WHERE run_id = %1"
-             " ORDER BY rowid)")
+             "SELECT group_concat(p.value, char(10)) FROM misses m, json_each(m.contexts) p WHERE m.run_id = %1")
       .arg(run);
 }
 QString AskedWithoutMissOfRun(int run) {
   return QStringLiteral(
-             "SELECT group_concat(json_extract(a.value, '$[0]') || char(9) || json_extract(a.value, '$[1]') ||"
-             " char(9) || json_extract(a.value, '$[2]'), char(10)) FROM runs r, json_each(r.asked) a WHERE r.id = %1")
+             "SELECT group_concat(i.key || char(9) || c.key || char(9) || i.value, char(10))"
+             " FROM runs r, json_each(r.asked) c, json_each(c.value) i WHERE r.id = %1")
       .arg(run);
 }
 
@@ -294,15 +293,17 @@ class HistoryStoreTest : public QObject {
       QCOMPARE(QString::fromStdString(after[0].topWrongText), QStringLiteral("申"));  // 3 against 3: the first
     }
     QVERIFY(notices_.isEmpty());
-    QCOMPARE(Scalar(Path(), WrongTextsOfRun(2)).toString(), QStringLiteral("申\t2\n神\t1\n\t1"));
+    QCOMPARE(Scalar(Path(), WrongTextsOfRun(2)).toString(), QStringLiteral("\t1\n申\t2\n神\t1"));
     QCOMPARE(Scalar(Path(), PlacesOfRun(2)).toString(), QStringLiteral("中间\n其中"));
-    QCOMPARE(Scalar(Path(), AskedWithoutMissOfRun(2)).toString(), QStringLiteral("文\t\t3\n字\t\t1"));
+    QCOMPARE(Scalar(Path(), AskedWithoutMissOfRun(2)).toString(), QStringLiteral("字\t\t1\n文\t\t3"));
     QCOMPARE(Scalar(Path(), AskedWithoutMissOfRun(3)).toString(), QString());
-    // No list is packed into text any more.
-    QCOMPARE(
-        Scalar(Path(), "SELECT count(*) FROM pragma_table_info('misses') WHERE name IN ('wrong_texts', 'contexts')")
-            .toInt(),
-        0);
+    // No list is packed into text by hand any more.
+    QCOMPARE(Scalar(Path(), "SELECT count(*) FROM misses WHERE NOT json_valid(wrong_texts) OR NOT json_valid(contexts)")
+                 .toInt(),
+             0);
+    QCOMPARE(Scalar(Path(), "SELECT count(*) FROM runs WHERE NOT json_valid(speed_samples) OR NOT json_valid(asked)")
+                 .toInt(),
+             0);
     QCOMPARE(Scalar(Path(), "SELECT count(*) FROM pragma_table_info('runs') WHERE name = 'asked_items'").toInt(), 0);
   }
 
