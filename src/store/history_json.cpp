@@ -1,41 +1,74 @@
 #include "store/history_json.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include "core/practice/practice_figures.h"
 
 namespace kt {
 namespace {
 
-template <class Json>
-QString Compact(const Json& json) {
-  return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
+// {"key":n,...}
+void AppendCounts(QString& json, const std::map<QString, int>& counts) {
+  json += QLatin1Char('{');
+  bool first = true;
+  for (const auto& [key, n] : counts) {
+    if (!first) json += QLatin1Char(',');
+    first = false;
+    AppendJsonString(json, key);
+    json += QLatin1Char(':');
+    json += QString::number(n);
+  }
+  json += QLatin1Char('}');
 }
 
 }  // namespace
 
-QString SpeedSamplesJson(const std::vector<float>& samples) {
-  QStringList parts;
-  for (float s : samples) parts << QString::fromStdString(FormatOneDecimal(s));
-  return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
+void AppendJsonString(QString& json, const QString& text) {
+  json += QLatin1Char('"');
+  for (const QChar c : text) {
+    if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
+      json += QLatin1Char('\\');
+      json += c;
+    } else if (c.unicode() < 0x20) {
+      json += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    } else {
+      json += c;
+    }
+  }
+  json += QLatin1Char('"');
 }
 
-QString PlacesJson(const QStringList& places) { return Compact(QJsonArray::fromStringList(places)); }
+QString SpeedSamplesJson(const std::vector<float>& samples) {
+  QString json = QStringLiteral("[");
+  for (float s : samples) {
+    if (json.size() > 1) json += QLatin1Char(',');
+    json += QString::fromStdString(FormatOneDecimal(s));
+  }
+  return json + QLatin1Char(']');
+}
 
-void WrongTexts::Add(const QString& text, int times) { times_.insert(text, times_.value(text).toInt() + times); }
+QString PlacesJson(const QStringList& places) {
+  QString json = QStringLiteral("[");
+  for (const QString& place : places) {
+    if (json.size() > 1) json += QLatin1Char(',');
+    AppendJsonString(json, place);
+  }
+  return json + QLatin1Char(']');
+}
 
-QString WrongTexts::Json() const { return Compact(times_); }
-
-void AskedItems::Add(const QString& item, const QString& code, int asked) {
-  QJsonObject& items = byCode_[code];
-  items.insert(item, items.value(item).toInt() + asked);
+QString WrongTexts::Json() const {
+  QString json;
+  AppendCounts(json, times_);
+  return json;
 }
 
 QString AskedItems::Json() const {
-  QJsonObject json;
-  for (auto it = byCode_.begin(); it != byCode_.end(); ++it) json.insert(it.key(), it.value());
-  return Compact(json);
+  QString json = QStringLiteral("{");
+  for (const auto& [code, items] : byCode_) {
+    if (json.size() > 1) json += QLatin1Char(',');
+    AppendJsonString(json, code);
+    json += QLatin1Char(':');
+    AppendCounts(json, items);
+  }
+  return json + QLatin1Char('}');
 }
 
 }  // namespace kt

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <map>
 
 #include "core/record/run_record.h"
 #include "core/text/gbk.h"
@@ -87,11 +88,13 @@ std::vector<MissSummary> SelectMostMissed(QSqlDatabase& db, int practiceKind, in
   if (!SelectMostMissedItems(q, practiceKind, limit)) return items;
   // The wrong answer given most often over every run of the kind; among
   // equals the first in order. An empty answer (a code of nothing) is none.
+  // The answers are added up here: a grouping in SQL would cost a sort per
+  // item.
   QSqlQuery wrong(db);
+  wrong.setForwardOnly(true);
   wrong.prepare(
-      QStringLiteral("SELECT w.key FROM misses m JOIN runs r ON r.id = m.run_id, json_each(m.wrong_texts) w"
-                     " WHERE r.kind = ? AND m.item = ? AND m.code = ? AND m.missed > 0 AND w.key != ''"
-                     " GROUP BY w.key ORDER BY sum(w.value) DESC, w.key LIMIT 1"));
+      QStringLiteral("SELECT w.key, w.value FROM misses m JOIN runs r ON r.id = m.run_id, json_each(m.wrong_texts) w"
+                     " WHERE r.kind = ? AND m.item = ? AND m.code = ? AND m.missed > 0"));
   while (q.next()) {
     MissSummary s;
     s.item = q.value(0).toString().toStdString();
@@ -101,7 +104,12 @@ std::vector<MissSummary> SelectMostMissed(QSqlDatabase& db, int practiceKind, in
     wrong.bindValue(0, practiceKind);
     wrong.bindValue(1, q.value(0));
     wrong.bindValue(2, q.value(1));
-    if (wrong.exec() && wrong.next()) s.topWrongText = wrong.value(0).toString().toStdString();
+    std::map<QString, int> times;
+    if (wrong.exec())
+      while (wrong.next()) times[wrong.value(0).toString()] += wrong.value(1).toInt();
+    int most = 0;
+    for (const auto& [text, n] : times)
+      if (!text.isEmpty() && n > most) most = n, s.topWrongText = text.toStdString();
     items.push_back(std::move(s));
   }
   return items;

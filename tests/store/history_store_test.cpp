@@ -149,6 +149,22 @@ class HistoryStoreTest : public QObject {
     QCOMPARE(QString::fromStdString(drillMissed[0].topWrongText), QStringLiteral("ax"));
   }
 
+  // Codes may hold any printable character: quotes and backslashes in an
+  // answer come back as they were typed.
+  void wrongAnswersAndPlacesComeBackWithQuotesAndBackslashes() {
+    HistoryStore store(Path(), Notices());
+    RunRecord run = SampleRun(10);
+    run.tallies[0].wrongTexts = {{"a\"\\b", 2}, {"x", 1}};
+    run.tallies[0].contexts = {"\"\\", "\x01"};
+    QVERIFY(store.Record(run));
+    const std::vector<MissSummary> missed = store.MostMissed(kDrillPractice, 10);
+    QCOMPARE(missed.size(), std::size_t{1});
+    QCOMPARE(missed[0].topWrongText, std::string("a\"\\b"));
+    const std::vector<WeakItem> items = store.MissedItems(kDrillPractice, 10, true);
+    QCOMPARE(items[0].contexts, (std::vector<std::string>{"\"\\", "\x01"}));
+    QVERIFY(notices_.isEmpty());
+  }
+
   void runsWithoutAMissCountTowardsTimesAskedButKeepNoRows() {
     HistoryStore store(Path(), Notices());
     auto tally = [](const char* utf8, int asked, int missed) {
