@@ -28,10 +28,7 @@ inline void CheckRows(const kt::RowStarts& rows, std::string_view text, int char
     Check(length == perRow || length == perRow + 1, "row length");
     while (boundary < rows.Start(r + 1))
       // A lead byte that ends the text stands alone: it is one byte wide.
-      boundary += kt::gbk::IsLeadByte(static_cast<unsigned char>(text[boundary])) &&
-                          boundary + 1 < text.size()
-                      ? 2
-                      : 1;
+      boundary += kt::gbk::IsLeadByte(static_cast<unsigned char>(text[boundary])) && boundary + 1 < text.size() ? 2 : 1;
     Check(boundary == rows.Start(r + 1), "row starts inside a character");
     if (r % (rows.Count() / 1024 + 1) == 0)
       Check(rows.RowOf(rows.Start(r + 1)) == r + 1 && rows.RowOf(rows.Start(r + 1) - 1) == r, "row of a byte");
