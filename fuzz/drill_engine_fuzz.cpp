@@ -52,6 +52,7 @@ class View : public kt::DrillPainter {
     Check(k >= 0 && k <= kt::kDrillItemCount, "update of an item outside the sequence");
   }
   void RepaintFromTop() override { scroll = 0; }
+  void ItemsChanged() override { LayOut(); }
   void PageDown() override {
     scroll += std::max(1, kt::DrillPageStep(layout));
     ClampScroll();

@@ -97,13 +97,19 @@ struct FakeArticlePainter : ArticlePainter {
 };
 
 struct FakeDrillPainter : DrillPainter {
-  int warnings = 0, pageDowns = 0, pageUps = 0, fromTop = 0;
+  int warnings = 0, pageDowns = 0, pageUps = 0, fromTop = 0, layouts = 0;
   std::set<int> updated;
+  // Lays the items out as the view does when they change; none when null.
+  std::function<void()> layOut;
   // The part of the page the view shows, which the view gives with each byte.
   int top = 0, bottom = 400;
   DrillVisibleRange visible() const { return {top, bottom}; }
   void UpdateItem(int k) override { updated.insert(k); }
   void RepaintFromTop() override { ++fromTop; }
+  void ItemsChanged() override {
+    ++layouts;
+    if (layOut) layOut();
+  }
   void PageDown() override { ++pageDowns; }
   void PageUp() override { ++pageUps; }
   void ShowImeWarning() override { ++warnings; }

@@ -200,8 +200,11 @@ std::string MakeIbusDb(const std::string& path) {
       "INSERT INTO ime VALUES ('name','Made-Up'),('name.zh_cn','编的码表'),('max_key_length','4');"
       "CREATE TABLE phrases (id INTEGER PRIMARY KEY, tabkeys TEXT, phrase TEXT, freq INTEGER, user_freq INTEGER);";
   int id = 1;
-  for (const auto& [code, text] : kFixture)
-    sql += "INSERT INTO phrases VALUES (" + std::to_string(id++) + ",'" + code + "','" + text + "',1,0);";
+  for (const auto& [code, text] : kFixture) {
+    sql += "INSERT INTO phrases VALUES (" + std::to_string(id) + ",'" + code + "','" + text + "'," +
+           std::to_string(1000 - id) + ",0);";
+    ++id;
+  }
   EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
   return path;
@@ -218,15 +221,18 @@ TEST_F(ImportTest, EachFormatRoundTripsThroughTheDrillReader) {
       {{"aaae", "黄花菜"}},
       {{"aaal", "花花世界"}},
   };
+  // The frequency of the first entry and the step to the next: Rime's
+  // weight column, ibus-table's freq; libime tables have none (-1).
   struct Case {
     std::string path;
     TableFormat format;
     std::string name;
+    double firstFrequency, frequencyStep;
   } cases[] = {
-      {MakeRime("made_up.dict.yaml"), TableFormat::Rime, "made_up"},
-      {MakeLibimeBinary("made_up.main.dict"), TableFormat::Libime, ""},
-      {(WriteFile("made_up.txt", TableTextOf(kFixture)), "made_up.txt"), TableFormat::Libime, ""},
-      {MakeIbusDb("made_up.db"), TableFormat::IbusTable, "编的码表"},
+      {MakeRime("made_up.dict.yaml"), TableFormat::Rime, "made_up", 100, 0},
+      {MakeLibimeBinary("made_up.main.dict"), TableFormat::Libime, "", -1, 0},
+      {(WriteFile("made_up.txt", TableTextOf(kFixture)), "made_up.txt"), TableFormat::Libime, "", -1, 0},
+      {MakeIbusDb("made_up.db"), TableFormat::IbusTable, "编的码表", 999, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -236,6 +242,10 @@ TEST_F(ImportTest, EachFormatRoundTripsThroughTheDrillReader) {
     PairSet read;
     for (const SourceEntry& e : table.entries) read.emplace(e.code, e.text);
     EXPECT_EQ(read, PairSet(kFixture.begin(), kFixture.end()));
+    for (std::size_t i = 0; i < table.entries.size(); ++i) {
+      const double frequency = c.format == TableFormat::Libime ? -1 : c.firstFrequency + c.frequencyStep * double(i);
+      EXPECT_EQ(table.entries[i].frequency, frequency) << i;
+    }
 
     std::filesystem::create_directory("out");
     const ImportOutcome outcome = ImportTable(c.path, c.format, "out", [](auto&) { return true; });

@@ -40,6 +40,11 @@ void DrillTypingState::UseSequence(std::vector<DrillItem> items) {
   state_.lastWrongEntry = -1;
 }
 
+void DrillTypingState::AskNext(std::uint32_t entry) {
+  state_.items.resize(static_cast<std::size_t>(state_.currentItem));
+  state_.items.push_back(DrillItem{.entryIndex = entry});
+}
+
 void DrillTypingState::Restart() {
   state_.currentItem = 0;
   state_.answeredAny = false;
@@ -52,7 +57,7 @@ float DrillTypingState::CountItemChars(bool onlyCorrect) const {
   long long sum = 0;
   for (int k = 0; k < state_.currentItem && k < static_cast<int>(state_.items.size()); ++k) {
     const DrillItem& item = state_.items[k];
-    if (!onlyCorrect || item.correct) sum += CharCount(entries_[item.entryIndex]);
+    if (!onlyCorrect || item.correct) sum += CharCount((*entries_)[item.entryIndex]);
   }
   return static_cast<float>(sum);
 }
@@ -67,16 +72,16 @@ std::string DrillTypingState::PendingAnswer(bool accepting) const {
 std::string DrillTypingState::StatusNotice() const {
   if (!state_.answeredAny) return state_.imeChoice == kOrvelIme ? kDrillCodeHelp : kDrillTextHelp;
   if (state_.lastWrongEntry < 0) return {};
-  const CodeEntry& entry = entries_[static_cast<size_t>(state_.lastWrongEntry)];
+  const CodeEntry& entry = (*entries_)[static_cast<size_t>(state_.lastWrongEntry)];
   return kRightCodePrefix + entry.code + " " + NoticeText(entry.text) + state_.shorterCodeNote;
 }
 
 void DrillTypingState::Evaluated(int k, const std::string& typed, bool right, DrillStep& step) {
-  const CodeEntry& entry = entries_[state_.items[k].entryIndex];
+  const CodeEntry& entry = (*entries_)[state_.items[k].entryIndex];
   state_.items[k].correct = right;
   state_.answeredAny = true;
   state_.lastWrongEntry = right ? -1 : static_cast<int>(state_.items[k].entryIndex);
-  state_.shorterCodeNote = right ? std::string() : ShorterCodeNote(entries_, entry);
+  state_.shorterCodeNote = right ? std::string() : ShorterCodeNote(*entries_, entry);
   step.answer = DrillStep::Answer{k, typed, right};
 }
 

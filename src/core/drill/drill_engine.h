@@ -60,7 +60,7 @@ struct DrillStep {
 
 class DrillTypingState {
  public:
-  DrillTypingState(const CodeEntryArray& entries, int imeChoice) : entries_(entries) { state_.imeChoice = imeChoice; }
+  DrillTypingState(const CodeEntryArray& entries, int imeChoice) : entries_(&entries) { state_.imeChoice = imeChoice; }
 
   const DrillState& state() const { return state_; }
   // The page layout writes each item's place.
@@ -70,6 +70,11 @@ class DrillTypingState {
 
   // Asks these items (indices into the entries) from the first.
   void UseSequence(std::vector<DrillItem> items);
+  // The entries the items index; they must outlive their use here.
+  void UseEntries(const CodeEntryArray& entries) { entries_ = &entries; }
+  // In an order chosen answer by answer: the items after the answered ones
+  // give way to this one, which becomes the current item.
+  void AskNext(std::uint32_t entry);
   // The stop, and the restart: back to the first item (the restart also
   // forgets the answer in progress and the last wrong answer).
   void BackToFirstItem() { state_.currentItem = 0; }
@@ -88,7 +93,7 @@ class DrillTypingState {
   // then the right code and text after a wrong answer until the next item is
   // answered; empty otherwise.
   std::string StatusNotice() const;
-  const CodeEntry& Current() const { return entries_[state_.items[state_.currentItem].entryIndex]; }
+  const CodeEntry& Current() const { return (*entries_)[state_.items[state_.currentItem].entryIndex]; }
 
  private:
   void HandleCodeChar(unsigned char c, const DrillVisibleRange& visible, DrillStep& step);
@@ -99,7 +104,7 @@ class DrillTypingState {
   void Advance(const DrillVisibleRange& visible, DrillStep& step);
   void MoveBack(const DrillVisibleRange& visible, DrillStep& step);
 
-  const CodeEntryArray& entries_;
+  const CodeEntryArray* entries_;
   DrillState state_;
 
   friend struct PracticeTestAccess;

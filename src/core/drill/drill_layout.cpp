@@ -123,6 +123,14 @@ DrillPaintPlan PlanDrillPaint(const DrillScene& s, int top, int bottom) {
       else
         PlanString(plan, ErrorBar(std::min(n, cellsRight)), item.x, answerY, true, right);
     } else if (static_cast<int>(k) == s.currentItem) {
+      // The code beside the item's answer line, past room for a four-letter
+      // answer or the item's text, whichever is wider.
+      if (!s.hint.empty() && n > 0 && lastRow == 0) {
+        const std::size_t from = plan.cells.size();
+        PlanString(plan, s.hint, item.x + static_cast<int>(std::max<std::int64_t>(n * 16, 32)) + 16, answerY, false,
+                   right);
+        for (std::size_t i = from; i < plan.cells.size(); ++i) plan.cells[i].hint = true;
+      }
       if (s.pending.empty()) {
         plan.arrow = true;
         plan.arrowX = item.x + 4;

@@ -63,6 +63,7 @@ struct DrillCell {
   int x = 0, y = 0;   // page coordinates
   std::string bytes;  // one or two bytes
   bool red = false;
+  bool hint = false;  // a letter of the code shown beside a new item
 };
 
 struct DrillPaintPlan {
@@ -78,6 +79,8 @@ struct DrillScene {
   int columnsPerRow = 1;
   int currentItem = 0;
   std::string pending;  // the pending answer shown on the current item's answer line
+  // The code shown beside the current item (a course's new item); empty: none.
+  std::string hint;
 };
 
 // What the page region [top, bottom) shows, in page coordinates.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/drill/drill_engine.h"
+#include "core/drill/drill_order.h"
 #include "core/drill/drill_sequence.h"
 #include "core/practice/practice_run.h"
 #include "core/setup/practice_settings.h"
@@ -26,6 +27,9 @@ class DrillPainter {
   virtual void UpdateItem(int k) = 0;
   // Scroll to the top and repaint the whole page.
   virtual void RepaintFromTop() = 0;
+  // The items changed past the answered ones (an order asks one at a time):
+  // lay the page out again and repaint.
+  virtual void ItemsChanged() = 0;
   virtual void PageDown() = 0;
   virtual void PageUp() = 0;
   // The note that the input method should type lower-case English.
@@ -41,6 +45,15 @@ class DrillPractice : private RunPolicy {
   void NewSequence(std::mt19937_64& random);
   // Asks items drawn elsewhere (indices into the entries).
   void UseSequence(std::vector<DrillItem> items) { typing_.UseSequence(std::move(items)); }
+  // Asks the entries one at a time in the order's choice, named material in
+  // the record, until UseTables goes back to the tables: a fresh run. Both
+  // must outlive their use here.
+  void UseOrder(const CodeEntryArray& entries, DrillOrder& order, std::string material);
+  // Back to the tables' entries: a new sequence must be drawn after.
+  void UseTables();
+  const DrillOrder* order() const { return order_; }
+  // The code shown beside the current item: an order's new item; else empty.
+  std::string CurrentHint() const;
 
   // One character byte, with the part of the page the window shows: the
   // typing check takes it, then the practice pages, repaints, records the
@@ -72,6 +85,7 @@ class DrillPractice : private RunPolicy {
   std::string StatusNotice() const { return typing_.StatusNotice(); }
 
   const DrillState& state() const { return typing_.state(); }
+  const CodeEntryArray& entries() const { return *entries_; }
   const std::vector<DrillItem>& items() const { return typing_.state().items; }
   // The page layout writes each item's place.
   std::vector<DrillItem>& itemsForLayout() { return typing_.itemsForLayout(); }
@@ -88,8 +102,20 @@ class DrillPractice : private RunPolicy {
   void Restarted() override;
   void DescribeRun(RunRecord& run) const override;
 
-  const CodeEntryArray& entries_;
+  // After a step in an order: the answer goes to it and the next item is
+  // asked for.
+  void OrderStep(const DrillStep& step, bool movedBack, DrillPageMove& page, const DrillVisibleRange& visible);
+  // A new run on the order: a fresh first item, its first answer not timed.
+  void RestartOrder();
+
+  const CodeEntryArray& tableEntries_;
+  const CodeEntryArray* entries_;
+  PracticeHost& host_;
   DrillPainter& painter_;
+  DrillOrder* order_ = nullptr;
+  std::string orderMaterial_;
+  std::int64_t currentSince_ = 0;  // when the current item became current, steady ms
+  bool firstAnswer_ = true;        // the run's first answer is not timed
   std::string tables_;
   DrillTypingState typing_;
   PracticeRun run_;

@@ -39,7 +39,10 @@ SourceRead ReadIbusTableDb(const std::string& path, SourceTable& table) {
     result.error = "无法打开文件“" + path + "”：" + (raw ? sqlite3_errmsg(raw) : "SQLite");
     return result;
   }
-  Statement phrases = Prepare(db.get(), "SELECT tabkeys, phrase FROM phrases ORDER BY id");
+  // The frequency column is read where the table has one.
+  Statement phrases = Prepare(db.get(), "SELECT tabkeys, phrase, freq FROM phrases ORDER BY id");
+  const bool withFrequency = phrases != nullptr;
+  if (!phrases) phrases = Prepare(db.get(), "SELECT tabkeys, phrase FROM phrases ORDER BY id");
   if (!phrases) {
     result.error = "文件“" + path + "”不是 ibus-table 码表：" + sqlite3_errmsg(db.get());
     return result;
@@ -60,8 +63,12 @@ SourceRead ReadIbusTableDb(const std::string& path, SourceTable& table) {
     table.name = localName.empty() ? name : localName;
   }
   int step;
-  while ((step = sqlite3_step(phrases.get())) == SQLITE_ROW)
-    table.entries.push_back({ColumnText(phrases.get(), 0), ColumnText(phrases.get(), 1)});
+  while ((step = sqlite3_step(phrases.get())) == SQLITE_ROW) {
+    SourceEntry entry{ColumnText(phrases.get(), 0), ColumnText(phrases.get(), 1)};
+    if (withFrequency && sqlite3_column_type(phrases.get(), 2) != SQLITE_NULL)
+      entry.frequency = sqlite3_column_double(phrases.get(), 2);
+    table.entries.push_back(std::move(entry));
+  }
   if (step != SQLITE_DONE) {
     result.error = "读取文件“" + path + "”时出错：" + sqlite3_errmsg(db.get());
     return result;

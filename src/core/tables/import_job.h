@@ -16,6 +16,7 @@ struct ImportOutcome {
   Status status = Failed;
   std::string message;  // the report when imported, else what went wrong (UTF-8)
   ImportedTables tables;
+  SourceTable source;  // the table as read, for the course made from it
 };
 
 // confirmReplace is asked, with the names of the tables that exist, before

@@ -1,6 +1,7 @@
 #include "core/tables/rime_dict.h"
 
 #include <array>
+#include <charconv>
 
 namespace kt {
 namespace {
@@ -30,14 +31,25 @@ void ForEachLine(std::string_view data, F f) {
   }
 }
 
-enum Column { kText, kCode, kOther };
+enum Column { kText, kCode, kWeight, kOther };
+
+// A weight as Rime writes it: a number, or a percentage ("10%"); negative
+// when it is neither.
+double ParseWeight(std::string_view value) {
+  value = Trim(value);
+  if (!value.empty() && value.back() == '%') value.remove_suffix(1);
+  if (value.empty()) return -1;
+  double weight = 0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), weight);
+  return ec == std::errc() && end == value.data() + value.size() && weight >= 0 ? weight : -1;
+}
 
 }  // namespace
 
 void ParseRimeDict(std::string_view data, SourceTable& table) {
   if (data.substr(0, 3) == "\xEF\xBB\xBF") data.remove_prefix(3);
   // The header, when there is one: the first line that is "---" opens it.
-  std::array<Column, 8> columns = {kText, kCode, kOther, kOther, kOther, kOther, kOther, kOther};
+  std::array<Column, 8> columns = {kText, kCode, kWeight, kOther, kOther, kOther, kOther, kOther};
   size_t columnCount = 0;
   bool inColumns = false;
   bool inHeader = false, sawHeader = false;
@@ -62,7 +74,10 @@ void ParseRimeDict(std::string_view data, SourceTable& table) {
       if (trimmed.substr(0, 2) == "- ") {
         const std::string_view name = Unquote(Trim(trimmed.substr(2)));
         if (columnCount < columns.size())
-          columns[columnCount++] = name == "text" ? kText : name == "code" ? kCode : kOther;
+          columns[columnCount++] = name == "text"     ? kText
+                                   : name == "code"   ? kCode
+                                   : name == "weight" ? kWeight
+                                                      : kOther;
         return true;
       }
       inColumns = false;
@@ -77,7 +92,7 @@ void ParseRimeDict(std::string_view data, SourceTable& table) {
     return true;
   });
   if (sawHeader && bodyStart == 0) return;  // a header that never ends: no entries
-  if (columnCount == 0) columns = {kText, kCode, kOther, kOther, kOther, kOther, kOther, kOther};
+  if (columnCount == 0) columns = {kText, kCode, kWeight, kOther, kOther, kOther, kOther, kOther};
 
   ForEachLine(data.substr(bodyStart), [&](std::string_view line) {
     if (line.empty() || line.front() == '#') return true;
@@ -90,6 +105,7 @@ void ParseRimeDict(std::string_view data, SourceTable& table) {
       if (field < columns.size()) {
         if (columns[field] == kText) entry.text = std::string(value), any = true;
         if (columns[field] == kCode) entry.code = std::string(value);
+        if (columns[field] == kWeight) entry.frequency = ParseWeight(value);
       }
       ++field;
       if (tab == std::string_view::npos) break;

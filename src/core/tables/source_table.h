@@ -13,6 +13,9 @@ enum class TableFormat { Rime, Libime, IbusTable };
 struct SourceEntry {
   std::string code;
   std::string text;  // UTF-8
+  // How often the entry is typed, where the table says (ibus-table's freq,
+  // Rime's weight); negative when it does not.
+  double frequency = -1;
 };
 
 struct SourceTable {

@@ -13,8 +13,27 @@ enum TableIndex { kLevel1, kLevel2, kFullCode, kTwoChar, kThreeChar, kMultiChar 
 
 constexpr const char* kTableCaptions[6] = {"一级简码", "二级简码", "全码字", "二字词组", "三字词组", "多字词组"};
 
-// The GBK form of a text and its number of characters, or the reason the
-// drill cannot have it.
+bool CheckCode(const std::string& code, Exclusion& why) {
+  if (code.empty()) {
+    why = Exclusion::NoCode;
+    return false;
+  }
+  for (char c : code) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x21 || b > 0x7E) {
+      why = Exclusion::BadCode;
+      return false;
+    }
+  }
+  if (code.size() > kDrillCodeLength) {
+    why = Exclusion::LongCode;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ToDrillText(const std::string& utf8, std::string& gbkText, size_t& characters, Exclusion& why) {
   gbkText.clear();
   characters = 0;
@@ -45,27 +64,6 @@ bool ToDrillText(const std::string& utf8, std::string& gbkText, size_t& characte
   }
   return true;
 }
-
-bool CheckCode(const std::string& code, Exclusion& why) {
-  if (code.empty()) {
-    why = Exclusion::NoCode;
-    return false;
-  }
-  for (char c : code) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x21 || b > 0x7E) {
-      why = Exclusion::BadCode;
-      return false;
-    }
-  }
-  if (code.size() > kDrillCodeLength) {
-    why = Exclusion::LongCode;
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 const char* ExclusionText(Exclusion reason) {
   switch (reason) {

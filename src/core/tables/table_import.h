@@ -42,6 +42,10 @@ inline constexpr std::size_t kDrillCodeLength = 4;
 
 ImportedTables ClassifyEntries(const SourceTable& source);
 
+// The GBK form of an entry's text (UTF-8) and its number of characters, or
+// the reason the drill cannot have it.
+bool ToDrillText(const std::string& utf8, std::string& gbkText, size_t& characters, Exclusion& why);
+
 // The bytes of one table file in its layout: GBK, CR LF line ends.
 std::string FormatCodeTable(CodeTableKind kind, const CodeEntryArray& entries);
 
