@@ -75,6 +75,30 @@ const char* const kVersion5After[] = {
     "UPDATE schema_version SET version = 5",
 };
 
+// Version 6: the courses of 学码. A course's items by rank with the id they
+// keep across imports; the state of each item the learner has started; and
+// every timed answer of a course run; and the learner's settings (the
+// target speed of 学码).
+const char* const kVersion6[] = {
+    "CREATE TABLE courses (id INTEGER PRIMARY KEY, name TEXT NOT NULL, source TEXT NOT NULL UNIQUE,"
+    " last_day INTEGER NOT NULL DEFAULT 0)",
+    "CREATE TABLE course_items (course_id INTEGER NOT NULL REFERENCES courses(id) ON DELETE CASCADE,"
+    " item_id INTEGER NOT NULL, rank INTEGER NOT NULL, text TEXT NOT NULL, code TEXT NOT NULL,"
+    " retired INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (course_id, item_id)) WITHOUT ROWID",
+    "CREATE TABLE course_states (course_id INTEGER NOT NULL REFERENCES courses(id) ON DELETE CASCADE,"
+    " item_id INTEGER NOT NULL, stage INTEGER NOT NULL, shown_right INTEGER NOT NULL, recent INTEGER NOT NULL,"
+    " recent_count INTEGER NOT NULL, last_wrong INTEGER NOT NULL, average_ms REAL NOT NULL,"
+    " stability REAL NOT NULL, difficulty REAL NOT NULL, last_review_day INTEGER NOT NULL,"
+    " due_day INTEGER NOT NULL, learnt_day INTEGER NOT NULL, graded_day INTEGER NOT NULL,"
+    " PRIMARY KEY (course_id, item_id)) WITHOUT ROWID",
+    "CREATE TABLE course_answers (run_id INTEGER NOT NULL REFERENCES runs(id) ON DELETE CASCADE,"
+    " course_id INTEGER NOT NULL, item_id INTEGER NOT NULL, ms INTEGER NOT NULL, right INTEGER NOT NULL,"
+    " code_shown INTEGER NOT NULL)",
+    "CREATE INDEX course_answers_by_run ON course_answers (run_id)",
+    "CREATE TABLE settings (key TEXT PRIMARY KEY, value NOT NULL) WITHOUT ROWID",
+    "UPDATE schema_version SET version = 6",
+};
+
 // The lines of a packed list, as version 4 wrote them.
 QStringList Lines(const QString& packed) { return packed.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 
@@ -169,6 +193,7 @@ bool MigrateHistory(QSqlDatabase& db, QString& error) {
   if (version < 5 &&
       !apply([&] { return run(kVersion5Before) && UnpackVersion4Lists(db, error) && run(kVersion5After); }))
     return false;
+  if (version < 6 && !apply([&] { return run(kVersion6); })) return false;
   return true;
 }
 

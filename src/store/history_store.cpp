@@ -12,6 +12,7 @@
 #include <QVariantList>
 #include <atomic>
 
+#include "core/course/course_material.h"
 #include "store/history_queries.h"
 #include "store/history_schema.h"
 #include "store/run_rows.h"
@@ -106,11 +107,24 @@ bool HistoryStore::Open() {
 void HistoryStore::RunFinished(const RunRecord& run) { Record(run); }
 
 bool HistoryStore::Record(const RunRecord& run) {
+  return InTransaction([&](QSqlDatabase& db, QString& error) { return InsertRunRows(db, run, error); });
+}
+
+bool HistoryStore::RecordCourseRun(const RunRecord& run, const Course& course, int today,
+                                   const std::vector<CourseAnswer>& answers,
+                                   const std::vector<std::uint32_t>& changed) {
+  return InTransaction([&](QSqlDatabase& db, QString& error) {
+    qint64 runId = 0;
+    return InsertRunRows(db, run, error, &runId) && WriteCourseRun(db, runId, course, today, answers, changed, error);
+  });
+}
+
+bool HistoryStore::InTransaction(const std::function<bool(QSqlDatabase&, QString&)>& steps) {
   if (!open_ && (failed_ || !Open())) return false;
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   if (!db.transaction()) return Fail(path_, db.lastError().text()), false;
   QString error;
-  const bool ok = InsertRunRows(db, run, error);
+  const bool ok = steps(db, error);
   if (!ok || !db.commit()) {
     if (ok) error = db.lastError().text();
     db.rollback();
@@ -152,6 +166,76 @@ std::vector<MissSummary> HistoryStore::MostMissed(int practiceKind, int limit) {
   if (!Open()) return {};
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   return SelectMostMissed(db, practiceKind, limit);
+}
+
+std::vector<CourseListing> HistoryStore::Courses() {
+  if (!Open()) return {};
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  return SelectCourses(db);
+}
+
+std::optional<Course> HistoryStore::LoadCourse(std::int64_t id, int& lastDay) {
+  if (!Open()) return std::nullopt;
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  Course course;
+  std::size_t skipped = 0;
+  QString error;
+  if (!SelectCourse(db, id, course, lastDay, skipped, error)) {
+    if (notice_) notice_(QStringLiteral("未能读取学码课程（%1）").arg(error));
+    return std::nullopt;
+  }
+  if (skipped > 0 && notice_)
+    notice_(
+        QStringLiteral("学码课程“%1”中有 %2 行无法读取，已跳过").arg(QString::fromStdString(course.name)).arg(skipped));
+  return course;
+}
+
+bool HistoryStore::SaveImportedCourse(Course built, QString& error) {
+  if (!Open()) {
+    error = QStringLiteral("练习记录无法打开");
+    return false;
+  }
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  if (!db.transaction()) {
+    error = db.lastError().text();
+    return false;
+  }
+  Course course = std::move(built);
+  bool ok = true;
+  if (const std::int64_t id = SelectCourseId(db, course.source)) {
+    Course stored;
+    int lastDay = 0;
+    std::size_t skipped = 0;
+    ok = SelectCourse(db, id, stored, lastDay, skipped, error);
+    if (ok) course = MergeCourse(std::move(course), stored);
+  }
+  ok = ok && WriteCourse(db, course, error);
+  if (ok && db.commit()) return true;
+  if (ok) error = db.lastError().text();
+  db.rollback();
+  return false;
+}
+
+std::vector<std::pair<int, int>> HistoryStore::LearntPerDay(std::int64_t courseId) {
+  if (!Open()) return {};
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  return SelectLearntPerDay(db, courseId);
+}
+
+int HistoryStore::CourseTargetSpeed() {
+  if (!Open()) return kDefaultTargetSpeed;
+  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  q.prepare(QStringLiteral("SELECT value FROM settings WHERE key = 'course_target_speed'"));
+  const int speed = q.exec() && q.next() ? q.value(0).toInt() : 0;
+  return speed > 0 ? speed : kDefaultTargetSpeed;
+}
+
+void HistoryStore::SetCourseTargetSpeed(int speed) {
+  if (!Open()) return;
+  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  q.prepare(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES ('course_target_speed', ?)"));
+  q.addBindValue(speed);
+  if (!q.exec()) Fail(path_, q.lastError().text());
 }
 
 std::vector<WeakItem> HistoryStore::MissedItems(int practiceKind, int limit, bool withContexts) {

@@ -4,17 +4,21 @@
 // opened or written is reported once and the practice goes on without it; a
 // damaged file is moved aside and a new one started.
 
+#include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <optional>
 
+#include "core/course/course_session.h"
 #include "core/history/miss_history.h"
 #include "core/history/record_figures.h"
 #include "core/record/run_record.h"
+#include "store/course_rows.h"
 #include "store/history_schema.h"
 
 namespace kt {
 
-class HistoryStore : public RunObserver, public MissHistory {
+class HistoryStore : public RunObserver, public MissHistory, public CourseStore {
  public:
   // The newest schema; older files are brought up to it when opened.
   static constexpr int kSchemaVersion = kHistorySchemaVersion;
@@ -53,7 +57,26 @@ class HistoryStore : public RunObserver, public MissHistory {
   // each when asked for; a negative limit gives all.
   std::vector<WeakItem> MissedItems(int practiceKind, int limit, bool withContexts) override;
 
+  // The courses of 学码, oldest first.
+  std::vector<CourseListing> Courses();
+  // The course with its states and the last day it was practised; rows that
+  // cannot be read are skipped with one notice naming the course.
+  std::optional<Course> LoadCourse(std::int64_t id, int& lastDay);
+  // A course built from an imported table: made, or merged into the one
+  // made from the same table before, keeping the progress. False when it
+  // could not be written; error says why.
+  bool SaveImportedCourse(Course built, QString& error);
+  std::vector<std::pair<int, int>> LearntPerDay(std::int64_t courseId);
+  // The target speed of 学码, characters a minute.
+  int CourseTargetSpeed();
+  void SetCourseTargetSpeed(int speed);
+  // CourseStore: the run with its course answers in one transaction.
+  bool RecordCourseRun(const RunRecord& run, const Course& course, int today, const std::vector<CourseAnswer>& answers,
+                       const std::vector<std::uint32_t>& changed) override;
+
  private:
+  // Runs steps in a transaction, rolled back and noticed when one fails.
+  bool InTransaction(const std::function<bool(QSqlDatabase&, QString&)>& steps);
   bool OpenFile();
   bool IsDamaged();
   bool Migrate();

@@ -41,7 +41,7 @@ bool InsertBatch(QSqlDatabase& db, const QString& sql, const std::vector<QVarian
 
 }  // namespace
 
-bool InsertRunRows(QSqlDatabase& db, const RunRecord& run, QString& error) {
+bool InsertRunRows(QSqlDatabase& db, const RunRecord& run, QString& error, qint64* runId) {
   QSqlQuery q(db);
   q.prepare(QStringLiteral(
       "INSERT INTO runs (start_utc, end_utc, start_local, end_local, kind, entry_mode, material, material_hash,"
@@ -78,6 +78,7 @@ bool InsertRunRows(QSqlDatabase& db, const RunRecord& run, QString& error) {
     return false;
   }
   const qint64 id = q.lastInsertId().toLongLong();
+  if (runId) *runId = id;
 
   // A row for each missed item, with its wrong answers and places.
   QVariantList ids, items, codes, asked, missed, wrongTexts, places;

@@ -12,7 +12,7 @@
 namespace kt {
 
 // Inserts the run's rows in db's open transaction; false with error set
-// when a statement failed.
-bool InsertRunRows(QSqlDatabase& db, const RunRecord& run, QString& error);
+// when a statement failed. runId, when given, receives the run's id.
+bool InsertRunRows(QSqlDatabase& db, const RunRecord& run, QString& error, qint64* runId = nullptr);
 
 }  // namespace kt

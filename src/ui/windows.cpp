@@ -4,6 +4,8 @@
 #include "ui/common/windows.h"
 
 #include "ui/article/kt_view.h"
+#include "ui/course/course_practice.h"
+#include "ui/course/course_progress.h"
 #include "ui/drill/pro_exercise_view.h"
 #include "ui/frame/main_frame.h"
 #include "ui/history/record_window.h"
@@ -18,13 +20,17 @@ PracticeView* MakePracticeView(CKtDoc& doc, const PracticeSettings& settings, Pa
     return view;
   }
   auto* view = new CProExerciseView(doc, settings, panels, parent);
-  view->practice().SetRunObserver(runs);
+  view->SetRunObserver(runs);
   view->SetMissHistory(misses);
   return view;
 }
 
 void ShowRecordWindow(HistoryStore& history, const WorkFolder& folder, QWidget* parent) {
   CRecordWindow(history, folder, parent).exec();
+}
+
+void ShowCourseProgress(QWidget* parent, PracticeView& view, HistoryStore& history) {
+  CCourseProgress(history, view, parent).exec();
 }
 
 std::unique_ptr<QMainWindow> OpenMainWindow(const PracticeSettings& settings, const WorkFolder& folder) {

@@ -473,6 +473,77 @@ class HistoryStoreTest : public QObject {
     QCOMPARE(notices_.size(), 1);
     QCOMPARE(Scalar(Path(), "SELECT count(*) FROM runs").toInt(), 1);
   }
+
+  // A course made from a table, practised, and made again from the table
+  // imported anew: progress stays with every item whose code did not change;
+  // a row that cannot be read is skipped with one notice naming the course.
+  void aReimportedCourseKeepsItsProgressAndSkipsUnreadableRows() {
+    auto entry = [](const char* code, const char* text) { return CodeEntry{code, gbk::FromUtf8(text)}; };
+    Course built;
+    built.name = "五笔";
+    built.source = "/t/wubi.db";
+    built.entries = {entry("r", "的"), entry("g", "一"), entry("j", "是")};
+    built.itemIds = {1, 2, 3};
+    built.states.resize(3);
+    built.retired.assign(3, false);
+    HistoryStore store(Path(), Notices());
+    QString error;
+    QVERIFY2(store.SaveImportedCourse(built, error), qPrintable(error));
+    const std::int64_t id = store.Courses().front().id;
+    int lastDay = 0;
+    std::optional<Course> course = store.LoadCourse(id, lastDay);
+    QVERIFY(course);
+    QCOMPARE(lastDay, 0);
+    course->states[0] = {CourseStage::Review, 2, 0x3FF, 10, false, 800.0f, {2.3, 5.1}, 100, 101, 100, 100};
+    course->states[1].stage = CourseStage::Learning;
+    RunRecord run = SampleRun(10);
+    QVERIFY(store.RecordCourseRun(run, *course, 100, {{0, 800, true, false}, {1, -1, false, true}}, {0, 1}));
+    QCOMPARE(Scalar(Path(), "SELECT count(*) FROM course_answers WHERE run_id = (SELECT max(id) FROM runs)").toInt(),
+             2);
+
+    // Imported again: 一 has a new code, 是 left the table, 不 came in.
+    Course again = built;
+    again.entries = {entry("r", "的"), entry("gg", "一"), entry("i", "不")};
+    QVERIFY2(store.SaveImportedCourse(again, error), qPrintable(error));
+    QCOMPARE(store.Courses().size(), std::size_t{1});
+    QCOMPARE(store.Courses().front().items, std::size_t{3});  // the retired one is not counted
+    course = store.LoadCourse(id, lastDay);
+    QVERIFY(course);
+    QCOMPARE(lastDay, 100);
+    QCOMPARE(course->entries.size(), std::size_t{5});  // 的 一(gg) 不, then 一(g) and 是 retired
+    QCOMPARE(course->states[0],
+             (CourseItemState{CourseStage::Review, 2, 0x3FF, 10, false, 800.0f, {2.3, 5.1}, 100, 101, 100, 100}));
+    QCOMPARE(course->states[1].stage, CourseStage::New);
+    QCOMPARE(course->retired, (std::vector<bool>{false, false, false, true, true}));
+    QCOMPARE(course->states[3].stage, CourseStage::Learning);  // 一 g kept its progress, retired
+    QVERIFY(notices_.isEmpty());
+
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+      db.setDatabaseName(Path());
+      QVERIFY(db.open());
+      QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE course_items SET code = '' WHERE rank = 2")));
+      QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE course_states SET stage = 9 WHERE item_id = 1")));
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+    course = store.LoadCourse(id, lastDay);
+    QVERIFY(course);
+    QCOMPARE(course->entries.size(), std::size_t{4});
+    QCOMPARE(course->states[0].stage, CourseStage::New);  // its state row was unreadable
+    QCOMPARE(notices_.size(), 1);
+    QVERIFY(notices_.front().contains(QStringLiteral("五笔")));
+  }
+
+  void theTargetSpeedIsKept() {
+    {
+      HistoryStore store(Path(), Notices());
+      QCOMPARE(store.CourseTargetSpeed(), kDefaultTargetSpeed);
+      store.SetCourseTargetSpeed(55);
+    }
+    HistoryStore store(Path(), Notices());
+    QCOMPARE(store.CourseTargetSpeed(), 55);
+  }
 };
 
 QTEST_GUILESS_MAIN(HistoryStoreTest)

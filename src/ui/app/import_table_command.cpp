@@ -2,10 +2,14 @@
 
 #include "ui/common/file_names.h"
 
+#include <QCoreApplication>
+
 #include <cstring>
 #include <string>
 
 #include "core/tables/import_job.h"
+#include "store/history_store.h"
+#include "ui/common/course_import.h"
 
 int RunImportTableCommand(const QString& source, const QString& intoDir, std::FILE* in, std::FILE* out,
                           std::FILE* err) {
@@ -26,6 +30,9 @@ int RunImportTableCommand(const QString& source, const QString& intoDir, std::FI
     return 1;
   }
   std::fputs(outcome.message.c_str(), out);
+  kt::HistoryStore history(kt::HistoryStore::DefaultPath(),
+                           [err](const QString& notice) { std::fprintf(err, "kt: %s\n", qUtf8Printable(notice)); });
+  std::fprintf(out, "%s\n", qUtf8Printable(kt::ui::SaveCourseOfImport(history, outcome, path)));
   return 0;
 }
 
@@ -46,5 +53,8 @@ std::optional<int> RunImportTableCommandFromArgs(int argc, char** argv) {
     std::fputs("usage: kt --import-table SOURCE [--into DIR]\n", stderr);
     return 2;
   }
+  // The history, where the course goes, is found by the application's name.
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("kt"));
   return RunImportTableCommand(source, into);
 }

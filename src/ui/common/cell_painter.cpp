@@ -23,6 +23,12 @@ void CellPainter::Cell(int x, int y, int width, const QColor& background, const 
   if (u > 0x20 && u != 0x3000) painter_.drawText(QPoint(x, y + ascent_), QString::fromUcs4(&u, 1));
 }
 
+void CellPainter::Cell(int x, int y, int width, const QColor& background, const char* bytes, const QColor& ink) {
+  painter_.setPen(ink);
+  Cell(x, y, width, background, bytes);
+  painter_.setPen(Qt::black);
+}
+
 void CellPainter::Caret(int x, int y) {
   painter_.setPen(QPen(QColor(0, 0, 255), 1));
   painter_.drawLine(x, y, x, y + 15);

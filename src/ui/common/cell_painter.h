@@ -20,6 +20,8 @@ class CellPainter {
   // double-byte cell, bytes[1] are its character. Blanks and the ideographic
   // space leave the background alone.
   void Cell(int x, int y, int width, const QColor& background, const char* bytes);
+  // The same in another ink than black.
+  void Cell(int x, int y, int width, const QColor& background, const char* bytes, const QColor& ink);
   // The caret: an upward blue arrow with its tip at (x, y).
   void Caret(int x, int y);
   // The composition an input method shows while the user composes: black

@@ -26,6 +26,9 @@ constexpr CommandInfo kCommands[] = {
   {ImportTable,      "导入输入法码表…",   nullptr,           "从已安装的输入法码表生成练习用的六个码表", nullptr, nullptr,  nullptr, false, kFrame, "importTable"},
   {PracticeWeak,     "练习易错字词",      nullptr,           "用最常打错的字词练习",               "练习易错字词", nullptr, nullptr, false, kFrame | kBothViews, nullptr},
   {WeightedDraw,     "易错多练",          nullptr,           "以往答错越多的词条出得越多",          "易错多练",    nullptr,  nullptr, true,  kDrillView, nullptr},
+  {Course,           "学码(&L)...",       nullptr,           "从最常用的字词开始学输入法的编码，按记忆规律复习", nullptr, nullptr, nullptr, false, kFrame, "course"},
+  {CourseProgress,   "学码进度(&P)...",   nullptr,           "查看学码课程学会了多少、今天要复习多少",  nullptr,      nullptr,  nullptr, false, kFrame, "courseProgress"},
+  {CourseTarget,     "学码目标速度...",   nullptr,           "设置学码时每个词条要达到的速度",       nullptr,      nullptr,  nullptr, false, kFrame, "courseTarget"},
   {ShowRecords,      "练习记录(&R)...",   nullptr,           "查看以往练习的速度和正确率",          nullptr,      nullptr,  nullptr, false, kFrame, "showRecords"},
   {ViewToolbar,      "工具栏(&T)",        nullptr,           "显示或隐藏工具栏",                  "显隐工具栏",  nullptr,  nullptr, true,  kFrame, nullptr},
   {ViewStatusBar,    "状态栏(&S)",        nullptr,           "显示或隐藏状态栏",                  "显隐状态栏",  nullptr,  nullptr, true,  kFrame, nullptr},
@@ -33,11 +36,11 @@ constexpr CommandInfo kCommands[] = {
   {FileSave,         nullptr,            nullptr,           nullptr,                            nullptr,      "Ctrl+S", nullptr, false, kFrame, nullptr},  // the document has nothing to save
 };
 
-constexpr int kFileMenu[] = {ChooseManuscript, Save, ImportTable, PracticeWeak, 0, Exit};
-constexpr int kViewMenu[] = {ViewToolbar, ViewStatusBar, 0, ShowRecords};
+constexpr int kFileMenu[] = {ChooseManuscript, Save, ImportTable, PracticeWeak, Course, 0, Exit};
+constexpr int kViewMenu[] = {ViewToolbar, ViewStatusBar, 0, ShowRecords, CourseProgress};
 // The commands of the toolbar are in the 设置 menu too, for the keyboard.
 constexpr int kSettingsMenu[] = {IgnoreErrors, SetLimits,      0,        Stop,      Restart, LoopPractice, WeightedDraw, 0,
-                                 ManuscriptMode, ComparisonMode, FreeMode, 0,         CodingHint};
+                                 ManuscriptMode, ComparisonMode, FreeMode, 0,         CodingHint, 0,           CourseTarget};
 constexpr int kHelpMenu[] = {About};
 constexpr MenuLayout kMenuBar[] = {
     {"文件(&F)", kFileMenu}, {"查看(&V)", kViewMenu}, {"设置", kSettingsMenu}, {"帮助(&H)", kHelpMenu}};

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/course/course_session.h"
 #include "core/practice/practice_run.h"
 #include "ui/common/command_table.h"
 #include "ui/common/key_down_adapter.h"
@@ -86,6 +87,12 @@ class PracticeView : public QAbstractScrollArea, public kt::ui::KeyDownTarget {
   // that asks entries (the drill): the most-missed ones, up to limit. False
   // when there is none to practise or the view asks no entries.
   virtual bool PracticeWeakEntries(int /*limit*/) { return false; }
+  // Practises a course of 学码 in place of the material, when the view is
+  // one that asks entries. False, with the session dropped, otherwise or
+  // while a run goes on.
+  virtual bool PracticeCourse(std::unique_ptr<kt::CourseSession> /*session*/) { return false; }
+  // The course being practised; null when none.
+  virtual kt::CourseSession* course() { return nullptr; }
 
  signals:
   // Something that the command states read has changed.
@@ -95,6 +102,8 @@ class PracticeView : public QAbstractScrollArea, public kt::ui::KeyDownTarget {
   void statusLineChanged(const QString& text, const QString& details);
   // A run started (the first counted input after a start, a stop or a restart).
   void runStarted();
+  // A notice for the status bar, standing until the next run starts.
+  void noticeGiven(const QString& text);
 
  protected:
   // Called once the view's practice exists: the shared commands act on it,

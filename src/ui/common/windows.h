@@ -32,6 +32,12 @@ PracticeView* MakePracticeView(CKtDoc& doc, const PracticeSettings& settings, Pa
 // exports into the working folder unless the user chooses another.
 void ShowRecordWindow(HistoryStore& history, const WorkFolder& folder, QWidget* parent);
 
+// 学码: opens a course in the view (the drill), shows the progress window,
+// asks for the target speed.
+void OpenCourse(QWidget* parent, PracticeView& view, HistoryStore& history, int practiceKind);
+void ShowCourseProgress(QWidget* parent, PracticeView& view, HistoryStore& history);
+void AskCourseTargetSpeed(QWidget* parent, PracticeView& view, HistoryStore& history);
+
 // The main window on the working folder with its material in place, not yet
 // shown; null when the material could not be put in place.
 std::unique_ptr<QMainWindow> OpenMainWindow(const PracticeSettings& settings, const WorkFolder& folder);

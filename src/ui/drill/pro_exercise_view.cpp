@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <ctime>
 
+#include "core/course/course_session.h"
 #include "core/drill/weighted_draw.h"
 #include "core/history/weak_manuscript.h"
 #include "core/material/kt_doc.h"
@@ -22,6 +23,8 @@ namespace {
 
 const QColor kGrey(191, 191, 191);
 const QColor kRed(255, 0, 0);
+// A course's new code beside its item: quieter than the text.
+const QColor kHintInk(96, 96, 96);
 
 }  // namespace
 
@@ -40,7 +43,30 @@ CProExerciseView::CProExerciseView(CKtDoc& doc, const PracticeSettings& settings
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
+void CProExerciseView::SetRunObserver(RunObserver* observer) {
+  runObserver_ = observer;
+  if (!course_) practice_.SetRunObserver(observer);
+}
+
+bool CProExerciseView::PracticeCourse(std::unique_ptr<CourseSession> session) {
+  if (!session || practice_.run().IsRunning()) return false;
+  course_ = std::move(session);
+  course_->SetAfterRun([this](const std::string& line) { emit noticeGiven(QString::fromStdString(line)); });
+  practice_.SetRunObserver(course_.get());
+  practice_.UseOrder(course_->course().entries, *course_, "学码：" + course_->course().name);
+  SetScrollSizes();
+  UpdateNotice();
+  PracticeStepDone();
+  return true;
+}
+
 void CProExerciseView::OnInitialUpdate() {
+  // Back to the tables from a course: the new material is theirs.
+  if (course_) {
+    practice_.UseTables();
+    practice_.SetRunObserver(runObserver_);
+    course_.reset();
+  }
   // A new sequence from a generator seeded anew, at start-up and each Ctrl+N.
   random_ = NewDrillRandom();
   pool_.clear();  // the tables were read again
@@ -80,12 +106,18 @@ bool CProExerciseView::PracticeWeakEntries(int limit) {
   return true;
 }
 
-void CProExerciseView::UpdateNotice() { ShowStatusLine(QString::fromStdString(practice_.StatusNotice())); }
+void CProExerciseView::UpdateNotice() {
+  std::string notice = practice_.StatusNotice();
+  // A new item of a course: its code, unless a wrong answer's right code stands.
+  if (course_ && notice.rfind(kRightCodePrefix, 0) != 0 && !practice_.CurrentHint().empty())
+    notice = NewCodeNotice(practice_.entries()[practice_.items()[practice_.currentItem()].entryIndex]);
+  ShowStatusLine(QString::fromStdString(notice));
+}
 
 void CProExerciseView::OnUpdate() { viewport()->update(); }
 
 void CProExerciseView::LayOut() {
-  page_ = LayOutDrillItems(practice_.itemsForLayout(), doc_.codeEntries, layout_.columnsPerRow);
+  page_ = LayOutDrillItems(practice_.itemsForLayout(), practice_.entries(), layout_.columnsPerRow);
 }
 
 void CProExerciseView::SetScrollSizes() {
@@ -116,12 +148,18 @@ void CProExerciseView::paintEvent(QPaintEvent* event) {
   if (practice_.items().empty()) return;
   kt::ui::CellPainter cells(painter);
   const int scroll = verticalScrollBar()->value();
-  DrillScene scene{&practice_.items(),       &page_, &doc_.codeEntries, layout_.columnsPerRow, practice_.currentItem(),
-                   practice_.PendingAnswer()};
+  DrillScene scene{&practice_.items(),      &page_,
+                   &practice_.entries(),    layout_.columnsPerRow,
+                   practice_.currentItem(), practice_.PendingAnswer(),
+                   practice_.CurrentHint()};
   const DrillPaintPlan plan = PlanDrillPaint(scene, area.top() + scroll, area.bottom() + 1 + scroll);
-  for (const DrillCell& cell : plan.cells)
-    cells.Cell(cell.x, cell.y - scroll, static_cast<int>(cell.bytes.size()), cell.red ? kRed : kGrey,
-               cell.bytes.data());
+  for (const DrillCell& cell : plan.cells) {
+    const int width = static_cast<int>(cell.bytes.size());
+    if (cell.hint)
+      cells.Cell(cell.x, cell.y - scroll, width, kGrey, cell.bytes.data(), kHintInk);
+    else
+      cells.Cell(cell.x, cell.y - scroll, width, cell.red ? kRed : kGrey, cell.bytes.data());
+  }
   if (plan.arrow) {
     cells.Caret(plan.arrowX, plan.arrowY - scroll);
     cells.Composition(plan.arrowX, plan.arrowY - scroll, preedit());
@@ -141,6 +179,12 @@ void CProExerciseView::UpdateItem(int k) {
 
 void CProExerciseView::RepaintFromTop() {
   verticalScrollBar()->setValue(0);
+  viewport()->update();
+}
+
+void CProExerciseView::ItemsChanged() {
+  LayOut();
+  SetScrollSizes();
   viewport()->update();
 }
 
@@ -194,15 +238,16 @@ CommandState CProExerciseView::QueryOwnCommand(int id) const {
     case CommandId::ChooseManuscript:
       return {true, false, false};  // the drill never chooses a manuscript
     // A new draw replaces the sequence: not in the middle of a run.
-    case CommandId::WeightedDraw: return {true, !practice_.run().IsRunning(), weighted_};
-    case CommandId::PracticeWeak: return {true, history_ && !practice_.run().IsRunning(), false};
+    // Neither while a course chooses the items.
+    case CommandId::WeightedDraw: return {true, !course_ && !practice_.run().IsRunning(), weighted_};
+    case CommandId::PracticeWeak: return {true, !course_ && history_ && !practice_.run().IsRunning(), false};
     default: return {};
   }
 }
 
 bool CProExerciseView::RunOwnCommand(int id) {
   if (id != CommandId::WeightedDraw) return false;
-  if (practice_.run().IsRunning()) return true;
+  if (practice_.run().IsRunning() || course_) return true;
   weighted_ = !weighted_;
   DrawItems();
   StartOnNewItems();

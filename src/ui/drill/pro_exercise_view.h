@@ -36,6 +36,10 @@ class CProExerciseView : public PracticeView, private kt::DrillPainter {
   // Starts afresh on only the limit most-missed entries of the tables.
   // False, with the sequence unchanged, when the tables hold none of them.
   bool PracticeWeakEntries(int limit) override;
+  bool PracticeCourse(std::unique_ptr<kt::CourseSession> session) override;
+  kt::CourseSession* course() override { return course_.get(); }
+  // Where finished runs of the tables go (a course keeps its own); none by default.
+  void SetRunObserver(kt::RunObserver* observer);
   const kt::DrillLayout& layout() const { return layout_; }
   bool tickTimerActive() const { return host_.tickActive(); }
   // Lays every item out for the current width, as each repaint does.
@@ -54,6 +58,7 @@ class CProExerciseView : public PracticeView, private kt::DrillPainter {
   // DrillPainter
   void UpdateItem(int k) override;
   void RepaintFromTop() override;
+  void ItemsChanged() override;
   void PageDown() override;
   void PageUp() override;
   void ShowImeWarning() override;
@@ -78,4 +83,6 @@ class CProExerciseView : public PracticeView, private kt::DrillPainter {
   kt::MissHistory* history_ = nullptr;
   bool weighted_ = false;
   std::vector<std::uint32_t> pool_;  // the entries drawn from; empty: all
+  kt::RunObserver* runObserver_ = nullptr;
+  std::unique_ptr<kt::CourseSession> course_;  // the course practised; null: the tables
 };

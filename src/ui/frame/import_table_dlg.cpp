@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "core/material/title.h"
+#include "ui/common/course_import.h"
 #include "ui/common/message_box.h"
 
 using namespace kt;
@@ -85,12 +86,13 @@ CImportTableDlg::CImportTableDlg(std::vector<FoundTable> tables, const QString& 
   if (!tables_.empty()) counter_->start();
 }
 
-void CImportTableDlg::Run(const kt::WorkFolder& folder, QWidget* parent) {
+void CImportTableDlg::Run(const kt::WorkFolder& folder, kt::HistoryStore* history, QWidget* parent) {
   auto env = [](const char* name) {
     const char* value = std::getenv(name);
     return std::string(value ? value : "");
   };
   CImportTableDlg dialog(FindTables(FrameworkTableFolders(env)), kt::ui::PathFromFileSystem(folder.path()), parent);
+  dialog.SetHistory(history);
   dialog.exec();
 }
 
@@ -150,8 +152,10 @@ void CImportTableDlg::ImportSelected() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return yes;
       });
+  QString message = QString::fromStdString(outcome_.message);
+  if (outcome_.status == ImportOutcome::Imported && history_)
+    message += QLatin1Char('\n') + kt::ui::SaveCourseOfImport(*history_, outcome_, t.path);
   QApplication::restoreOverrideCursor();
-  const QString message = QString::fromStdString(outcome_.message);
   switch (outcome_.status) {
     case ImportOutcome::Imported:
       ui::ShowAppMessage(this, message + QStringLiteral("\n新的码表在下次开始练习（或 Ctrl+N）时读入。"));

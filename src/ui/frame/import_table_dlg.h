@@ -9,6 +9,10 @@
 #include "core/tables/import_job.h"
 #include "core/tables/table_discovery.h"
 
+namespace kt {
+class HistoryStore;
+}
+
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -21,8 +25,11 @@ class CImportTableDlg : public QDialog {
   // tables: the files to offer; folder: where the six tables go.
   CImportTableDlg(std::vector<kt::FoundTable> tables, const QString& folder, QWidget* parent = nullptr);
 
-  // Runs the dialog over the frameworks' folders, into the working folder.
-  static void Run(const kt::WorkFolder& folder, QWidget* parent);
+  // Runs the dialog over the frameworks' folders, into the working folder;
+  // the course of the table imported goes to history.
+  static void Run(const kt::WorkFolder& folder, kt::HistoryStore* history, QWidget* parent);
+  // Where the course of an imported table is kept; none by default.
+  void SetHistory(kt::HistoryStore* history) { history_ = history; }
 
   QTreeWidget* list() const { return list_; }
   // True once every listed table has been read for its name and count.
@@ -44,4 +51,5 @@ class CImportTableDlg : public QDialog {
   QTimer* counter_;
   size_t next_ = 0;
   kt::ImportOutcome outcome_;
+  kt::HistoryStore* history_ = nullptr;
 };

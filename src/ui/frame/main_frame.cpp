@@ -86,6 +86,7 @@ CMainFrame::CMainFrame(const PracticeSettings& settings, const WorkFolder& folde
   connect(view_, &PracticeView::statusLineChanged, this,
           [this](const QString& text, const QString& details) { statusLine_->ShowViewLine(text, details); });
   connect(view_, &PracticeView::runStarted, this, [this] { statusLine_->RunStarted(); });
+  connect(view_, &PracticeView::noticeGiven, this, [this](const QString& text) { statusLine_->ShowNotice(text); });
   UpdateCommandUI();
   view_->setFocus();
   qApp->installEventFilter(this);
@@ -235,8 +236,11 @@ void CMainFrame::OnCommand(int id) {
       about.exec();
       break;
     }
-    case CommandId::ImportTable: CImportTableDlg::Run(doc_->folder(), this); break;
+    case CommandId::ImportTable: CImportTableDlg::Run(doc_->folder(), history_.get(), this); break;
     case CommandId::ShowRecords: kt::ui::ShowRecordWindow(*history_, doc_->folder(), this); break;
+    case CommandId::Course: kt::ui::OpenCourse(this, *view_, *history_, practiceKind_); break;
+    case CommandId::CourseProgress: kt::ui::ShowCourseProgress(this, *view_, *history_); break;
+    case CommandId::CourseTarget: kt::ui::AskCourseTargetSpeed(this, *view_, *history_); break;
     case CommandId::FileNew: OnFileNew(); break;
     case CommandId::FileSave: break;
     case CommandId::PracticeWeak:
