@@ -114,7 +114,8 @@ void BM_ManuscriptUtf8Load(benchmark::State& state) {
   for (auto _ : state) {
     kt::FileRead read = kt::ReadMaterialFile(path);
     const kt::DecodedManuscript decoded = kt::DecodeManuscript(read.bytes);
-    std::string text = kt::NormaliseManuscript(decoded.gbk);
+    std::string text = decoded.gbk;
+    kt::NormaliseManuscriptInPlace(text);
     benchmark::DoNotOptimize(text.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Utf8Manuscript().bytes));

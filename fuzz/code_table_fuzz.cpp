@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kt::ParseCodeTable(beforeNul, kind, upToNul);
     Check(upToNul.size() == entries.size(), "entries read past the first NUL");
   }
-  const std::string normalised = kt::NormaliseManuscript(bytes);
+  const std::string normalised = fuzz::Normalised(std::string(bytes));
   for (char c : normalised) Check(c != '\r' && c != '\n' && c != ' ' && c != ',' && c != '\0', "byte the rule removes");
-  Check(normalised == kt::NormaliseManuscript(beforeNul), "manuscript read past the first NUL");
+  Check(normalised == fuzz::Normalised(std::string(beforeNul)), "manuscript read past the first NUL");
   // The rule byte by byte into a new string: what the rule applied in place gives.
   std::string expected;
   for (char c : beforeNul) {

@@ -90,10 +90,16 @@ inline void ConsumeSettingsLimits(FuzzedDataProvider& in, kt::PracticeSettings& 
   settings.countLimit = limits.countLimit;
 }
 
+// A manuscript's text as the rule leaves it.
+inline std::string Normalised(std::string text) {
+  kt::NormaliseManuscriptInPlace(text);
+  return text;
+}
+
 // A manuscript: a piece of the input, normalised as a file is, and repeated
 // to reach large sizes (now and then up to maxBytes) from small inputs.
 inline std::string ConsumeLargeManuscript(FuzzedDataProvider& in, std::size_t maxBytes) {
-  const std::string piece = kt::NormaliseManuscript(in.ConsumeRandomLengthString(in.remaining_bytes()));
+  const std::string piece = Normalised(in.ConsumeRandomLengthString(in.remaining_bytes()));
   const std::size_t most = piece.empty() ? 1 : in.ConsumeIntegralInRange(0, 7) == 0 ? maxBytes / piece.size() : 64;
   const std::size_t repeat = in.ConsumeIntegralInRange<std::size_t>(1, std::max<std::size_t>(1, most));
   std::string manuscript;

@@ -33,7 +33,6 @@ TEST(NormaliseManuscript, Rules) {
       {std::string("\r, \0 ,", 6), "\xA3\xAC\xA1\xA1"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(NormaliseManuscript(c.raw), c.expected);
     std::string text = c.raw;
     NormaliseManuscriptInPlace(text);
     EXPECT_EQ(text, c.expected);

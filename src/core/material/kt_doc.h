@@ -88,7 +88,6 @@ class CKtDoc {
 
   // Composes the title from name (used only in article practice).
   void SetTitle(const std::string& name);
-  const std::string& Title() const { return title_; }
 
   // Reads the manuscript file at path. The material stays unchanged when
   // the file cannot be opened (quietly) or read (with a message naming it),

@@ -2,12 +2,6 @@
 
 namespace kt {
 
-std::string NormaliseManuscript(std::string_view raw) {
-  std::string text(raw.substr(0, raw.find('\0')));
-  NormaliseManuscriptInPlace(text);
-  return text;
-}
-
 void NormaliseManuscriptInPlace(std::string& text) {
   if (const std::size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
   // Forward: the line ends go; the spaces and commas are counted.

@@ -14,12 +14,11 @@ namespace kt {
 using SharedText = std::shared_ptr<const std::string>;
 inline SharedText ShareText(std::string text) { return std::make_shared<const std::string>(std::move(text)); }
 
-// Takes raw up to its first NUL: CR and LF are dropped, a space becomes
-// A1 A1, a comma A3 AC, every other byte is copied. Works byte by byte: the
-// second byte of a GBK character is never one of those four.
-std::string NormaliseManuscript(std::string_view raw);
-// The same rule applied to text where it stands: no copy of it is made
-// unless the full-width forms need more room than it has.
+// Cuts text at its first NUL: CR and LF are dropped, a space becomes A1 A1,
+// a comma A3 AC, every other byte is kept. Works byte by byte (the second
+// byte of a GBK character is never one of those four) where the text
+// stands: no copy of it is made unless the full-width forms need more room
+// than it has.
 void NormaliseManuscriptInPlace(std::string& text);
 
 }  // namespace kt

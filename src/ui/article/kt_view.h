@@ -61,7 +61,6 @@ class CKtView : public PracticeView, private kt::ArticlePainter, private kt::Run
   bool tickTimerActive() const { return host_.tickActive(); }
   CKeystrokeEdit* inputBox() const { return inputBox_; }
   KeyingWorker* keyingWorker() const { return keyingWorker_; }
-  const kt::RunCoach& coach() const { return coach_; }
   // Where the last run spent the most keys above the fewest, one line each.
   QStringList costliestEntries() const;
 
