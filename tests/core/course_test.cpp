@@ -288,6 +288,21 @@ TEST(CourseScheduleClockTest, AClockSetBackMakesNoIntervalNegativeAndNoDueDateEa
   EXPECT_GE(c.states[0].memory.stability, FirstMemory(Grade::Good).stability);  // a same-day pass never lowers it
 }
 
+TEST(CourseScheduleClockTest, ANewDayComingWhileOpenBringsItsReviews) {
+  Course c = MakeCourse(3);
+  c.states[2].stage = CourseStage::Review;
+  c.states[2].memory = FirstMemory(Grade::Good);
+  c.states[2].lastReviewDay = 99;
+  c.states[2].dueDay = 101;
+  CourseSchedule s(c, 100, kDefaultTargetSpeed);
+  EXPECT_EQ(s.Counts().dueToday, 0u);
+  s.AdvanceTo(99);  // earlier: ignored
+  EXPECT_EQ(s.today(), 100);
+  s.AdvanceTo(101);
+  EXPECT_EQ(s.Counts().dueToday, 1u);
+  EXPECT_EQ(s.Next(), 2u);
+}
+
 TEST(CourseMaterialTest, RankedByFrequencyWithTheShortestCodeOfEachText) {
   SourceTable source;
   source.entries = {{"wqvb", "你", 50},   {"q", "你", 10},   {"ggll", "一", 900}, {"g", "一", 800},

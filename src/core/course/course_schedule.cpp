@@ -40,6 +40,12 @@ CourseSchedule::CourseSchedule(Course& course, int today, int targetSpeed)
   }
 }
 
+void CourseSchedule::AdvanceTo(int day) {
+  if (day <= today_) return;
+  today_ = day;
+  learntToday_ = 0;
+}
+
 int CourseSchedule::TargetMsOf(std::uint32_t item) const {
   return TargetMs(targetSpeed_, course_.entries[item].code.size());
 }

@@ -63,6 +63,9 @@ class CourseSchedule {
   CourseSchedule(Course& course, int today, int targetSpeed);
 
   int today() const { return today_; }
+  // A later day has come (the window stayed open past 04:00); an earlier
+  // one is ignored.
+  void AdvanceTo(int day);
   int targetSpeed() const { return targetSpeed_; }
   void SetTargetSpeed(int speed) { targetSpeed_ = speed; }
   int TargetMsOf(std::uint32_t item) const;

@@ -69,6 +69,7 @@ void CourseSession::Answered(std::uint32_t entry, bool right, std::optional<int>
 }
 
 void CourseSession::RunBegins() {
+  if (clockDay_) schedule_.AdvanceTo(clockDay_());
   answers_.clear();
   learnt_ = reviewed_ = 0;
 }

@@ -47,6 +47,8 @@ class CourseSession : public DrillOrder, public RunObserver {
 
   const Course& course() const { return course_; }
   void SetAfterRun(std::function<void(const std::string&)> afterRun) { afterRun_ = std::move(afterRun); }
+  // The day by the clock, asked as each run begins; none by default.
+  void SetClock(std::function<int()> clockDay) { clockDay_ = std::move(clockDay); }
   CourseSchedule& schedule() { return schedule_; }
   const CourseSchedule& schedule() const { return schedule_; }
   // The answers of the run going on.
@@ -66,6 +68,7 @@ class CourseSession : public DrillOrder, public RunObserver {
   CourseSchedule schedule_;
   CourseStore* store_;
   std::function<void(const std::string&)> afterRun_;
+  std::function<int()> clockDay_;
   std::vector<CourseAnswer> answers_;
   std::vector<std::uint32_t> changed_;  // items changed and not yet kept
   int learnt_ = 0, reviewed_ = 0;       // in the run going on

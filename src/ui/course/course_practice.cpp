@@ -58,6 +58,7 @@ void OpenCourse(QWidget* parent, PracticeView& view, HistoryStore& history, int 
   }
   auto session = std::make_unique<CourseSession>(std::move(*course), CourseTodayNow(lastDay),
                                                  history.CourseTargetSpeed(), &history, nullptr);
+  session->SetClock([] { return CourseTodayNow(0); });
   const bool allLearnt = session->schedule().AllLearnt();
   if (!view.PracticeCourse(std::move(session))) {
     ShowAppMessage(parent, QStringLiteral("请先停止正在进行的练习，再打开学码。"));
