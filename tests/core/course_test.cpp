@@ -84,8 +84,9 @@ TEST(CourseGradeTest, FirstAnswerOfADayIsGradedByRightnessShownCodeAndTime) {
 }
 
 TEST(CourseTargetTest, LongerCodesAreAllowedMoreTimeAndFasterTargetsLess) {
-  EXPECT_EQ(TargetMs(40, 1), 1050);  // 1500 * (0.4 + 2 * 0.15)
-  EXPECT_EQ(TargetMs(40, 2), 1275);
+  EXPECT_EQ(TargetMs(40, 1), 1200);  // 1500 * (0.6 + 2 * 0.1)
+  EXPECT_EQ(TargetMs(40, 2), 1350);
+  EXPECT_EQ(TargetMs(40, 3), 1500);
   EXPECT_EQ(TargetMs(40, 4), 1500);  // a full code at the target speed
   EXPECT_LT(TargetMs(40, 1), TargetMs(40, 4));
   EXPECT_EQ(TargetMs(80, 4), 750);
@@ -143,6 +144,25 @@ TEST_F(CourseScheduleTest, NewItemsComeByRankEightAtOnceUntilOneIsLearnt) {
   EXPECT_FALSE(asked.contains(9) && !asked.contains(8));
   EXPECT_LE(s.Counts().learning, 8u);
   EXPECT_GE(s.Counts().learnt, 1u);
+}
+
+// A beginner at the default target: each new item read off the page twice
+// (4 s each), its first recall slow (2.5 s), then answers of 1.1 s, one in
+// ten wrong. A ninth item comes in well within ten minutes.
+TEST_F(CourseScheduleTest, ABeginnerUnlocksANewItemWithinTenMinutes) {
+  Course c = MakeCourse(20);
+  CourseSchedule s(c, 100, kDefaultTargetSpeed);
+  std::map<std::uint32_t, int> answered;
+  int elapsedMs = 0, n = 0;
+  while (elapsedMs < 600'000) {
+    const std::uint32_t item = s.Next();
+    if (item == 8) break;
+    const int k = answered[item]++;
+    const int ms = s.CodeShown(item) ? 4000 : k == 2 ? 2500 : 1100;
+    elapsedMs += ms;
+    s.Answer(item, ++n % 10 != 0, ms);
+  }
+  EXPECT_LT(elapsedMs, 600'000) << elapsedMs;
 }
 
 TEST_F(CourseScheduleTest, NeverTwiceInARowAndAWrongAnswerComesBackWithinThree) {
@@ -240,6 +260,10 @@ TEST_F(CourseScheduleTest, RetiredItemsAreNeverAskedAndAnEmptyCourseAsksNothing)
 TEST_F(CourseScheduleTest, SpeedIsAMovingAverageOfRightTimedAnswersUnderTwelveSeconds) {
   Course c = MakeCourse(1);
   CourseSchedule s(c, 100, kDefaultTargetSpeed);
+  s.Answer(0, true, 5000);  // read off the page, the code shown: not a speed
+  s.Answer(0, true, 4000);
+  EXPECT_FALSE(s.CodeShown(0));
+  EXPECT_EQ(c.states[0].averageMs, 0.0f);
   s.Answer(0, true, std::nullopt);  // the run's first answer: not timed
   EXPECT_EQ(c.states[0].averageMs, 0.0f);
   s.Answer(0, true, 1000);
@@ -249,8 +273,8 @@ TEST_F(CourseScheduleTest, SpeedIsAMovingAverageOfRightTimedAnswersUnderTwelveSe
   s.Answer(0, false, 100);   // wrong: not a speed
   s.Answer(0, true, 12001);  // too slow to count
   EXPECT_FLOAT_EQ(c.states[0].averageMs, 1100.0f);
-  EXPECT_EQ(c.states[0].recentCount, 5);
-  EXPECT_EQ(c.states[0].recent & 0x1F, 0b11101);
+  EXPECT_EQ(c.states[0].recentCount, 7);
+  EXPECT_EQ(c.states[0].recent & 0x7F, 0b1111101);
 }
 
 TEST(CourseDayTest, TheDayRollsOverAtFourAndAClockSetBackNeverGoesBack) {

@@ -9,7 +9,7 @@ namespace kt {
 int TargetMs(int targetSpeed, std::size_t codeLetters) {
   const double character = 60000.0 / std::max(1, targetSpeed);
   const std::size_t keys = codeLetters < 4 ? codeLetters + 1 : 4;
-  return static_cast<int>(std::lround(character * (0.4 + 0.15 * static_cast<double>(keys))));
+  return static_cast<int>(std::lround(character * (0.6 + 0.1 * static_cast<double>(keys))));
 }
 
 Grade GradeOf(bool right, bool codeShown, std::optional<int> ms, int targetMs) {
@@ -181,7 +181,8 @@ void CourseSchedule::Answer(std::uint32_t item, bool right, std::optional<int> m
   s.recentCount = static_cast<std::uint8_t>(std::min(kRecentAnswers, s.recentCount + 1));
   s.lastWrong = !right;
   if (right && shown) ++s.shownRight;
-  if (right && ms && *ms >= 0 && *ms <= kSlowestCountedMs) {
+  // The speed is of recall: an answer read off the page does not count.
+  if (right && !shown && ms && *ms >= 0 && *ms <= kSlowestCountedMs) {
     // A time is at least 1 ms, so that an average of 0 always means none.
     const double t = std::max(1, *ms);
     s.averageMs = static_cast<float>(s.averageMs > 0 ? (1 - kSpeedSmoothing) * s.averageMs + kSpeedSmoothing * t : t);

@@ -2,7 +2,8 @@
 // What a course asks next and what an answer does to an item.
 //
 // Within a day an item is learnt from its timed answers: its speed is a
-// moving average of its right answers' times, its confidence the target time
+// moving average of its right answers' times (not those given while its code
+// was shown, which are reading, not recall), its confidence the target time
 // over that average; it is learnt at a confidence of 1 or more with at least
 // 9 of its last 10 answers right. At most 8 items are learnt at once; a new
 // item comes in, by rank, when the learning set has room. Across days a
@@ -30,9 +31,11 @@ inline constexpr double kEasyShare = 0.6;
 inline constexpr int kDefaultTargetSpeed = 40;  // characters a minute
 
 // The time an item's answer is allowed, ms: at the target speed a character
-// typed by its full four-letter code takes 60000 / speed; of that, 40 % is
-// the time to recall the code and the rest is shared by the keys, one a
-// letter and one for the space that ends a shorter code.
+// typed by its full four-letter code takes 60000 / speed; of that, 60 % is
+// the time to see the item and recall its code, the rest is shared by the
+// keys, one a letter and one for the space that ends a shorter code. So a
+// one-letter code is allowed 80 % of a full code's time: a beginner at the
+// default speed has 1.2 s for it.
 int TargetMs(int targetSpeed, std::size_t codeLetters);
 
 // The grade of a learnt item's first answer of a day.

@@ -153,10 +153,14 @@ CCourseProgress::CCourseProgress(HistoryStore& history, PracticeView& view, QWid
     for (std::size_t i = 0; i < courses_.size(); ++i)
       if (courses_[i].id == course->course().id) initial = static_cast<int>(i);
   chooser_->setCurrentIndex(initial);
-  if (courses_.empty())
+  if (courses_.empty()) {
     counts_->setText(QStringLiteral("还没有学码课程：用“文件 > 导入输入法码表…”导入你所用输入法的码表。"));
-  else
+    chooser_->setEnabled(false);
+    scroll->hide();
+    chart_->hide();
+  } else {
     ShowCourse(initial);
+  }
   connect(chooser_, &QComboBox::currentIndexChanged, this, &CCourseProgress::ShowCourse);
   connect(speed_, &QSpinBox::valueChanged, this, [this](int speed) {
     history_.SetCourseTargetSpeed(speed);
