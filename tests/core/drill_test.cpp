@@ -116,6 +116,43 @@ std::vector<WalkedCell> WalkItemCells(const std::vector<DrillItem>& items, const
   return cells;
 }
 
+// A course's new item shows its code in the hint's ink beside its answer
+// line, or under it where the row has no room left.
+TEST(DrillLayout, TheCodeOfANewItemBesideItsAnswerOrUnderIt) {
+  CodeEntryArray entries = {Entry("ab", "二字"), Entry("wqvb", "你")};
+  struct Case {
+    std::vector<std::uint32_t> asked;  // the last is the current item
+    int cols;
+    int x, y;  // of the hint's first letter
+  };
+  const Case cases[] = {
+      {{1}, 35, kDrillLeft + 32 + 16, kDrillTop + kDrillAnswerOffset},
+      {{0}, 35, kDrillLeft + 32 + 16, kDrillTop + kDrillAnswerOffset},
+      // 你 in the fourth column of a row five cells wide: under its answer line.
+      {{0, 1}, 5, kDrillLeft + 3 * 16, kDrillTop + 2 * kDrillAnswerOffset},
+  };
+  for (const Case& c : cases) {
+    std::vector<DrillItem> items;
+    for (std::uint32_t e : c.asked) items.push_back(DrillItem{.entryIndex = e});
+    const DrillPage page = LayOutDrillItems(items, entries, c.cols);
+    const int current = static_cast<int>(items.size()) - 1;
+    const std::string code = entries[items.back().entryIndex].code;
+    DrillScene scene{&items, &page, &entries, c.cols, current, "", code};
+    const DrillPaintPlan plan = PlanDrillPaint(scene, 0, 400);
+    std::string hint;
+    int x = -1, y = -1;
+    for (const DrillCell& cell : plan.cells)
+      if (cell.hint) {
+        if (hint.empty()) x = cell.x, y = cell.y;
+        hint += cell.bytes;
+      }
+    EXPECT_EQ(hint, code) << c.cols;
+    EXPECT_EQ(x, c.x) << c.cols;
+    EXPECT_EQ(y, c.y) << c.cols;
+    EXPECT_LE(x + 8 * static_cast<int>(code.size()), 40 + 16 * c.cols) << "inside the view";
+  }
+}
+
 TEST(DrillLayout, LayoutAndPlanAgreeWithACellByCellWalk) {
   CodeEntryArray entries = {Entry("a", "一"),
                             Entry("b", "二三四五六七八"),
