@@ -119,6 +119,11 @@ bool HistoryStore::RecordCourseRun(const RunRecord& run, const Course& course, i
   });
 }
 
+bool HistoryStore::RecordCourseProgress(const Course& course, int today, const std::vector<std::uint32_t>& changed) {
+  return InTransaction(
+      [&](QSqlDatabase& db, QString& error) { return WriteCourseRun(db, 0, course, today, {}, changed, error); });
+}
+
 bool HistoryStore::InTransaction(const std::function<bool(QSqlDatabase&, QString&)>& steps) {
   if (!open_ && (failed_ || !Open())) return false;
   QSqlDatabase db = QSqlDatabase::database(connection_, false);

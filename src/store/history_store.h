@@ -73,6 +73,7 @@ class HistoryStore : public RunObserver, public MissHistory, public CourseStore 
   // CourseStore: the run with its course answers in one transaction.
   bool RecordCourseRun(const RunRecord& run, const Course& course, int today, const std::vector<CourseAnswer>& answers,
                        const std::vector<std::uint32_t>& changed) override;
+  bool RecordCourseProgress(const Course& course, int today, const std::vector<std::uint32_t>& changed) override;
 
  private:
   // Runs steps in a transaction, rolled back and noticed when one fails.

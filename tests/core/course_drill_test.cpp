@@ -29,6 +29,12 @@ struct FakeCourseStore : CourseStore {
     material = run.material;
     return true;
   }
+  int progressWrites = 0;
+  bool RecordCourseProgress(const Course&, int, const std::vector<std::uint32_t>& c) override {
+    ++progressWrites;
+    changed = c;
+    return true;
+  }
 };
 
 class CourseDrillTest : public ::testing::Test {
@@ -123,4 +129,15 @@ TEST_F(CourseDrillTest, AStoppedRunGoesToTheStoreWithItsAnswersAndTheLineAfterIt
   // The next run starts afresh on one item, its first answer untimed.
   EXPECT_EQ(drill_->items().size(), 1u);
   EXPECT_TRUE(session_->answers().empty());
+}
+
+TEST_F(CourseDrillTest, ProgressIsKeptWhenTheCourseIsLeftMidRun) {
+  Answer(true, 700);
+  Answer(true, 800);
+  session_->KeepProgress();  // the window closes, or new material comes
+  EXPECT_EQ(store_.progressWrites, 1);
+  // The eight let into learning, two of them answered.
+  EXPECT_EQ(store_.changed, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+  session_->KeepProgress();  // nothing changed since: nothing written
+  EXPECT_EQ(store_.progressWrites, 1);
 }

@@ -141,7 +141,6 @@ TEST_F(CourseScheduleTest, NewItemsComeByRankEightAtOnceUntilOneIsLearnt) {
   // Fast right answers learn them, and each learnt one lets a new one in.
   for (int i = 0; i < 400 && !asked.contains(8); ++i) asked.insert(AnswerNext(s, true, 300));
   EXPECT_TRUE(asked.contains(8));
-  EXPECT_FALSE(asked.contains(9) && !asked.contains(8));
   EXPECT_LE(s.Counts().learning, 8u);
   EXPECT_GE(s.Counts().learnt, 1u);
 }
@@ -305,11 +304,12 @@ TEST(CourseScheduleClockTest, AClockSetBackMakesNoIntervalNegativeAndNoDueDateEa
   c.states[0].dueDay = 102;
   // The clock says day 97, but the course was last practised on day 100.
   CourseSchedule s(c, CourseToday(97, 100), kDefaultTargetSpeed);
-  EXPECT_EQ(s.Next(), 0u);  // asked early: nothing else to ask
-  s.Answer(0, true, 500);
+  EXPECT_EQ(s.Next(), 0u);  // asked early, nothing else being left: practice, not graded
+  s.Answer(0, false, 500);
   EXPECT_EQ(c.states[0].lastReviewDay, 100);
-  EXPECT_GE(c.states[0].dueDay, 101);
-  EXPECT_GE(c.states[0].memory.stability, FirstMemory(Grade::Good).stability);  // a same-day pass never lowers it
+  EXPECT_EQ(c.states[0].dueDay, 102);  // not a day earlier than it was
+  EXPECT_EQ(c.states[0].memory, FirstMemory(Grade::Good));
+  EXPECT_EQ(c.states[0].stage, CourseStage::Review);
 }
 
 TEST(CourseScheduleClockTest, ANewDayComingWhileOpenBringsItsReviews) {

@@ -119,7 +119,7 @@ std::vector<WalkedCell> WalkItemCells(const std::vector<DrillItem>& items, const
 // A course's new item shows its code in the hint's ink beside its answer
 // line, or under it where the row has no room left.
 TEST(DrillLayout, TheCodeOfANewItemBesideItsAnswerOrUnderIt) {
-  CodeEntryArray entries = {Entry("ab", "二字"), Entry("wqvb", "你")};
+  CodeEntryArray entries = {Entry("ab", "二字"), Entry("wqvb", "你"), Entry("aaal", "花花世界")};
   struct Case {
     std::vector<std::uint32_t> asked;  // the last is the current item
     int cols;
@@ -130,6 +130,8 @@ TEST(DrillLayout, TheCodeOfANewItemBesideItsAnswerOrUnderIt) {
       {{0}, 35, kDrillLeft + 32 + 16, kDrillTop + kDrillAnswerOffset},
       // 你 in the fourth column of a row five cells wide: under its answer line.
       {{0, 1}, 5, kDrillLeft + 3 * 16, kDrillTop + 2 * kDrillAnswerOffset},
+      // A phrase wrapped onto a second row: under the answer line of its last row.
+      {{2}, 3, kDrillLeft, kDrillTop + 2 * kDrillRowPitch + 2 * kDrillAnswerOffset},
   };
   for (const Case& c : cases) {
     std::vector<DrillItem> items;

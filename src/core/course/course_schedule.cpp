@@ -154,7 +154,9 @@ void CourseSchedule::Learnt(std::uint32_t item) {
 
 void CourseSchedule::Grade(std::uint32_t item, bool right, bool shown, std::optional<int> ms) {
   CourseItemState& s = course_.states[item];
-  if (s.gradedDay == today_) return;  // only the first answer of a day counts
+  // Only the first answer of a day counts, and only once the item is due:
+  // an early review (nothing else left to ask) is practice.
+  if (s.gradedDay == today_ || s.dueDay > today_) return;
   const kt::Grade grade = GradeOf(right, shown, ms, TargetMsOf(item));
   reviews_.erase({s.dueDay, item});
   s.memory = NextMemory(s.memory, grade, std::max(0, today_ - s.lastReviewDay));

@@ -74,12 +74,22 @@ void CourseSession::RunBegins() {
   learnt_ = reviewed_ = 0;
 }
 
-void CourseSession::RunFinished(const RunRecord& run) {
+void CourseSession::TakeChanged() {
   // Items a run that could not be kept changed go with the next one.
   const std::vector<std::uint32_t> changed = schedule_.TakeChanged();
   changed_.insert(changed_.end(), changed.begin(), changed.end());
   std::sort(changed_.begin(), changed_.end());
   changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
+}
+
+void CourseSession::KeepProgress() {
+  TakeChanged();
+  if (store_ && !changed_.empty() && store_->RecordCourseProgress(course_, schedule_.today(), changed_))
+    changed_.clear();
+}
+
+void CourseSession::RunFinished(const RunRecord& run) {
+  TakeChanged();
   if (store_ && store_->RecordCourseRun(run, course_, schedule_.today(), answers_, changed_)) changed_.clear();
   if (afterRun_) afterRun_(CourseRunLine(SummariseCourseRun(answers_, learnt_, reviewed_)));
 }

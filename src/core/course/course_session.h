@@ -21,6 +21,8 @@ class CourseStore {
   virtual ~CourseStore() = default;
   virtual bool RecordCourseRun(const RunRecord& run, const Course& course, int today,
                                const std::vector<CourseAnswer>& answers, const std::vector<std::uint32_t>& changed) = 0;
+  // The states of the changed items alone, for a run that ends unrecorded.
+  virtual bool RecordCourseProgress(const Course& course, int today, const std::vector<std::uint32_t>& changed) = 0;
 };
 
 // What one run of a course did, for the status bar's line after it.
@@ -62,8 +64,14 @@ class CourseSession : public DrillOrder, public RunObserver {
 
   // RunObserver: the run is recorded with the course's answers.
   void RunFinished(const RunRecord& run) override;
+  // Keeps what the learner made of the items when the course is left
+  // without a recorded run (the window closed, new material).
+  void KeepProgress();
 
  private:
+  // The schedule's changed items into changed_.
+  void TakeChanged();
+
   Course course_;
   CourseSchedule schedule_;
   CourseStore* store_;

@@ -127,10 +127,12 @@ DrillPaintPlan PlanDrillPaint(const DrillScene& s, int top, int bottom) {
       // answer or the item's text, whichever is wider.
       // Where the row has no room for it: under the answer line, where the
       // next row would start (the item asked one at a time is the last).
-      if (!s.hint.empty() && n > 0 && lastRow == 0) {
+      if (!s.hint.empty() && n > 0) {
         const std::size_t from = plan.cells.size();
         int x = item.x + static_cast<int>(std::max<std::int64_t>(n * 16, 32)) + 16, y = answerY;
-        if (x + 8 * static_cast<int>(s.hint.size()) > right - 16) x = item.x, y = answerY + kDrillAnswerOffset;
+        if (lastRow > 0 || x + 8 * static_cast<int>(s.hint.size()) > right - 16)
+          x = lastRow > 0 ? kDrillLeft : item.x,
+          y = ClampPageY(item.y + lastRow * kDrillRowPitch + 2 * kDrillAnswerOffset);
         PlanString(plan, s.hint, x, y, false, right);
         for (std::size_t i = from; i < plan.cells.size(); ++i) plan.cells[i].hint = true;
       }

@@ -17,9 +17,7 @@ QString SaveCourseOfImport(HistoryStore& history, const ImportOutcome& outcome, 
   QString error;
   if (!history.SaveImportedCourse(std::move(course), error))
     return QStringLiteral("未能保存学码课程（%1）。").arg(error);
-  return QStringLiteral("学码课程“%1”：%2 条，已学的进度保留（文件 > 学码）。")
-      .arg(QString::fromStdString(name))
-      .arg(items);
+  return QStringLiteral("学码课程“%1”：%2 条（文件 > 学码）。").arg(QString::fromStdString(name)).arg(items);
 }
 
 }  // namespace kt::ui

@@ -18,7 +18,10 @@ std::optional<CourseListing> ChooseCourse(QWidget* parent, const std::vector<Cou
   if (courses.size() == 1) return courses.front();
   QStringList names;
   for (const CourseListing& c : courses)
-    names << QStringLiteral("%1（%2 条）").arg(QString::fromStdString(c.name)).arg(c.items);
+    names << QStringLiteral("%1（%2 条，%3）")
+                 .arg(QString::fromStdString(c.name))
+                 .arg(c.items)
+                 .arg(QString::fromStdString(c.source));
   bool ok = false;
   const QString chosen =
       QInputDialog::getItem(parent, QStringLiteral("学码"), QStringLiteral("选择课程："), names, 0, false, &ok);

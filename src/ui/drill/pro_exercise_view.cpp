@@ -63,6 +63,7 @@ bool CProExerciseView::PracticeCourse(std::unique_ptr<CourseSession> session) {
 void CProExerciseView::OnInitialUpdate() {
   // Back to the tables from a course: the new material is theirs.
   if (course_) {
+    course_->KeepProgress();
     practice_.UseTables();
     practice_.SetRunObserver(runObserver_);
     course_.reset();

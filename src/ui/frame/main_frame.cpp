@@ -93,7 +93,11 @@ CMainFrame::CMainFrame(const PracticeSettings& settings, const WorkFolder& folde
   resize(800, 600);
 }
 
-CMainFrame::~CMainFrame() { qApp->removeEventFilter(this); }
+CMainFrame::~CMainFrame() {
+  qApp->removeEventFilter(this);
+  // A course's progress since its last recorded run, while the history is here.
+  if (kt::CourseSession* course = view_ ? view_->course() : nullptr) course->KeepProgress();
+}
 
 QAction* CMainFrame::Action(int id) const {
   auto it = actions_.find(id);
