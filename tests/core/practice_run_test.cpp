@@ -18,7 +18,8 @@ enum class Kind { Article, Drill };
 // Where a row starts: a new run, a going run, a finished one, and a new run
 // right after a restart (where the two practices differ).
 enum class From { Ready, Running, Stopped, Restarted };
-enum class Event { FirstCharacter, Tick, LimitReached, StopYes, StopNo, Restart, SetLimits };
+// ExitYes and ExitNo: the program is to end, and the question is answered so.
+enum class Event { FirstCharacter, Tick, LimitReached, StopYes, StopNo, Restart, SetLimits, ExitYes, ExitNo };
 
 struct Row {
   Kind kind;
@@ -53,6 +54,7 @@ class AnyPractice {
   void Type(char c) { article_ ? article_->OnChar(c) : drill_->OnChar(c, drillPainter_.visible()); }
   void Tick() { article_ ? article_->OnTimer() : drill_->OnTimer(); }
   void Stop() { article_ ? article_->StopPractice() : drill_->StopPractice(); }
+  bool StopForExit() { return article_ ? article_->StopForExit() : drill_->StopForExit(); }
   void Restart() { article_ ? article_->RestartPractice() : drill_->RestartPractice(); }
   void SetLimits(const PracticeLimits& l) { article_ ? article_->SetLimits(l) : drill_->SetLimits(l); }
   // A key-down in one of the practice's windows (the drill has only its view).
@@ -114,6 +116,17 @@ TEST_P(PracticeLifecycle, EventMovesTheRunOn) {
       if (p.CanRestart()) p.Restart();
       break;
     case Event::SetLimits: p.SetLimits({5, 0, kTimeLimit}); break;
+    case Event::ExitYes:
+    case Event::ExitNo: {
+      host.answers = {row.event == Event::ExitYes};
+      const bool mayEnd = p.StopForExit();
+      // The program ends only with no run going on.
+      EXPECT_EQ(mayEnd, p.run().state() != RunState::Running);
+      if (row.asked) {
+        EXPECT_EQ(host.questions, std::vector<std::string>{"退出|练习还没有结束，确定要退出吗？"});
+      }
+      break;
+    }
   }
 
   EXPECT_EQ(p.run().state(), row.next);
@@ -145,6 +158,11 @@ const Row kRows[] = {
     {Article, From::Running, StopNo, kYes, R::Running, kYes, kNo, kNo},
     {Article, From::Running, Restart, kNo, R::Running, kNo, kNo, kNo},
     {Article, From::Running, SetLimits, kYes, R::Running, kNo, kNo, kNo},
+    // Ending the program during a run asks; a yes ends the run as the stop does.
+    {Article, From::Running, ExitYes, kYes, R::Stopped, kYes, kYes, kYes},
+    {Article, From::Running, ExitNo, kYes, R::Running, kYes, kNo, kNo},
+    {Article, From::Ready, ExitYes, kYes, R::Ready, kNo, kNo, kNo},
+    {Article, From::Stopped, ExitYes, kYes, R::Stopped, kNo, kNo, kNo},
     {Article, From::Stopped, FirstCharacter, kYes, R::Stopped, kNo, kNo, kNo},
     {Article, From::Stopped, StopYes, kNo, R::Stopped, kNo, kNo, kNo},
     {Article, From::Stopped, Restart, kYes, R::Ready, kNo, kNo, kNo},
@@ -165,6 +183,8 @@ const Row kRows[] = {
     {Drill, From::Running, StopNo, kYes, R::Running, kYes, kNo, kNo},
     {Drill, From::Running, Restart, kNo, R::Running, kNo, kNo, kNo},
     {Drill, From::Running, SetLimits, kYes, R::Running, kNo, kNo, kNo},
+    {Drill, From::Running, ExitYes, kYes, R::Stopped, kYes, kYes, kNo},
+    {Drill, From::Running, ExitNo, kYes, R::Running, kYes, kNo, kNo},
     {Drill, From::Stopped, FirstCharacter, kYes, R::Stopped, kNo, kNo, kNo},
     {Drill, From::Stopped, StopYes, kNo, R::Stopped, kNo, kNo, kNo},
     {Drill, From::Stopped, Restart, kYes, R::Ready, kNo, kNo, kNo},

@@ -94,3 +94,58 @@ TEST(RunCoach, TheFiguresOfAStop) {
 
 }  // namespace
 }  // namespace kt
+
+namespace kt {
+namespace {
+
+// A space of the manuscript would show as nothing in the lists of a run's
+// entries: it is named.
+TEST(RunCoach, ASpaceIsNamed) {
+  const struct {
+    const char* gbk;
+    const char* shown;
+  } cases[] = {
+      {" ", "空格"}, {"\xA1\xA1", "空格"}, {" \xA1\xA1", "空格"}, {"a b", "a b"}, {"\xC9\xBD", "山"}, {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OverspendName({c.gbk, "", 2, 1}), c.shown) << c.gbk;
+}
+
+// The coach's keys follow the run's keystroke count: a key the count takes
+// back leaves the coach too, and a reset empties both.
+TEST(RunCoach, KeysFollowTheKeystrokeCount) {
+  RunCoach coach;
+  coach.SetKeying(Keying(Tables()));
+  for (int i = 0; i < 4; ++i) coach.KeyCounted();
+  coach.TypedTextChanged(0, 4);  // 山水
+  coach.KeyCounted();
+  coach.KeyTakenBack();  // the waiting key
+  EXPECT_EQ(coach.KeysCounted(), 4);
+  coach.KeyTakenBack();  // nothing waits: 山水's
+  EXPECT_EQ(coach.KeysCounted(), 3);
+  for (int i = 0; i < 9; ++i) coach.KeyCounted();
+  coach.KeysReset();
+  EXPECT_EQ(coach.KeysCounted(), 0);
+  coach.KeyCounted();
+  coach.TypedTextChanged(0, 2);
+  EXPECT_EQ(coach.KeysCounted(), 1);
+  coach.Restart();
+  EXPECT_EQ(coach.KeysCounted(), 0);
+}
+
+// With kt's sample tables, whose codes are made up, the coach names them
+// instead of giving codes, and a stop leaves no figure for the history.
+TEST(RunCoach, TheSampleTablesGiveNoCodesAndNoFigures) {
+  RunCoach coach;
+  coach.SetKeying(std::make_shared<const CoachKeying>(Tables(), ShareText(gbk::FromUtf8("山水人猫")), true));
+  EXPECT_EQ(coach.HintAt(0), "编码提示：示例码表，编码是编造的；请先导入输入法码表");
+  for (int i = 0; i < 12; ++i) coach.KeyCounted();
+  coach.TypedTextChanged(0, 6);
+  const RunCoaching& run = coach.RunStopped(12, 3, 6);
+  EXPECT_EQ(run.afterRunLine, "本次每字按键 4.00（示例码表，不比较最少键数）");
+  EXPECT_FALSE(run.bestKeysPerChar);
+  EXPECT_TRUE(run.overspends.empty());
+  EXPECT_TRUE(run.overspendLines.empty());
+}
+
+}  // namespace
+}  // namespace kt

@@ -242,6 +242,41 @@ class ArticleModesTest : public QObject {
     }
   }
 
+  // The keys that open and walk the menus are not counted, in the view nor
+  // in the free-mode box, and they start no run; an accelerator's own key
+  // never reaches the view, only its Ctrl key-down counts.
+  void menuKeysAreNotCounted_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("keyDowns");
+    for (int mode : {int(kComparisonMode), int(kFreeMode)}) {
+      const char* m = mode == kFreeMode ? "free" : "comparison";
+      QTest::addRow("%s Alt", m) << mode << int(Qt::Key_Alt) << int(Qt::NoModifier) << 0;
+      QTest::addRow("%s Alt+F", m) << mode << int(Qt::Key_F) << int(Qt::AltModifier) << 0;
+      QTest::addRow("%s F10", m) << mode << int(Qt::Key_F10) << int(Qt::NoModifier) << 0;
+    }
+    // Ctrl+O chooses a manuscript (disabled in free mode).
+    QTest::addRow("comparison Ctrl+O") << int(kComparisonMode) << int(Qt::Key_O) << int(Qt::ControlModifier) << 1;
+  }
+  void menuKeysAreNotCounted() {
+    QFETCH(int, mode);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, keyDowns);
+    auto frame = Open("山水", mode);
+    QVERIFY(frame);
+    QWidget* target = mode == kFreeMode ? static_cast<QWidget*>(View(*frame)->inputBox()) : View(*frame);
+    target->setFocus();
+    ModalAnswerer answers;
+    if (key == Qt::Key_O) answers.ThenReject();  // the manuscript chooser
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (key == Qt::Key_O) QTRY_COMPARE(answers.pending(), 0);
+    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+    QCOMPARE(View(*frame)->stats().keystrokes, keyDowns);
+    QVERIFY(!View(*frame)->practice().run().IsRunning());
+  }
+
   void freeModeBoxTakesNoPastedOrDroppedText() {
     auto frame = Open("", kFreeMode);
     QVERIFY(frame);

@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 
+#include "core/practice/panel_sink.h"
 #include "core/practice/practice_figures.h"
 #include "core/text/gbk.h"
 #include "store/history_store.h"
@@ -16,6 +17,7 @@
 #include "ui/article/kt_view.h"
 #include "ui/common/command_table.h"
 #include "ui/frame/main_frame.h"
+#include "ui/frame/panels.h"
 #include "ui/history/record_window.h"
 #include "ui_test_support.h"
 
@@ -101,6 +103,52 @@ class CodingHintTest : public QObject {
     QCOMPARE(frame->messagePane()->toolTip(), QStringLiteral("山水 ijkl：12 键，最少 4 键"));
     frame->Action(CommandId::Restart)->trigger();
     QCOMPARE(Status(*frame), QStringLiteral("就绪"));
+  }
+
+  // Keys pressed while no run goes on belong to no run: where the keystroke
+  // count starts again from 0, so do the coach's keys per character, and
+  // those of the next run add up to its keystroke count.
+  void keysBetweenRunsAreNotChargedToTheNextRun() {
+    enum Reset { Restart, NewManuscript };
+    const struct {
+      const char* name;
+      int keysBetween;  // key-downs after the first run's stop
+      Reset reset;
+      int keysAfter;  // key-downs after the reset, before 山水 is committed
+      QStringList costliest;
+    } cases[] = {
+        {"restart, the fewest keys", 9, Restart, 4, {}},
+        {"restart, two keys over", 9, Restart, 6, {QStringLiteral("山水 ijkl：6 键，最少 4 键")}},
+        {"a new manuscript, then the restart", 7, NewManuscript, 5, {QStringLiteral("山水 ijkl：5 键，最少 4 键")}},
+        {"nothing between", 0, Restart, 5, {QStringLiteral("山水 ijkl：5 键，最少 4 键")}},
+    };
+    for (const auto& c : cases) {
+      auto frame = Open();
+      QVERIFY(frame);
+      CKtView* view = View(*frame);
+      TypeAndStop(*frame);
+      for (int i = 0; i < c.keysBetween; ++i) view->OnKeyDown({0x41, 0x1E});
+      QCOMPARE(view->stats().keystrokes, 12 + c.keysBetween);
+      if (c.reset == NewManuscript) {
+        view->OnUpdate();
+        QCOMPARE(view->stats().keystrokes, 0);
+        // The side panel drops the last run's figures, as the restart does.
+        QCOMPARE(frame->statsPanel()->Text(StatsId::Keystrokes), QStringLiteral("0个"));
+        QCOMPARE(frame->statsPanel()->Text(StatsId::Valid), QStringLiteral("0.0个"));
+        QCOMPARE(frame->statsPanel()->Text(StatsId::Average), QStringLiteral("0.0个/分"));
+      }
+      frame->Action(CommandId::Restart)->trigger();
+      QCOMPARE(view->stats().keystrokes, 0);
+      for (int i = 0; i < c.keysAfter; ++i) view->OnKeyDown({0x41, 0x1E});
+      CommitText(view, QStringLiteral("山水"));
+      QCOMPARE(view->stats().keystrokes, c.keysAfter);
+      ModalAnswerer answers;
+      answers.ThenAnswer(true);
+      answers.ThenAcceptMessage();
+      frame->Action(CommandId::Stop)->trigger();
+      QTRY_COMPARE(answers.pending(), 0);
+      QCOMPARE(view->costliestEntries(), c.costliest);
+    }
   }
 
   // The run's figures in the record window are the core's, and the same as

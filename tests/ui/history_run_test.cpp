@@ -76,6 +76,32 @@ class HistoryRunTest : public QObject {
     QCOMPARE(frame->messagePane()->text(), QStringLiteral("就绪"));  // no notice
   }
 
+  // 退出 (or Ctrl+Q, or closing the window) while a run goes on asks first;
+  // a yes ends the run as the stop does (report, score file, history), then
+  // the window closes; a no keeps both.
+  void leavingDuringARunAsksAndKeepsTheRun() {
+    for (const bool yes : {false, true}) {
+      QFile::remove(folder_->FilePath(QStringLiteral("score.sco")));
+      auto frame = Open();
+      QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+      auto* view = qobject_cast<CKtView*>(frame->view());
+      view->practice().SetLimits({0, 0, kNoLimit});
+      CommitText(view, QStringLiteral("中文"));
+      QVERIFY(view->practice().run().IsRunning());
+      ModalAnswerer answers;
+      answers.ThenAnswer(yes);
+      if (yes) answers.ThenAcceptMessage();
+      QTest::keyClick(view, Qt::Key_Q, Qt::ControlModifier);
+      QTRY_COMPARE(answers.pending(), 0);
+      QCOMPARE(answers.texts.value(0), QStringLiteral("练习还没有结束，确定要退出吗？"));
+      QCOMPARE(frame->isVisible(), !yes);
+      QCOMPARE(view->practice().run().IsRunning(), !yes);
+      QCOMPARE(QFile::exists(folder_->FilePath(QStringLiteral("score.sco"))), yes);
+      QCOMPARE(RunsIn(HistoryStore::DefaultPath()), yes ? 1 : -1);
+      if (yes) QCOMPARE(answers.captions.value(1), QStringLiteral("成绩报告"));
+    }
+  }
+
   void anUnwritableDataFolderLeavesTheRunWithANotice() {
     // A plain file where the data folder should be.
     const QString blocker = dataHome_->FilePath(QStringLiteral("blocked"));

@@ -33,6 +33,8 @@ class ArticlePainter {
   virtual void TypedTextCleared() = 0;
   // The restart: a disabled, visible input box is enabled and emptied.
   virtual void Restarted() = 0;
+  // The keystroke count started again from 0.
+  virtual void KeysReset() {}
 };
 
 class ArticlePractice : private RunPolicy {
@@ -50,14 +52,21 @@ class ArticlePractice : private RunPolicy {
   void OnTimer() { run_.Tick(); }
   // The stop command: asks first unless a limit stopped the run.
   void StopPractice() { run_.Stop(); }
+  // The program is to end: true when no run goes on (any going run was
+  // ended, after a yes to the question).
+  bool StopForExit() { return run_.StopForExit(); }
   void RestartPractice() { run_.Restart(); }
   void ToggleIgnoreErrors() { run_.ToggleIgnoreErrors(); }
   void ToggleLoopPractice() { typing_.SetLoopPractice(!typing_.loopPractice()); }
   void SetLimits(const PracticeLimits& limits) { run_.SetLimits(limits); }
 
   // The manuscript to type and the entry mode it is shown in.
-  void SetManuscript(SharedText manuscript) { typing_.SetManuscript(std::move(manuscript)); }
-  void SetManuscript(std::string manuscript) { typing_.SetManuscript(std::move(manuscript)); }
+  // Outside a run the figures of the last one go with the old manuscript.
+  void SetManuscript(SharedText manuscript) {
+    typing_.SetManuscript(std::move(manuscript));
+    run_.ClearForNewMaterial();
+  }
+  void SetManuscript(std::string manuscript) { SetManuscript(ShareText(std::move(manuscript))); }
   // The file the manuscript came from, which the record of a run names.
   void SetManuscriptPath(std::string path) { manuscriptPath_ = std::move(path); }
   void SetEntryMode(int mode) { typing_.SetEntryMode(mode); }
@@ -103,6 +112,7 @@ class ArticlePractice : private RunPolicy {
   void SaveRun(std::time_t startTime, std::time_t stopTime) override;
   void ClearAfterStop() override;
   void Restarted() override;
+  void KeysReset() override { painter_.KeysReset(); }
   void DescribeRun(RunRecord& run) const override;
 
   // Tallies the character the last keystroke completed, if any.

@@ -24,8 +24,11 @@ struct CoachKeying {
   KeyingTable table;
   SharedText text;
   BestKeying best;
-  CoachKeying(const CodeEntryArray& entries, SharedText manuscript)
-      : table(entries), text(std::move(manuscript)), best(table, *text) {}
+  // The tables are kt's samples with made-up codes: the coach names them
+  // instead of giving their codes and figures.
+  bool samples = false;
+  CoachKeying(const CodeEntryArray& entries, SharedText manuscript, bool sampleTables = false)
+      : table(entries), text(std::move(manuscript)), best(table, *text), samples(sampleTables) {}
 };
 
 // Reads the code tables of the working folder and keys the manuscript with
@@ -40,12 +43,13 @@ inline constexpr std::size_t kCostliestShown = 20;
 // What the coach says of a finished run.
 struct RunCoaching {
   // The fewest keys per character for the text typed; none without tables
-  // or typed characters.
+  // or typed characters, or with the sample tables.
   std::optional<double> bestKeysPerChar;
   // Where the most keys above the fewest went, at most kCostliestShown.
   std::vector<Overspend> overspends;
   // "本次每字按键 4.00，按码表最少每字 2.00 键" (UTF-8); empty without tables or
-  // typed characters.
+  // typed characters; "本次每字按键 4.00（示例码表，不比较最少键数）" with the
+  // sample tables.
   std::string afterRunLine;
   // The overspends one line each: "山水 ijkl：12 键，最少 4 键" (UTF-8).
   std::vector<std::string> overspendLines;
@@ -62,6 +66,10 @@ class RunCoach {
 
   // A key-down the view counted: it belongs to the next typed character.
   void KeyCounted() { ++keysSinceLastCharacter_; }
+  // The count took a key back (one an input method reported twice): it
+  // leaves the keys waiting for the next character, or else the last
+  // character's.
+  void KeyTakenBack();
   // The typed text went from before to after bytes: the keys pressed since
   // the last character belong to the character(s) now typed; the keys of
   // characters taken back go to what replaces them.
@@ -80,6 +88,13 @@ class RunCoach {
   // The restart: no pass completed, no keys of this pass, no figures of a
   // last run.
   void Restart();
+  // The run's keystroke count started again from 0: so do the keys here,
+  // both those given to characters and those waiting for the next one.
+  void KeysReset();
+  // The keys this pass counted: those given to typed characters and those
+  // waiting for the next one. Equals the run's keystroke count while the
+  // two are reset together.
+  int KeysCounted() const;
 
  private:
   std::shared_ptr<const CoachKeying> keying_;

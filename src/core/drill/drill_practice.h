@@ -66,6 +66,9 @@ class DrillPractice : private RunPolicy {
   void OnTimer() { run_.Tick(); }
   // The stop command: asks first while the run is going on.
   void StopPractice() { run_.Stop(); }
+  // The program is to end: true when no run goes on (any going run was
+  // ended, after a yes to the question).
+  bool StopForExit() { return run_.StopForExit(); }
   void RestartPractice() { run_.Restart(); }
   void ToggleIgnoreErrors() { run_.ToggleIgnoreErrors(); }
   void ToggleLoopPractice() { typing_.ToggleLoopPractice(); }

@@ -15,6 +15,9 @@ namespace kt {
 inline constexpr int kTickMilliseconds = 990;
 inline constexpr const char* kStopQuestion = "是否停止当前练习";
 inline constexpr const char* kStopCaption = "停止";
+// Asked when the program is to end while a run goes on.
+inline constexpr const char* kExitQuestion = "练习还没有结束，确定要退出吗？";
+inline constexpr const char* kExitCaption = "退出";
 
 // A tick's first steps: advance the clock, show it and the remaining time,
 // sample the speeds.

@@ -43,19 +43,19 @@ void PracticeRun::StopByLimit() {
   Stop();
 }
 
-void PracticeRun::Stop() {
-  if (!CanStop()) return;
+bool PracticeRun::Stop(const char* question, const char* caption) {
+  if (!CanStop()) return state_ != RunState::Asking;
   host_.KillTickTimer();
   const std::time_t stopTime = host_.Now();
   if (!stopForced_) {
     const std::int64_t askedAt = host_.SteadyMilliseconds();
     state_ = RunState::Asking;
-    const bool yes = host_.AskYesNo(kStopQuestion, kStopCaption);
+    const bool yes = host_.AskYesNo(question, caption);
     if (!yes) {
       state_ = RunState::Running;
       host_.SetTickTimer();
       stats_.elapsedSeconds += RefusedStopSeconds(askedAt, host_.SteadyMilliseconds());
-      return;
+      return false;
     }
   }
   state_ = RunState::Stopped;
@@ -67,6 +67,7 @@ void PracticeRun::Stop() {
   policy_.SaveRun(stats_.startTime, stopTime);
   Announce(stopTime);
   policy_.ClearAfterStop();
+  return true;
 }
 
 void PracticeRun::Announce(std::time_t stopTime) {
@@ -93,12 +94,22 @@ KeyDownFilter::Outcome PracticeRun::CountKeyDown(KeyWindow window, unsigned vk, 
 void PracticeRun::ResetClockAndKeys() {
   ResetClockAndSpeeds(stats_);
   for (KeyDownFilter& filter : keyFilters_) filter.Reset();
+  policy_.KeysReset();
 }
 
 void PracticeRun::ClearFigures() {
   stats_.singleByteTyped = stats_.doubleByteTyped = stats_.singleByteErrors = stats_.doubleByteErrors = 0;
   ResetClockAndKeys();
   ResetStatsPanel(panels_);
+}
+
+void PracticeRun::ClearForNewMaterial() {
+  // Before any key or run there is nothing to clear, and the panels keep
+  // their first look.
+  const bool anyFigure = stats_.keystrokes != 0 || stats_.elapsedSeconds != 0 || stats_.startTime != 0;
+  if (IsRunning() || !anyFigure) return;
+  ClearFigures();
+  ClearRemainPanel(panels_);
 }
 
 }  // namespace kt

@@ -8,6 +8,7 @@
 
 #include "core/practice/key_down_filter.h"
 #include "core/practice/panel_sink.h"
+#include "core/practice/practice_clock.h"
 #include "core/practice/practice_figures.h"
 #include "core/practice/practice_host.h"
 #include "core/practice/practice_stats.h"
@@ -45,6 +46,9 @@ class RunPolicy {
   virtual void ClearAfterStop() = 0;
   // The restart has reset the clock and the panels: the practice's own reset.
   virtual void Restarted() = 0;
+  // The keystroke count starts again from 0 (restart, the switch to free
+  // mode, a new manuscript): whatever counts keys beside the run follows.
+  virtual void KeysReset() {}
   // The kind, entry mode and material of a finished run.
   virtual void DescribeRun(RunRecord& run) const = 0;
 };
@@ -86,18 +90,28 @@ class PracticeRun {
   // A limit or the end of the material: a stop without the question.
   void StopByLimit();
   // The stop command: asks first unless a limit stopped the run.
-  void Stop();
+  void Stop() { Stop(kStopQuestion, kStopCaption); }
+  // The program is to end: while a run goes on, asks whether to end it, and
+  // a yes stops it as the stop command does (report, score file, record).
+  // True when no run goes on any more and the program may end.
+  bool StopForExit() { return Stop(kExitQuestion, kExitCaption); }
   void Restart();
   // A key-down through a window's filter; the keystroke figure is shown.
   KeyDownFilter::Outcome CountKeyDown(KeyWindow window, unsigned vk, unsigned flags);
   // The switch to free mode: the figures of the run start from nothing.
   void ClearFigures();
+  // A new manuscript while no run is going on: the figures and both panels
+  // start from nothing, as at the restart; the run's state stays.
+  void ClearForNewMaterial();
 
   // For the practice that owns the run: its counters and its recorder.
   PracticeStats& counters() { return stats_; }
   RunRecorder& recorder() { return recorder_; }
 
  private:
+  // The stop, asking question (under caption) first unless a limit stopped
+  // the run. True when no run goes on afterwards.
+  bool Stop(const char* question, const char* caption);
   void Announce(std::time_t stopTime);
   // The clock, speeds and keystrokes start from nothing, and so do the
   // filters that count the keystrokes.

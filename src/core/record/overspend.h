@@ -13,4 +13,8 @@ struct Overspend {
   int keysBest = 0;
 };
 
+// The entry's text as a list shows it (UTF-8): a space of the manuscript,
+// half- or full-width, is named "空格", since it would show as nothing.
+std::string OverspendName(const Overspend& entry);
+
 }  // namespace kt

@@ -30,6 +30,11 @@ std::size_t CKeystrokeEdit::TextBytes() const {
 void CKeystrokeEdit::OnKeyDown(const kt::ui::KeyDown& key) { handler_(key, TextBytes()); }
 
 void CKeystrokeEdit::keyPressEvent(QKeyEvent* event) {
+  if (kt::ui::IsMenuKey(*event)) {
+    // Left to the menus: it neither counts nor starts the run.
+    event->ignore();
+    return;
+  }
   if (handler_(kt::ui::KeyDownFromEvent(*event), TextBytes()) && isEnabled()) QTextEdit::keyPressEvent(event);
   // The box has counted the key: a key its editing does not use (Shift, an
   // F-key) must not go on to the view, which would count it again.

@@ -194,6 +194,8 @@ void CKtView::TypedTextCleared() {
   viewport()->update();
 }
 
+void CKtView::KeysReset() { coach_.KeysReset(); }
+
 void CKtView::Restarted() {
   coach_.Restart();
   ShowCodingHint();
@@ -207,7 +209,11 @@ void CKtView::Restarted() {
 // ---- typing ----
 
 void CKtView::OnKeyDown(const ui::KeyDown& key) {
-  if (practice_.ViewKeyDown(key.vk, key.flags) == KeyDownFilter::Outcome::Counted) coach_.KeyCounted();
+  switch (practice_.ViewKeyDown(key.vk, key.flags)) {
+    case KeyDownFilter::Outcome::Counted: coach_.KeyCounted(); break;
+    case KeyDownFilter::Outcome::TakenBack: coach_.KeyTakenBack(); break;
+    case KeyDownFilter::Outcome::Swallowed: break;
+  }
 }
 
 bool CKtView::InputBoxKeyDown(const ui::KeyDown& key, std::size_t textBytes) {

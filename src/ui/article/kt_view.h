@@ -87,6 +87,7 @@ class CKtView : public PracticeView, private kt::ArticlePainter, private kt::Run
   void RunStopped() override;
   void TypedTextCleared() override;
   void Restarted() override;
+  void KeysReset() override;
   // RunObserver
   void RunFinished(const kt::RunRecord& run) override;
 

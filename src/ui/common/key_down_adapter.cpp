@@ -93,6 +93,10 @@ KeyDown KeyDownFromEvent(const QKeyEvent& event) {
   return key;
 }
 
+bool IsMenuKey(const QKeyEvent& event) {
+  return event.key() == Qt::Key_Alt || event.key() == Qt::Key_F10 || event.modifiers().testFlag(Qt::AltModifier);
+}
+
 void ImeKeyWatcher::InstallIfX11() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   auto* watcher = new ImeKeyWatcher;

@@ -27,6 +27,12 @@ struct KeyDown {
 // code, digits as their digit, the scan code from the hardware key code.
 KeyDown KeyDownFromEvent(const QKeyEvent& event);
 
+// Whether a key event is one the key count leaves out: the Alt key, a key
+// pressed with Alt, and F10, the keys that open and walk the menus. (Keys an
+// accelerator takes, such as Ctrl+O, never reach a widget and are not
+// counted either; the Ctrl or Shift key-down itself is.)
+bool IsMenuKey(const QKeyEvent& event);
+
 // Scan code of an X11 hardware key code (evdev code plus 8).
 unsigned ScanCodeFromNative(unsigned nativeScanCode);
 

@@ -28,6 +28,13 @@ CommandState PracticeView::QueryCommand(int id) const {
   }
 }
 
+bool PracticeView::EndRunForExit() {
+  if (!shared_) return true;
+  const bool end = shared_->StopForExit();
+  PracticeStepDone();
+  return end;
+}
+
 void PracticeView::RunCommand(int id) {
   // A disabled command is not carried out, whatever asked for it.
   const CommandState state = QueryCommand(id);
@@ -67,6 +74,11 @@ void PracticeView::ShowStatusLine(const QString& text, const QString& details) {
 }
 
 void PracticeView::keyPressEvent(QKeyEvent* event) {
+  if (kt::ui::IsMenuKey(*event)) {
+    // Left to the menus, neither counted nor typed.
+    QAbstractScrollArea::keyPressEvent(event);
+    return;
+  }
   OnKeyDown(kt::ui::KeyDownFromEvent(*event));
   if (!kt::ui::FeedKeyPress(*event, [this](unsigned char c) { OnChar(c); })) QAbstractScrollArea::keyPressEvent(event);
   InputHandled();

@@ -38,6 +38,7 @@ class SharedPracticeCommands {
   virtual bool IgnoresErrors() const = 0;
   virtual bool Loops() const = 0;
   virtual void Stop() = 0;
+  virtual bool StopForExit() = 0;
   virtual void Restart() = 0;
   virtual void ToggleIgnoreErrors() = 0;
   virtual void ToggleLoop() = 0;
@@ -54,6 +55,7 @@ class SharedPracticeCommandsOf final : public SharedPracticeCommands {
   bool IgnoresErrors() const override { return practice_.run().ignoreErrors(); }
   bool Loops() const override { return practice_.loopPractice(); }
   void Stop() override { practice_.StopPractice(); }
+  bool StopForExit() override { return practice_.StopForExit(); }
   void Restart() override { practice_.RestartPractice(); }
   void ToggleIgnoreErrors() override { practice_.ToggleIgnoreErrors(); }
   void ToggleLoop() override { practice_.ToggleLoopPractice(); }
@@ -83,6 +85,9 @@ class PracticeView : public QAbstractScrollArea, public kt::ui::KeyDownTarget {
   CommandState QueryCommand(int id) const;
   // Carries a command out when this view handles it and it is enabled.
   void RunCommand(int id);
+  // The program is to end: a run going on is ended after a yes to the
+  // question, as the stop ends it. False when the user keeps practising.
+  bool EndRunForExit();
   // Practises only the given entries of the material, when the view is one
   // that asks entries (the drill): the most-missed ones, up to limit. False
   // when there is none to practise or the view asks no entries.

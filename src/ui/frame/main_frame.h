@@ -55,6 +55,9 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // 退出, Ctrl+Q and the window's close button: a run going on is ended
+  // first, or the window stays.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   // DocumentHost

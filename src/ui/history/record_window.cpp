@@ -268,7 +268,7 @@ void CRecordWindow::ShowRunCurve(int row) {
   overspendList_->setRowCount(static_cast<int>(overspends.size()));
   for (int i = 0; i < static_cast<int>(overspends.size()); ++i) {
     const Overspend& o = overspends[i];
-    const QString cells[] = {QString::fromStdString(gbk::ToUtf8(o.text)), QString::fromStdString(o.code),
+    const QString cells[] = {QString::fromStdString(OverspendName(o)), QString::fromStdString(o.code),
                              QString::number(o.keysSpent), QString::number(o.keysBest)};
     for (int c = 0; c < 4; ++c) overspendList_->setItem(i, c, new QTableWidgetItem(cells[c]));
   }
