@@ -2,7 +2,9 @@
 // most-missed items, and the weighted draw of the drill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <numeric>
 #include <random>
 
 #include "core/drill/weighted_draw.h"
@@ -177,6 +179,49 @@ TEST(WeightedDraw, DrawsEachEntryAsOftenAsItsWeight) {
   for (const DrillItem& item : BuildWeightedDrillSequence({1, 2}, {0, 1}, random)) ASSERT_EQ(item.entryIndex, 2u);
   EXPECT_TRUE(BuildWeightedDrillSequence({}, {}, random).empty());
   EXPECT_TRUE(BuildWeightedDrillSequence({1}, {0}, random).empty());
+}
+
+// Few missed entries are mixed with others of the tables: about half the
+// pool is missed entries, the others are different entries the user did
+// not miss; from kWeakPoolAlone missed entries on, the pool is theirs alone.
+TEST(WeightedDraw, FewMissedEntriesAreMixedWithOthers) {
+  const struct {
+    const char* name;
+    std::vector<std::uint32_t> weak;
+    std::size_t entryCount;
+    std::size_t others;  // different entries added
+    std::size_t copies;  // of each missed entry
+  } cases[] = {
+      {"one missed of many", {42}, 1000, 19, 19},
+      {"three missed", {5, 9, 700}, 1000, 17, 5},
+      {"ten missed", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 1000, 10, 1},
+      {"nineteen missed", std::vector<std::uint32_t>(19), 1000, 1, 1},
+      {"tables of two entries", {1}, 2, 1, 1},
+      {"tables of the missed entry only", {0}, 1, 0, 1},
+      {"twenty missed: alone", std::vector<std::uint32_t>(20), 1000, 0, 1},
+      {"none missed", {}, 1000, 0, 0},
+  };
+  std::mt19937_64 random(7);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint32_t> weak = c.weak;
+    if (weak.size() >= 19) std::iota(weak.begin(), weak.end(), 100u);
+    const std::vector<std::uint32_t> pool = MixedWeakPool(weak, c.entryCount, random);
+    std::map<std::uint32_t, std::size_t> counts;
+    for (std::uint32_t i : pool) ++counts[i];
+    std::size_t others = 0;
+    for (const auto& [entry, n] : counts) {
+      ASSERT_LT(entry, c.entryCount);
+      if (std::find(weak.begin(), weak.end(), entry) != weak.end()) {
+        EXPECT_EQ(n, c.copies) << entry;
+      } else {
+        EXPECT_EQ(n, 1u) << entry;
+        ++others;
+      }
+    }
+    EXPECT_EQ(others, c.others);
+    EXPECT_EQ(pool.size(), weak.size() * c.copies + c.others);
+  }
 }
 
 }  // namespace

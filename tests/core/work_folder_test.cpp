@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
+#include "core/material/sample_tables.h"
 #include "temp_folder.h"
 
 namespace kt {
@@ -154,6 +157,56 @@ TEST(Session, DisplayAndXWaylandChoice) {
                  "' platform '" + c.env.qpaPlatform + "'");
     EXPECT_EQ(HasDisplay(c.env), c.display);
     EXPECT_EQ(PreferXcb(c.env), c.xcb);
+  }
+}
+
+}  // namespace
+}  // namespace kt
+
+namespace kt {
+namespace {
+
+// The shipped sample tables are told from tables of the user's own: the
+// working folder must hold at least one table, each the shipped one.
+class SampleTablesTest : public InTempFolder {};
+
+TEST_F(SampleTablesTest, OnlyTheShippedSamplesCount) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> work;  // table files in the working folder
+    bool materialKnown;
+    bool samples;
+  } cases[] = {
+      {"the six samples",
+       {{"1jm.uuu", "a   A"},
+        {"2jm.uuu", "ab  B"},
+        {"Qmz.uuu", "abcdC"},
+        {"2zc.uuu", "abcdCC"},
+        {"3zc.uuu", "abcdCCC"},
+        {"4zc.uuu", "abcdCCCC"}},
+       true,
+       true},
+      {"two samples, the rest deleted", {{"1jm.uuu", "a   A"}, {"Qmz.uuu", "abcdC"}}, true, true},
+      {"one table the user's own", {{"1jm.uuu", "a   A"}, {"Qmz.uuu", "abcdX"}}, true, false},
+      {"no table at all", {}, true, false},
+      {"the shipped material not known", {{"1jm.uuu", "a   A"}}, false, false},
+  };
+  const fs::path material = fs::current_path() / "material";
+  const fs::path work = fs::current_path() / "work";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(material);
+    fs::remove_all(work);
+    fs::create_directories(material);
+    fs::create_directories(work);
+    const std::pair<const char*, const char*> shipped[] = {{"1jm.uuu", "a   A"},   {"2jm.uuu", "ab  B"},
+                                                           {"Qmz.uuu", "abcdC"},   {"2zc.uuu", "abcdCC"},
+                                                           {"3zc.uuu", "abcdCCC"}, {"4zc.uuu", "abcdCCCC"}};
+    for (const auto& [name, bytes] : shipped) Write((material / name).string(), bytes);
+    for (const auto& [name, bytes] : c.work) Write((work / name).string(), bytes);
+    const WorkFolder folder(work.string(), c.materialKnown ? material.string() : std::string());
+    EXPECT_EQ(UsesSampleTables(folder), c.samples);
   }
 }
 

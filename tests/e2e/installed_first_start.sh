@@ -31,7 +31,20 @@ start_x_session
 cd "$scratch/cwd"
 start_kt "$scratch/kt.log" "$kt"
 
+# With an input method's table installed on this machine the first start
+# offers to import it; "以后再说" (Esc) keeps the samples and is remembered.
+offered=
+if installed_wubi_table >/dev/null; then
+  offer=$(wait_for_window "kt")
+  xdotool windowfocus --sync "$offer"
+  xdotool key --clearmodifiers Escape
+  offered=yes
+fi
 main=$(accept_start_up_dialog)
+if [[ -n "$offered" ]]; then
+  grep -q '^later [0-9]*$' "$data/.kt-import-offer" || fail "the answer to the offer was not kept: $(cat "$data/.kt-import-offer" 2>&1)"
+  cmp -s "$data/Qmz.uuu" "$root/usr/share/kt/material/Qmz.uuu" || fail "later replaced the sample tables"
+fi
 cmp -s "$data/test.txt" "$root/usr/share/kt/material/test.txt" || fail "test.txt was not copied into $data"
 xdotool windowfocus --sync "$main"
 sleep 0.5

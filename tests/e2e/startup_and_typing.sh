@@ -11,6 +11,8 @@ source "$(dirname "$0")/x_session.sh"
 work=$scratch
 start_x_session
 cp "$material"/* "$work"/
+# The offer to import an installed table is another test's.
+echo never >"$work/.kt-import-offer"
 cd "$work"
 start_kt "$work/kt.log" "$kt" --work-dir "$work"
 

@@ -48,6 +48,16 @@ wait_for_window() {
   fail "no window named '$name'"
 }
 
+# Prints the first installed table of a wubi input method, as kt's offer at
+# the first start picks one; fails when there is none.
+installed_wubi_table() {
+  local f
+  for f in /usr/share/libime/wbx.main.dict /usr/share/ibus-table/tables/wubi-*.db /usr/share/rime-data/wubi*.dict.yaml; do
+    [[ -f "$f" ]] && { echo "$f"; return 0; }
+  done
+  return 1
+}
+
 # Accepts the start-up dialog untouched: article practice on test.txt in
 # comparison mode; prints the main window's id.
 accept_start_up_dialog() {

@@ -89,7 +89,7 @@ class WeakPracticeTest : public QObject {
     auto article = OpenArticle(3);
     QVERIFY(article);
     QAction* weak = article->Action(CommandId::PracticeWeak);
-    QCOMPARE(weak->text(), QStringLiteral("练习易错字词"));
+    QCOMPARE(weak->text(), QStringLiteral("练习易错字词(&W)"));
     QVERIFY(article->menuBar()->actions()[0]->menu()->actions().contains(weak));
     QVERIFY(weak->isEnabled());
     // The weighted draw is the drill's.
@@ -180,14 +180,15 @@ class WeakPracticeTest : public QObject {
     AnswerCount(answers, 100, 100);
     frame->Action(CommandId::PracticeWeak)->trigger();
     QTRY_COMPARE(answers.pending(), 0);
-    QCOMPARE(ItemsAsking(*frame, "二"), kDrillItemCount);
-
-    // Drawn as a drill over a table of 二 alone.
-    folder_->WriteGbk(QStringLiteral("1jm.uuu"), QStringLiteral("b   二\r\n"));
-    auto same = OpenDrillFrame(kOrvelIme, QSize(640, 480));
-    QVERIFY(same);
-    QApplication::processEvents();
-    QCOMPARE(view->viewport()->grab().toImage(), same->view()->viewport()->grab().toImage());
+    // One missed entry does not fill the drill: it is mixed with the other
+    // entries of the tables, here half and half (5000 of 10000, standard
+    // deviation 50), and the status bar says how many were missed.
+    const int asked = ItemsAsking(*frame, "二");
+    QVERIFY2(qAbs(asked - 5000) < 400, qPrintable(QString::number(asked)));
+    QCOMPARE(asked + ItemsAsking(*frame, "一"), kDrillItemCount);
+    QCOMPARE(MessagePane(*frame)->text(),
+             QStringLiteral("所选码表里答错过的词条有 1 个，练习时与码表里其他的词条混在一起出。"));
+    QVERIFY(view->isVisible());
   }
 
   void weightedDrawAsksMissedEntriesMoreOften() {

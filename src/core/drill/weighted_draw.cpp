@@ -1,6 +1,7 @@
 #include "core/drill/weighted_draw.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <unordered_map>
 
@@ -42,6 +43,25 @@ std::vector<DrillItem> BuildWeightedDrillSequence(const std::vector<std::uint32_
     item.entryIndex = pool[k];
   }
   return items;
+}
+
+std::vector<std::uint32_t> MixedWeakPool(const std::vector<std::uint32_t>& weak, std::size_t entryCount,
+                                         std::mt19937_64& random) {
+  if (weak.empty() || weak.size() >= kWeakPoolAlone) return weak;
+  std::vector<bool> missed(entryCount, false);
+  for (std::uint32_t i : weak)
+    if (i < entryCount) missed[i] = true;
+  std::vector<std::uint32_t> others;
+  for (std::uint32_t i = 0; i < entryCount; ++i)
+    if (!missed[i]) others.push_back(i);
+  std::vector<std::uint32_t> drawn;
+  std::sample(others.begin(), others.end(), std::back_inserter(drawn), kWeakPoolAlone - weak.size(), random);
+  // As many copies of each missed entry as make them half the pool.
+  const std::size_t copies = std::max<std::size_t>(1, drawn.size() / weak.size());
+  std::vector<std::uint32_t> pool;
+  for (std::uint32_t i : weak) pool.insert(pool.end(), copies, i);
+  pool.insert(pool.end(), drawn.begin(), drawn.end());
+  return pool;
 }
 
 }  // namespace kt

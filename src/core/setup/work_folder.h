@@ -16,15 +16,19 @@ namespace kt {
 // "score.sco") and found in it.
 class WorkFolder {
  public:
-  // path: an absolute folder.
-  explicit WorkFolder(std::string path) : path_(std::move(path)) {}
+  // path: an absolute folder; shippedMaterial: the folder of the material
+  // kt ships, which filled it (empty when not known).
+  explicit WorkFolder(std::string path, std::string shippedMaterial = {})
+      : path_(std::move(path)), shippedMaterial_(std::move(shippedMaterial)) {}
   const std::string& path() const { return path_; }
+  const std::string& shippedMaterial() const { return shippedMaterial_; }
   // Where a file of that name lies: a relative name within the folder, an
   // absolute path as it is.
   std::string FileIn(const std::string& name) const;
 
  private:
   std::string path_;
+  std::string shippedMaterial_;
 };
 
 // The folder given with --work-dir (option, empty when not given), else the

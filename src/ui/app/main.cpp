@@ -1,8 +1,12 @@
 #include <QApplication>
+#include <QDate>
 #include <QStringList>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "ui/app/command_line.h"
+#include "ui/app/import_offer.h"
 #include "ui/app/import_table_command.h"
 #include "ui/app/kt_app.h"
 #include "ui/app/start_up.h"
@@ -46,6 +50,14 @@ int main(int argc, char* argv[]) {
   const std::optional<kt::WorkFolder> folder = kt::ui::PrepareWorkFolder(command.workDir);
   if (!folder) return 1;
   kt::ui::ImeKeyWatcher::InstallIfX11();
+  // Before the main window: the real codes in place of the samples.
+  kt::ui::OfferImportAtStart(
+      *folder,
+      [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+      },
+      static_cast<int>(QDate::currentDate().toJulianDay()));
   CKtApp ktApp(*folder);
   if (!ktApp.InitInstance()) return ktApp.cancelled() ? 0 : 1;
   return app.exec();

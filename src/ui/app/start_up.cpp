@@ -30,13 +30,13 @@ std::optional<WorkFolder> PrepareWorkFolder(const QString& workDirOption) {
   const std::string work =
       ChooseWorkFolder(FileSystemPath(workDirOption), std::getenv("KT_WORK_DIR"),
                        FileSystemPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
-  const FillResult filled =
-      FillWorkFolder(MaterialFolderFor(FileSystemPath(QCoreApplication::applicationDirPath())), work);
+  const std::string material = MaterialFolderFor(FileSystemPath(QCoreApplication::applicationDirPath()));
+  const FillResult filled = FillWorkFolder(material, work);
   for (const std::string& error : filled.errors) {
     ShowAppMessage(nullptr, QString::fromStdString(error), QMessageBox::Warning);
   }
   if (!filled.folderReady) return std::nullopt;
-  return WorkFolder(work);
+  return WorkFolder(work, material);
 }
 
 }  // namespace kt::ui

@@ -16,6 +16,8 @@ bool RunWithProgress(QWidget* parent, const QString& label, const std::function<
     return false;
   }
   QProgressDialog dialog(label, QStringLiteral("取消"), 0, 0, parent);
+  // Named for what it waits on, not left to the program's name.
+  dialog.setWindowTitle(QStringLiteral("请稍候"));
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.setMinimumDuration(0);
   dialog.setAccessibleName(label);

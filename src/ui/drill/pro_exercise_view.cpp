@@ -10,6 +10,7 @@
 #include "core/drill/weighted_draw.h"
 #include "core/history/weak_manuscript.h"
 #include "core/material/kt_doc.h"
+#include "core/material/sample_tables.h"
 #include "core/practice/practice_clock.h"
 #include "core/text/gbk.h"
 #include "ui/common/cell_painter.h"
@@ -75,6 +76,8 @@ void CProExerciseView::OnInitialUpdate() {
   LayOut();
   RepaintFromTop();
   UpdateNotice();
+  // The sample tables' codes are made up: said where the drill starts.
+  if (UsesSampleTables(doc_.folder())) emit noticeGiven(QString::fromUtf8(kSampleTablesNotice));
 }
 
 void CProExerciseView::DrawItems() {
@@ -101,9 +104,13 @@ bool CProExerciseView::PracticeWeakEntries(int limit) {
   std::vector<std::uint32_t> pool = WeakEntryPool(doc_.codeEntries, history_->MissedItems(kDrillPractice, -1, false),
                                                   static_cast<std::size_t>(limit));
   if (pool.empty()) return false;
-  pool_ = std::move(pool);
+  const std::size_t missed = pool.size();
+  pool_ = MixedWeakPool(pool, doc_.codeEntries.size(), random_);
   DrawItems();
   StartOnNewItems();
+  if (pool_.size() != missed)
+    emit noticeGiven(
+        QStringLiteral("所选码表里答错过的词条有 %1 个，练习时与码表里其他的词条混在一起出。").arg(missed));
   return true;
 }
 
