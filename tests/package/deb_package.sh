@@ -42,6 +42,12 @@ done
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "metainfo does not launch $id.desktop"
 manual=$(MANWIDTH=80 man -l "$root/usr/share/man/man1/kt.1.gz" 2>/dev/null)
 grep -q -- '--work-dir' <<<"$manual" || fail "the manual page does not show --work-dir"
+# The Chinese manual page is the guide of 帮助 > 使用说明: every section and
+# every bold term of the guide shows in it.
+zh=$(MANWIDTH=80 man -l "$root/usr/share/man/zh_CN/man1/kt.1.gz" 2>/dev/null) || fail "no Chinese manual page"
+while IFS= read -r part; do
+  grep -qF -- "$part" <<<"$zh" || fail "the Chinese manual page lacks the guide's “$part”"
+done < <(sed -n 's/^## //p; s/^- \*\*\([^*]*\)\*\*.*/\1/p' "$repo/resources/guide/guide.md")
 
 dpkg --root="$root" -P kt >"$scratch/dpkg.log" 2>&1 || fail "dpkg -P failed: $(cat "$scratch/dpkg.log")"
 left=$(find "$root" -path "$root/var" -prune -o -type f -print)

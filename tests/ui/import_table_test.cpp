@@ -166,7 +166,7 @@ class ImportTableTest : public QObject {
     QVERIFY(frame.OnFileNew());
     auto* action = frame.findChild<QAction*>(QStringLiteral("importTable"));
     QVERIFY(action);
-    QCOMPARE(action->text(), QStringLiteral("导入输入法码表…"));
+    QCOMPARE(action->text(), QStringLiteral("导入输入法码表(&I)…"));
     QMenu* file = frame.menuBar()->actions().value(0)->menu();
     QVERIFY(file && file->actions().contains(action));
     QVERIFY(action->isEnabled());

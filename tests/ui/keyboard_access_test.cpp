@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -17,6 +18,7 @@
 #include "ui/app/practice_param_dlg.h"
 #include "ui/common/command_table.h"
 #include "ui/common/limit_dlg.h"
+#include "ui/frame/guide_window.h"
 #include "ui/frame/main_frame.h"
 #include "ui_test_support.h"
 
@@ -152,6 +154,52 @@ class KeyboardAccessTest : public QObject {
     // The keys still show beside their items.
     QCOMPARE(frame->Action(CommandId::ChooseManuscript)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     QCOMPARE(frame->Action(CommandId::Save)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  }
+
+  // Every item of the menus with access keys has one of its own, unique in
+  // its menu, and so do the items kt added to the 设置 menu.
+  void menuItemsHaveTheirOwnAccessKeys() {
+    auto frame = OpenArticle();
+    QVERIFY(frame);
+    for (QAction* top : frame->menuBar()->actions()) {
+      const bool keyed = top->text().contains(QLatin1Char('&'));
+      QSet<QChar> keys;
+      for (QAction* action : top->menu()->actions()) {
+        if (action->isSeparator()) continue;
+        const QString text = action->text();
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        if (!keyed && action->objectName() != QLatin1String("courseTarget")) continue;
+        QVERIFY2(amp >= 0 && amp + 1 < text.size(), qPrintable(text));
+        const QChar key = text.at(amp + 1).toUpper();
+        QVERIFY2(!keys.contains(key), qPrintable(text));
+        keys << key;
+      }
+    }
+    QCOMPARE(frame->Action(CommandId::Exit)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(frame->Action(CommandId::Guide)->shortcut(), QKeySequence(Qt::Key_F1));
+  }
+
+  // 帮助 > 使用说明 (F1) opens the guide beside the main window, its text drawn.
+  void theGuideOpensWithItsText() {
+    auto frame = OpenArticle();
+    QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+    QTest::keyClick(frame->view(), Qt::Key_F1);
+    auto* guide = frame->findChild<CGuideWindow*>();
+    QVERIFY(guide);
+    QVERIFY(QTest::qWaitForWindowExposed(guide));
+    QVERIFY(!guide->isModal());
+    const QString text = guide->text()->toPlainText();
+    for (const char* part : {"kt 使用说明", "导入真实的编码", "各个数字的意思", "文件放在哪里", "~/.local/share/kt/"})
+      QVERIFY2(text.contains(QString::fromUtf8(part)), part);
+    // Drawn, not only held: the viewport shows dark text on its background.
+    const QImage shot = guide->text()->viewport()->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < shot.height(); y += 2)
+      for (int x = 0; x < shot.width(); x += 2) dark += qGray(shot.pixel(x, y)) < 100;
+    QVERIFY2(dark > 200, qPrintable(QString::number(dark)));
+    // The menu opens the same window, not a second one.
+    frame->Action(CommandId::Guide)->trigger();
+    QCOMPARE(frame->findChildren<CGuideWindow*>().size(), 1);
   }
 
   void menuCommandsRunFromTheKeyboard() {

@@ -12,9 +12,10 @@ constexpr CommandInfo kCommands[] = {
   // id               caption             icon               prompt                              tooltip       key       shownKey  check  handlers
   {ChooseManuscript, "选稿(&O)...",      "open",            "打开一个现有文稿",                  "打开现有文稿", "Ctrl+O", nullptr, false, kFrame | kBothViews, nullptr},
   {Save,             "保存(&S)",         "save",            nullptr,                            nullptr,      nullptr,  "Ctrl+S", false, kNobody, nullptr},
-  {Exit,             "退出(&X)",         nullptr,           "退出应用程序；提示保存文档",          "退出",        nullptr,  nullptr, false, kFrame, nullptr},
+  {Exit,             "退出(&X)",         nullptr,           "退出应用程序；提示保存文档",          "退出",        "Ctrl+Q", nullptr, false, kFrame, nullptr},
   {IgnoreErrors,     "不比较正误",        "ignore",          "忽略错误输入",                      "忽略错误",    nullptr,  nullptr, true,  kBothViews, nullptr},
   {SetLimits,        "时间字数设置",      "limits",          "设置时间/字数限制",                 "设置限制",    nullptr,  nullptr, false, kBothViews, nullptr},
+  {Guide,            "使用说明(&U)...",  nullptr,           "怎样练习、导入真实编码，各个数字的意思和文件放在哪里", nullptr, "F1", nullptr, false, kFrame, "guide"},
   {About,            "关于 kt(&A)...",   nullptr,           "显示程序信息，版本号和版权",          "关于",        nullptr,  nullptr, false, kFrame, nullptr},
   {Stop,             "停止练习",          "stop",            "停止练习",                          "停止练习",    "Esc",    nullptr, false, kBothViews, nullptr},
   {Restart,          "重新练习",          "restart",         "重新开始练习",                      "重新练习",    nullptr,  nullptr, false, kBothViews, nullptr},
@@ -23,12 +24,12 @@ constexpr CommandInfo kCommands[] = {
   {ComparisonMode,   "对照方式",          "comparison_mode", "对照方式",                          "对照方式",    nullptr,  nullptr, false, kArticleView, nullptr},
   {FreeMode,         "自由方式",          "free_mode",       "自由录入方式",                      "自由方式",    nullptr,  nullptr, false, kArticleView, nullptr},
   {CodingHint,       "编码提示",          nullptr,           "在状态栏显示光标处最省键的编码",      "编码提示",    nullptr,  nullptr, true,  kArticleView, nullptr},
-  {ImportTable,      "导入输入法码表…",   nullptr,           "从已安装的输入法码表生成练习用的六个码表", nullptr, nullptr,  nullptr, false, kFrame, "importTable"},
-  {PracticeWeak,     "练习易错字词",      nullptr,           "用最常打错的字词练习",               "练习易错字词", nullptr, nullptr, false, kFrame | kBothViews, nullptr},
+  {ImportTable,      "导入输入法码表(&I)…",   nullptr,           "从已安装的输入法码表生成练习用的六个码表", nullptr, nullptr,  nullptr, false, kFrame, "importTable"},
+  {PracticeWeak,     "练习易错字词(&W)",  nullptr,           "用最常打错的字词练习",               "练习易错字词", nullptr, nullptr, false, kFrame | kBothViews, nullptr},
   {WeightedDraw,     "易错多练",          nullptr,           "以往答错越多的词条出得越多",          "易错多练",    nullptr,  nullptr, true,  kDrillView, nullptr},
   {Course,           "学码(&L)...",       nullptr,           "从最常用的字词开始学输入法的编码，按记忆规律复习", nullptr, nullptr, nullptr, false, kFrame, "course"},
   {CourseProgress,   "学码进度(&P)...",   nullptr,           "查看学码课程学会了多少、今天要复习多少",  nullptr,      nullptr,  nullptr, false, kFrame, "courseProgress"},
-  {CourseTarget,     "学码目标速度...",   nullptr,           "设置学码时每个词条要达到的速度",       nullptr,      nullptr,  nullptr, false, kFrame, "courseTarget"},
+  {CourseTarget,     "学码目标速度(&G)...",   nullptr,           "设置学码时每个词条要达到的速度",       nullptr,      nullptr,  nullptr, false, kFrame, "courseTarget"},
   {ShowRecords,      "练习记录(&R)...",   nullptr,           "查看以往练习的速度和正确率",          nullptr,      nullptr,  nullptr, false, kFrame, "showRecords"},
   {ViewToolbar,      "工具栏(&T)",        nullptr,           "显示或隐藏工具栏",                  "显隐工具栏",  nullptr,  nullptr, true,  kFrame, nullptr},
   {ViewStatusBar,    "状态栏(&S)",        nullptr,           "显示或隐藏状态栏",                  "显隐状态栏",  nullptr,  nullptr, true,  kFrame, nullptr},
@@ -41,7 +42,7 @@ constexpr int kViewMenu[] = {ViewToolbar, ViewStatusBar, 0, ShowRecords, CourseP
 // The commands of the toolbar are in the 设置 menu too, for the keyboard.
 constexpr int kSettingsMenu[] = {IgnoreErrors, SetLimits,      0,        Stop,      Restart, LoopPractice, WeightedDraw, 0,
                                  ManuscriptMode, ComparisonMode, FreeMode, 0,         CodingHint, 0,           CourseTarget};
-constexpr int kHelpMenu[] = {About};
+constexpr int kHelpMenu[] = {Guide, 0, About};
 constexpr MenuLayout kMenuBar[] = {
     {"文件(&F)", kFileMenu}, {"查看(&V)", kViewMenu}, {"设置", kSettingsMenu}, {"帮助(&H)", kHelpMenu}};
 

@@ -26,6 +26,7 @@ enum : int {
   Course = 32805,
   CourseProgress = 32806,
   CourseTarget = 32807,
+  Guide = 32808,
   FileNew = 57600,
   ChooseManuscript = 57601,
   FileSave = 57603,

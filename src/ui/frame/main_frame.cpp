@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -22,6 +23,7 @@
 #include "ui/common/progress_run.h"
 #include "ui/common/windows.h"
 #include "ui/frame/about_dlg.h"
+#include "ui/frame/guide_window.h"
 #include "ui/frame/import_table_dlg.h"
 #include "ui/frame/lock_indicators.h"
 #include "ui/frame/status_line.h"
@@ -240,6 +242,7 @@ void CMainFrame::OnCommand(int id) {
       about.exec();
       break;
     }
+    case CommandId::Guide: CGuideWindow::Show(this); break;
     case CommandId::ImportTable: CImportTableDlg::Run(doc_->folder(), history_.get(), this); break;
     case CommandId::ShowRecords: kt::ui::ShowRecordWindow(*history_, doc_->folder(), this); break;
     case CommandId::Course: kt::ui::OpenCourse(this, *view_, *history_, practiceKind_); break;
@@ -264,6 +267,14 @@ bool CMainFrame::OnFileNew() {
   view_->OnInitialUpdate();
   UpdateCommandUI();
   return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (view_ && !view_->EndRunForExit()) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
