@@ -20,16 +20,16 @@ using namespace kt;
 
 namespace {
 
-// (code, text) of a made-up Rime dictionary.
+// (code, text) of a made-up Rime dictionary; the last two are left out.
 const std::vector<std::pair<QString, QString>> kSource = {
-    {"a", "工"},      {"b", "了"},    {"aa", "式"},       {"aaaa", "工"},       {"bnh", "了"},
-    {"aaad", "工期"}, {"wq", "你好"}, {"aaae", "黄花菜"}, {"aaal", "花花世界"},
+    {"a", "工"},    {"b", "了"},        {"aa", "式"},         {"aaaa", "工"}, {"bnh", "了"},   {"aaad", "工期"},
+    {"wq", "你好"}, {"aaae", "黄花菜"}, {"aaal", "花花世界"}, {"zzbd", "、"}, {"ttnt", "T恤"},
 };
 
-void WriteRime(const QString& path) {
+void WriteRime(const QString& path, const QString& name = QStringLiteral("made_up")) {
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-  QString data = QStringLiteral("---\nname: made_up\n...\n");
+  QString data = QStringLiteral("---\nname: %1\n...\n").arg(name);
   for (const auto& [code, text] : kSource) data += text + QStringLiteral("\t") + code + QStringLiteral("\t1\n");
   f.write(data.toUtf8());
 }
@@ -68,6 +68,9 @@ class ImportTableTest : public QObject {
     const QString report = ReadAll(out);
     QVERIFY2(report.contains(QStringLiteral("1jm.uuu（一级简码）：2 条")), qPrintable(report));
     QVERIFY(report.contains(QStringLiteral("4zc.uuu（多字词组）：1 条")));
+    // Each reason in a learner's words, then the rule behind it.
+    QVERIFY(report.contains(QStringLiteral("\n  含标点、符号、外文字母等非汉字的词条：1 条\n")));
+    QVERIFY(report.contains(QStringLiteral("\n未收入的原因：\n含半角字母、数字或符号的词条：文字含 0x80 以下")));
     QCOMPARE(ReadAll(err), QString());
     QFile level1(into + QStringLiteral("/1jm.uuu"));
     QVERIFY(level1.open(QIODevice::ReadOnly));
@@ -152,7 +155,14 @@ class ImportTableTest : public QObject {
     QCOMPARE(dialog.outcome().status, ImportOutcome::Imported);
     const QString report = yes.texts.value(1);
     QVERIFY2(report.contains(QStringLiteral("Qmz.uuu（全码字）：3 条")), qPrintable(report));
-    QVERIFY(report.contains(QStringLiteral("未收入：0 条")));
+    QVERIFY(report.contains(QStringLiteral("未收入：2 条")));
+    // The box says what was left out plainly; its details hold the rules.
+    QVERIFY(report.contains(QStringLiteral("\n  含半角字母、数字或符号的词条：1 条\n")));
+    QVERIFY2(!report.contains(QStringLiteral("0x")), qPrintable(report));
+    const QString details = yes.details.value(0);
+    QVERIFY2(details.contains(QStringLiteral("含标点、符号、外文字母等非汉字的词条：文字含 GBK 汉字区以外的字符")),
+             qPrintable(details));
+    QVERIFY(details.contains(QStringLiteral("含半角字母、数字或符号的词条：文字含 0x80 以下")));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("aa\xCA\xBD\r\naaaa\xB9\xA4\r\nbnh\xC1\xCB\r\n"));  // sorted by code
   }

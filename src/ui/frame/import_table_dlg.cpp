@@ -158,7 +158,8 @@ void CImportTableDlg::ImportSelected() {
   QApplication::restoreOverrideCursor();
   switch (outcome_.status) {
     case ImportOutcome::Imported:
-      ui::ShowAppMessage(this, message + QStringLiteral("\n新的码表在下次开始练习（或 Ctrl+N）时读入。"));
+      ui::ShowAppMessage(this, message + QStringLiteral("\n新的码表在下次开始练习（或 Ctrl+N）时读入。"),
+                         QMessageBox::NoIcon, QString::fromStdString(outcome_.details));
       accept();
       break;
     case ImportOutcome::Cancelled: break;
