@@ -167,6 +167,49 @@ class ImportTableTest : public QObject {
     QCOMPARE(old.readAll(), QByteArray("aa\xCA\xBD\r\naaaa\xB9\xA4\r\nbnh\xC1\xCB\r\n"));  // sorted by code
   }
 
+  // A table is chosen by its name, which is long ("极点五笔 86（极爽词库 6.0）")
+  // as the installed files' paths are: the name is drawn whole in a dialog
+  // of its first size, the file cut in the middle, both whole in the tooltip.
+  void theNameShowsWholeBesideALongPath() {
+    WorkingFolder folder;
+    const QString dir = folder.FilePath(QStringLiteral("share/input-methods/tables/of/a/rather/deep/folder/rime-data"));
+    QVERIFY(QDir().mkpath(dir));
+    const QString path = dir + QStringLiteral("/wubi86_jidian_extended_phrases.dict.yaml");
+    const QString name = QStringLiteral("极点五笔 86（海峰版）词库");
+    WriteRime(path, name);
+
+    CImportTableDlg dialog({{path.toStdString(), TableFormat::Rime}}, QString::fromStdString(folder.work().path()));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTRY_VERIFY(dialog.counted());
+    QTreeWidget* list = dialog.list();
+    const QTreeWidgetItem* item = list->topLevelItem(0);
+    QCOMPARE(item->text(1), name);
+    QCOMPARE(item->text(0), path);
+    // What the style draws in a cell: the text within a margin on each side,
+    // elided as the view says when it is wider.
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const QFontMetrics metrics(list->font());
+    auto shown = [&](int column) {
+      return metrics.elidedText(item->text(column), list->textElideMode(), list->columnWidth(column) - 2 * margin);
+    };
+    QTRY_COMPARE(shown(1), name);
+    QVERIFY2(metrics.horizontalAdvance(name) + 2 * margin <= list->columnWidth(1),
+             qPrintable(QStringLiteral("%1 px wide in a column of %2 px")
+                            .arg(metrics.horizontalAdvance(name))
+                            .arg(list->columnWidth(1))));
+    QCOMPARE(shown(2), item->text(2));
+    QCOMPARE(shown(3), item->text(3));
+    // The path is longer than its room: its start and its file name show.
+    const QString file = shown(0);
+    QVERIFY2(file != path && file.startsWith(path.left(8)) && file.endsWith(QStringLiteral(".dict.yaml")),
+             qPrintable(file));
+    int columns = 0;
+    for (int c = 0; c < list->columnCount(); ++c) columns += list->columnWidth(c);
+    QVERIFY2(columns <= list->viewport()->width(), "the row is wider than the list");
+    for (int c : {0, 1}) QCOMPARE(item->toolTip(c), name + QLatin1Char('\n') + path);
+  }
+
   void theFileMenuOffersTheImport() {
     WorkingFolder folder;
     folder.WriteGbk(QStringLiteral("test.txt"), QStringLiteral("文稿"));
