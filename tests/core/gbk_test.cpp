@@ -59,5 +59,39 @@ TEST(Gbk, UndecodableBytesShowAsReplacement) {
   EXPECT_EQ(CellToUnicode('A'), U'A');
 }
 
+// The rule reads the place of a cell; iconv's table says what each cell
+// holds. They agree on every cell GBK maps.
+TEST(Gbk, HanziAreTheIdeographCellsAndZero) {
+  size_t hanzi = 0;
+  for (int lead = 0x81; lead <= 0xFE; ++lead)
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      const char32_t u = CellToUnicode(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
+      if (u == U'\uFFFD') continue;
+      const bool ideograph = (u >= 0x4E00 && u <= 0x9FA5) || (u >= 0xF900 && u <= 0xFAFF) || u == U'〇';
+      EXPECT_EQ(IsHanzi(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)), ideograph)
+          << std::hex << lead << " " << trail << " U+" << static_cast<std::uint32_t>(u);
+      hanzi += ideograph;
+    }
+  EXPECT_EQ(hanzi, 20902u + 21u + 1u);  // U+4E00..U+9FA5, the compatibility ideographs, 〇
+
+  struct Case {
+    const char* text;
+    bool hanzi;
+  } cases[] = {
+      // clang-format off
+      {"啊", true}, {"齄", true},                    // GB2312, first and last
+      {"丂", true}, {"過", true}, {"\uFA0C", true},  // GBK/3, GBK/4, a compatibility ideograph in GBK/4
+      {"〇", true},                                  // zero, among the symbols of GBK/5
+      {"、", false}, {"の", false}, {"Ω", false}, {"Д", false}, {"ａ", false}, {"ā", false},  // GBK/1
+      {"═", false}, {"‥", false},                   // GBK/5
+      // clang-format on
+  };
+  for (const Case& c : cases) {
+    const std::string cell = FromUtf8(c.text);
+    ASSERT_EQ(cell.size(), 2u) << c.text;
+    EXPECT_EQ(IsHanzi(static_cast<unsigned char>(cell[0]), static_cast<unsigned char>(cell[1])), c.hanzi) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace kt::gbk

@@ -114,9 +114,11 @@ TEST(Classify, EntriesGoToTheirTablesOrAreCountedOut) {
   EXPECT_EQ(count(Exclusion::NoCode), 1u);
   EXPECT_EQ(count(Exclusion::BadCode), 1u);
   EXPECT_EQ(count(Exclusion::LongCode), 1u);
+  EXPECT_EQ(count(Exclusion::NoText), 1u);
   EXPECT_EQ(count(Exclusion::NotInGbk), 2u);
-  EXPECT_EQ(count(Exclusion::Unreadable), 3u);  // a字, 丂 (81 40) and the empty text
-  EXPECT_EQ(count(Exclusion::OtherCode), 1u);   // 工 aaa
+  EXPECT_EQ(count(Exclusion::HalfWidth), 1u);      // a字
+  EXPECT_EQ(count(Exclusion::LowSecondByte), 1u);  // 丂 (81 40)
+  EXPECT_EQ(count(Exclusion::OtherCode), 1u);      // 工 aaa
   EXPECT_EQ(count(Exclusion::Duplicate), 2u);
   EXPECT_EQ(count(Exclusion::NotCodeEntry), 2u);
   EXPECT_EQ(out.ExcludedTotal(), 13u);
@@ -125,6 +127,90 @@ TEST(Classify, EntriesGoToTheirTablesOrAreCountedOut) {
   EXPECT_NE(report.find("Qmz.uuu（全码字）：5 条"), std::string::npos) << report;
   EXPECT_NE(report.find("未收入：13 条"), std::string::npos) << report;
   EXPECT_NE(report.find("重复的词条：2 条"), std::string::npos) << report;
+}
+
+// Input methods list punctuation, kana, Greek and Cyrillic under shared
+// symbol codes (zzbd, zzjp...): the drill is for hanzi, so they stay out,
+// counted apart from the characters the tables cannot hold or read back.
+TEST(Classify, OnlyHanziTextsReachTheTables) {
+  constexpr int kLeftOut = -1;
+  struct Case {
+    std::string code, text;
+    int table;  // index in kCodeTableFiles, or kLeftOut
+    Exclusion why;
+  } cases[] = {
+      {"khk", "中", 2, {}},
+      {"llll", "〇", 2, {}},  // the numeral zero is a hanzi
+      {"khlg", "中国", 3, {}},
+      {"zzjp", "の", kLeftOut, Exclusion::NotChinese},
+      {"zzbd", "、", kLeftOut, Exclusion::NotChinese},
+      {"zzxl", "Ω", kLeftOut, Exclusion::NotChinese},
+      {"zzey", "Д", kLeftOut, Exclusion::NotChinese},
+      {"zzqa", "ａ", kLeftOut, Exclusion::NotChinese},
+      {"zzbd", "‥", kLeftOut, Exclusion::NotChinese},  // a symbol the reader would also lose (A8 45)
+      {"hhhh", "卡拉ＯＫ", kLeftOut, Exclusion::NotChinese},
+      {"khgy", "中国·人", kLeftOut, Exclusion::NotChinese},
+      {"hrok", "卡拉OK", kLeftOut, Exclusion::HalfWidth},
+      {"hrok", "卡拉OＫ", kLeftOut, Exclusion::HalfWidth},  // the first reason in order, wherever it stands
+      {"bi", "孫", kLeftOut, Exclusion::LowSecondByte},
+      {"bidd", "、孫", kLeftOut, Exclusion::LowSecondByte},
+      {"aab", "の𦬀", kLeftOut, Exclusion::NotInGbk},
+      {"", "の", kLeftOut, Exclusion::NoCode},  // the code is judged first
+  };
+  SourceTable all;
+  all.codeLength = 4;
+  std::array<Pairs, 6> tables;
+  std::array<std::size_t, kExclusionCount> excluded{};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    SourceTable one;
+    one.codeLength = 4;
+    one.entries = {{c.code, c.text}};
+    all.entries.push_back({c.code, c.text});
+    const ImportedTables out = ClassifyEntries(one);
+    for (int t = 0; t < 6; ++t) {
+      const Pairs expected = t == c.table ? Pairs{{c.code, c.text}} : Pairs{};
+      EXPECT_EQ(Utf8Of(out.tables[t]), expected) << kCodeTableFiles[t].name;
+    }
+    for (std::size_t r = 0; r < kExclusionCount; ++r)
+      EXPECT_EQ(out.excluded[r], std::size_t(c.table == kLeftOut && r == static_cast<std::size_t>(c.why)))
+          << ExclusionText(Exclusion(r));
+    if (c.table == kLeftOut)
+      ++excluded[static_cast<std::size_t>(c.why)];
+    else
+      tables[c.table].emplace_back(c.code, c.text);
+  }
+  // Together, as one table: the symbols change nothing for the hanzi.
+  const ImportedTables out = ClassifyEntries(all);
+  for (int t = 0; t < 6; ++t) EXPECT_EQ(Utf8Of(out.tables[t]), tables[t]) << kCodeTableFiles[t].name;
+  EXPECT_EQ(out.excluded, excluded);
+
+  const std::string report = ImportReport(out);
+  EXPECT_NE(report.find("\n  含标点、符号、外文字母等非汉字的词条：8 条\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("\n  含练习码表读不回的繁体字或生僻字的词条：2 条\n"), std::string::npos) << report;
+  const std::string details = ImportReportDetails(out);
+  EXPECT_NE(details.find("含标点、符号、外文字母等非汉字的词条：文字含 GBK 汉字区以外的字符"), std::string::npos)
+      << details;
+  EXPECT_EQ(details.find("重复的词条"), std::string::npos) << details;  // only the reasons that occurred
+}
+
+// The report says what was left out in a learner's words; the bytes and
+// ranges behind each reason go to its details.
+TEST(Classify, ReasonsSpeakPlainlyAndKeepTheirRuleApart) {
+  std::set<std::string> texts;
+  for (std::size_t r = 0; r < kExclusionCount; ++r) {
+    const std::string text = ExclusionText(Exclusion(r)), detail = ExclusionDetail(Exclusion(r));
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(text.empty());
+    EXPECT_FALSE(detail.empty());
+    EXPECT_TRUE(texts.insert(text).second) << "two reasons read alike";
+    for (const char* technical : {"0x", "GBK", "ASCII", "字节", "Rime", "libime"})
+      EXPECT_EQ(text.find(technical), std::string::npos) << technical;
+  }
+  ImportedTables none;
+  none.tables[0] = {{"a", "\xB9\xA4"}};
+  EXPECT_EQ(ImportReportDetails(none), "");
+  EXPECT_EQ(ImportReport(none).find("  "), std::string::npos) << ImportReport(none);  // no reason lines
 }
 
 TEST(Classify, FullCodeIsTheLongestWithinTheTablesCodeLength) {

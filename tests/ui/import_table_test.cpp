@@ -20,16 +20,16 @@ using namespace kt;
 
 namespace {
 
-// (code, text) of a made-up Rime dictionary.
+// (code, text) of a made-up Rime dictionary; the last two are left out.
 const std::vector<std::pair<QString, QString>> kSource = {
-    {"a", "工"},      {"b", "了"},    {"aa", "式"},       {"aaaa", "工"},       {"bnh", "了"},
-    {"aaad", "工期"}, {"wq", "你好"}, {"aaae", "黄花菜"}, {"aaal", "花花世界"},
+    {"a", "工"},    {"b", "了"},        {"aa", "式"},         {"aaaa", "工"}, {"bnh", "了"},   {"aaad", "工期"},
+    {"wq", "你好"}, {"aaae", "黄花菜"}, {"aaal", "花花世界"}, {"zzbd", "、"}, {"ttnt", "T恤"},
 };
 
-void WriteRime(const QString& path) {
+void WriteRime(const QString& path, const QString& name = QStringLiteral("made_up")) {
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-  QString data = QStringLiteral("---\nname: made_up\n...\n");
+  QString data = QStringLiteral("---\nname: %1\n...\n").arg(name);
   for (const auto& [code, text] : kSource) data += text + QStringLiteral("\t") + code + QStringLiteral("\t1\n");
   f.write(data.toUtf8());
 }
@@ -68,6 +68,9 @@ class ImportTableTest : public QObject {
     const QString report = ReadAll(out);
     QVERIFY2(report.contains(QStringLiteral("1jm.uuu（一级简码）：2 条")), qPrintable(report));
     QVERIFY(report.contains(QStringLiteral("4zc.uuu（多字词组）：1 条")));
+    // Each reason in a learner's words, then the rule behind it.
+    QVERIFY(report.contains(QStringLiteral("\n  含标点、符号、外文字母等非汉字的词条：1 条\n")));
+    QVERIFY(report.contains(QStringLiteral("\n未收入的原因：\n含半角字母、数字或符号的词条：文字含 0x80 以下")));
     QCOMPARE(ReadAll(err), QString());
     QFile level1(into + QStringLiteral("/1jm.uuu"));
     QVERIFY(level1.open(QIODevice::ReadOnly));
@@ -152,9 +155,59 @@ class ImportTableTest : public QObject {
     QCOMPARE(dialog.outcome().status, ImportOutcome::Imported);
     const QString report = yes.texts.value(1);
     QVERIFY2(report.contains(QStringLiteral("Qmz.uuu（全码字）：3 条")), qPrintable(report));
-    QVERIFY(report.contains(QStringLiteral("未收入：0 条")));
+    QVERIFY(report.contains(QStringLiteral("未收入：2 条")));
+    // The box says what was left out plainly; its details hold the rules.
+    QVERIFY(report.contains(QStringLiteral("\n  含半角字母、数字或符号的词条：1 条\n")));
+    QVERIFY2(!report.contains(QStringLiteral("0x")), qPrintable(report));
+    const QString details = yes.details.value(0);
+    QVERIFY2(details.contains(QStringLiteral("含标点、符号、外文字母等非汉字的词条：文字含 GBK 汉字区以外的字符")),
+             qPrintable(details));
+    QVERIFY(details.contains(QStringLiteral("含半角字母、数字或符号的词条：文字含 0x80 以下")));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("aa\xCA\xBD\r\naaaa\xB9\xA4\r\nbnh\xC1\xCB\r\n"));  // sorted by code
+  }
+
+  // A table is chosen by its name, which is long ("极点五笔 86（极爽词库 6.0）")
+  // as the installed files' paths are: the name is drawn whole in a dialog
+  // of its first size, the file cut in the middle, both whole in the tooltip.
+  void theNameShowsWholeBesideALongPath() {
+    WorkingFolder folder;
+    const QString dir = folder.FilePath(QStringLiteral("share/input-methods/tables/of/a/rather/deep/folder/rime-data"));
+    QVERIFY(QDir().mkpath(dir));
+    const QString path = dir + QStringLiteral("/wubi86_jidian_extended_phrases.dict.yaml");
+    const QString name = QStringLiteral("极点五笔 86（海峰版）词库");
+    WriteRime(path, name);
+
+    CImportTableDlg dialog({{path.toStdString(), TableFormat::Rime}}, QString::fromStdString(folder.work().path()));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTRY_VERIFY(dialog.counted());
+    QTreeWidget* list = dialog.list();
+    const QTreeWidgetItem* item = list->topLevelItem(0);
+    QCOMPARE(item->text(1), name);
+    QCOMPARE(item->text(0), path);
+    // What the style draws in a cell: the text within a margin on each side,
+    // elided as the view says when it is wider.
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const QFontMetrics metrics(list->font());
+    auto shown = [&](int column) {
+      return metrics.elidedText(item->text(column), list->textElideMode(), list->columnWidth(column) - 2 * margin);
+    };
+    QTRY_COMPARE(shown(1), name);
+    QVERIFY2(metrics.horizontalAdvance(name) + 2 * margin <= list->columnWidth(1),
+             qPrintable(QStringLiteral("%1 px wide in a column of %2 px")
+                            .arg(metrics.horizontalAdvance(name))
+                            .arg(list->columnWidth(1))));
+    QCOMPARE(shown(2), item->text(2));
+    QCOMPARE(shown(3), item->text(3));
+    // The path is longer than its room: its start and its file name show.
+    const QString file = shown(0);
+    QVERIFY2(file != path && file.startsWith(path.left(8)) && file.endsWith(QStringLiteral(".dict.yaml")),
+             qPrintable(file));
+    int columns = 0;
+    for (int c = 0; c < list->columnCount(); ++c) columns += list->columnWidth(c);
+    QVERIFY2(columns <= list->viewport()->width(), "the row is wider than the list");
+    for (int c : {0, 1}) QCOMPARE(item->toolTip(c), name + QLatin1Char('\n') + path);
   }
 
   void theFileMenuOffersTheImport() {

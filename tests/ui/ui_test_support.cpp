@@ -69,6 +69,7 @@ void ModalAnswerer::ThenAcceptMessage() {
     }
     captions << box->windowTitle();
     texts << box->text();
+    details << box->detailedText();
     box->accept();
   });
 }

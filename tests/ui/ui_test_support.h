@@ -89,7 +89,7 @@ class ModalAnswerer : public QObject {
   ModalAnswerer();
   // Handles the next modal window with h.
   void Then(Handler h);
-  // Records a message box's caption and text and presses its OK.
+  // Records a message box's caption, text and detailed text and presses its OK.
   void ThenAcceptMessage();
   // Records a Yes/No question and answers it.
   void ThenAnswer(bool yes);
@@ -98,6 +98,7 @@ class ModalAnswerer : public QObject {
 
   QStringList captions;  // of every message box seen, in order
   QStringList texts;
+  QStringList details;  // of every message accepted, its detailed text
   int pending() const { return static_cast<int>(handlers_.size()); }
 
  private:

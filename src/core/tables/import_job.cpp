@@ -23,6 +23,7 @@ ImportOutcome ImportTable(const std::string& source, TableFormat format, const s
   if (!WriteCodeTables(folder, outcome.tables, outcome.message)) return outcome;
   outcome.status = ImportOutcome::Imported;
   outcome.message = "从“" + source + "”导入了码表：\n" + ImportReport(outcome.tables);
+  outcome.details = ImportReportDetails(outcome.tables);
   outcome.source = std::move(table);
   return outcome;
 }

@@ -15,6 +15,7 @@ struct ImportOutcome {
   enum Status { Imported, Cancelled, Failed };
   Status status = Failed;
   std::string message;  // the report when imported, else what went wrong (UTF-8)
+  std::string details;  // when imported, the rule behind each reason the report names
   ImportedTables tables;
   SourceTable source;  // the table as read, for the course made from it
 };

@@ -29,6 +29,21 @@ constexpr std::array<unsigned char, 2> FullWidthOf(unsigned char c) {
   return {0xA3, static_cast<unsigned char>((c + 0x80) & 0xFF)};
 }
 
+// True when a cell that GBK maps holds a Chinese character: the ideographs
+// of GBK, found by their place in the code (the hanzi rows of GB2312, lead
+// 0xB0..0xF7 with trail 0xA1..0xFE; GBK/3, lead 0x81..0xA0 with any trail;
+// GBK/4, lead 0xAA..0xFE with trail 0x40..0xA0), and 〇 (0xA9 0x96), the
+// numeral zero, which GBK keeps among its symbols. These areas hold
+// U+4E00..U+9FA5 and the 21 compatibility ideographs GBK has, and nothing
+// else; the rest of GBK is punctuation, full-width letters and digits, Greek,
+// Cyrillic, kana, pinyin letters, box drawing and other symbols.
+constexpr bool IsHanzi(unsigned char lead, unsigned char trail) {
+  if (lead == 0xA9 && trail == 0x96) return true;
+  if (lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1) return true;
+  if (lead >= 0x81 && lead <= 0xA0) return true;
+  return lead >= 0xAA && trail <= 0xA0;
+}
+
 // Walks text from its first byte and tells whether its last character starts
 // with a lead byte (a lead byte alone at the end counts). Empty text gives
 // false.

@@ -33,6 +33,8 @@ int RunImportTableCommand(const QString& source, const QString& intoDir, std::FI
   kt::HistoryStore history(kt::HistoryStore::DefaultPath(),
                            [err](const QString& notice) { std::fprintf(err, "kt: %s\n", qUtf8Printable(notice)); });
   std::fprintf(out, "%s\n", qUtf8Printable(kt::ui::SaveCourseOfImport(history, outcome, path)));
+  // A terminal has no details button: the rules behind the reasons follow.
+  if (!outcome.details.empty()) std::fprintf(out, "\n未收入的原因：\n%s", outcome.details.c_str());
   return 0;
 }
 

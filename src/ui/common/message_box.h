@@ -12,9 +12,12 @@ class QWidget;
 
 namespace kt::ui {
 
-void ShowAppMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon);
+// details, when given, is shown under the box's details button: what only a
+// curious reader needs.
+void ShowAppMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon,
+                    const QString& details = QString());
 void ShowCaptionedMessage(QWidget* parent, const QString& caption, const QString& text,
-                          QMessageBox::Icon icon = QMessageBox::NoIcon);
+                          QMessageBox::Icon icon = QMessageBox::NoIcon, const QString& details = QString());
 
 // A number the user typed into edit was refused: say why, then put the
 // focus and selection on the edit so it can be corrected.

@@ -26,6 +26,15 @@ enum Column { kFileColumn, kNameColumn, kFormatColumn, kCountColumn };
 
 QString Caption() { return QString::fromUtf8(kAppTitle.data(), kAppTitle.size()); }
 
+// The name and file of a table, each whole in the tooltip of both columns.
+void SetNameAndFile(QTreeWidgetItem* item, const QString& name, const QString& file) {
+  item->setText(kNameColumn, name);
+  item->setText(kFileColumn, file);
+  const QString tip = name.isEmpty() ? file : name + QLatin1Char('\n') + file;
+  item->setToolTip(kNameColumn, tip);
+  item->setToolTip(kFileColumn, tip);
+}
+
 }  // namespace
 
 CImportTableDlg::CImportTableDlg(std::vector<FoundTable> tables, const QString& folder, QWidget* parent)
@@ -44,13 +53,18 @@ CImportTableDlg::CImportTableDlg(std::vector<FoundTable> tables, const QString& 
       {QStringLiteral("文件"), QStringLiteral("名称"), QStringLiteral("格式"), QStringLiteral("词条数")});
   list_->setRootIsDecorated(false);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  // A table is chosen by its name: that column is as wide as the longest
+  // name, and the file takes the room left, cut in the middle so that its
+  // folder's start and its file name both show (the tooltip has it whole).
   list_->header()->setStretchLastSection(false);
   list_->header()->setSectionResizeMode(kFileColumn, QHeaderView::Stretch);
+  list_->header()->setSectionResizeMode(kNameColumn, QHeaderView::ResizeToContents);
   list_->header()->setSectionResizeMode(kFormatColumn, QHeaderView::ResizeToContents);
   list_->header()->setSectionResizeMode(kCountColumn, QHeaderView::ResizeToContents);
+  list_->setTextElideMode(Qt::ElideMiddle);
   for (const FoundTable& t : tables_) {
     auto* item = new QTreeWidgetItem(list_);
-    item->setText(kFileColumn, QString::fromStdString(t.path));
+    SetNameAndFile(item, QString(), QString::fromStdString(t.path));
     item->setText(kFormatColumn, QString::fromUtf8(FormatName(t.format)));
     item->setText(kCountColumn, QStringLiteral("…"));
     item->setTextAlignment(kCountColumn, Qt::AlignRight | Qt::AlignVCenter);
@@ -111,7 +125,7 @@ void CImportTableDlg::CountNext() {
     item->setToolTip(kCountColumn, QString::fromStdString(read.error));
     return;
   }
-  item->setText(kNameColumn, QString::fromStdString(table.name));
+  SetNameAndFile(item, QString::fromStdString(table.name), item->text(kFileColumn));
   item->setText(kCountColumn, QString::number(table.entries.size()));
 }
 
@@ -122,7 +136,7 @@ void CImportTableDlg::AddOtherFile() {
   if (path.isEmpty()) return;
   tables_.push_back({kt::ui::FileSystemPath(path), FormatOfPath(kt::ui::FileSystemPath(path))});
   auto* item = new QTreeWidgetItem(list_);
-  item->setText(kFileColumn, path);
+  SetNameAndFile(item, QString(), path);
   item->setText(kFormatColumn, QString::fromUtf8(FormatName(tables_.back().format)));
   item->setText(kCountColumn, QStringLiteral("…"));
   emptyNote_->hide();
@@ -158,7 +172,8 @@ void CImportTableDlg::ImportSelected() {
   QApplication::restoreOverrideCursor();
   switch (outcome_.status) {
     case ImportOutcome::Imported:
-      ui::ShowAppMessage(this, message + QStringLiteral("\n新的码表在下次开始练习（或 Ctrl+N）时读入。"));
+      ui::ShowAppMessage(this, message + QStringLiteral("\n新的码表在下次开始练习（或 Ctrl+N）时读入。"),
+                         QMessageBox::NoIcon, QString::fromStdString(outcome_.details));
       accept();
       break;
     case ImportOutcome::Cancelled: break;
