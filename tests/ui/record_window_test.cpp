@@ -1,7 +1,7 @@
 // The record window over a history of finished runs: the list, the charts'
 // series, the chosen run's curve, the most-missed list, the empty history
 // and the CSV export; the charts as drawn: round axes, every point inside
-// the plot and seen, a single run too.
+// the plot and seen, a single run too; why a run's overspend list is empty.
 #include <QChartView>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
@@ -125,6 +125,15 @@ void CheckAxes(QChartView* view, const QStringList& x, const QStringList& y) {
   const auto axes = view->chart()->axes(Qt::Vertical);
   QCOMPARE(axes.size(), 1);
   QCOMPARE(static_cast<QValueAxis*>(axes[0])->max(), y.back().toDouble());
+}
+
+// Dark pixels in what w draws: its text is there.
+int DarkPixels(QWidget* w) {
+  const QImage image = w->grab().toImage();
+  int dark = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 100;
+  return dark;
 }
 
 QStringList Row(QTableView* table, int row) {
@@ -256,6 +265,48 @@ class RecordWindowTest : public QObject {
     // 100 %: on the top of the plot, and still drawn.
     CheckAxes(window.accuracyChart(kDrillPractice), {"0", "1", "2"}, percent);
     CheckPointsDrawnInsidePlot(window.accuracyChart(kDrillPractice), 1);
+  }
+
+  // The chosen run's list of entries above the fewest keys says why it is
+  // empty, and the sentence is drawn; a run with entries shows them alone.
+  void anEmptyOverspendListSaysWhy() {
+    HistoryStore store(dir_.filePath(QStringLiteral("overspends.sqlite")), {});
+    RunRecord coached = FinishedRun(1'800'000'000, kArticlePractice, 200, 190, 55.5f, 72);
+    coached.bestKeysPerChar = 2;
+    coached.overspends = {{gbk::FromUtf8("山水"), "ijkl", 12, 4}};
+    QVERIFY(store.Record(coached));
+    RunRecord allFewest = FinishedRun(1'800'003'600, kArticlePractice, 100, 90, 45, 60);
+    allFewest.bestKeysPerChar = 2;
+    QVERIFY(store.Record(allFewest));
+    QVERIFY(store.Record(FinishedRun(1'800'007'200, kArticlePractice, 100, 90, 45, 60)));
+    QVERIFY(store.Record(FinishedRun(1'800'010'800, kDrillPractice, 20, 20, 33.3f, 47)));
+    CRecordWindow window(store, kt::WorkFolder(QDir::tempPath().toStdString()));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // Newest first: the drill run, the article run without tables, the one
+    // typed with the fewest keys, the one with an entry above them.
+    const struct {
+      int row;
+      QString startsWith;  // empty: the list has entries and no line shows
+    } rows[] = {
+        {0, QStringLiteral("简码、词组练习不比较按键")},
+        {1, QStringLiteral("这次练习没有算出码表的最少按键")},
+        {2, QStringLiteral("这次练习没有比码表最少按键多按的字词")},
+        {3, QString()},
+    };
+    QLabel* line = window.overspendEmptyLine();
+    for (const auto& r : rows) {
+      window.runList()->setCurrentIndex(window.runList()->model()->index(r.row, 0));
+      QCOMPARE(window.overspendList()->rowCount(), r.startsWith.isEmpty() ? 1 : 0);
+      QCOMPARE(line->isVisible(), !r.startsWith.isEmpty());
+      if (r.startsWith.isEmpty()) continue;
+      QVERIFY2(line->text().startsWith(r.startsWith), qPrintable(line->text()));
+      QTRY_VERIFY(line->height() > 0);
+      // Drawn, and whole: the wrapped sentence fits the line's height.
+      QVERIFY(DarkPixels(line) > 50);
+      QVERIFY(line->height() >= line->heightForWidth(line->width()));
+    }
   }
 
   void anEmptyHistorySaysHowToGetOne() {

@@ -174,8 +174,15 @@ CRecordWindow::CRecordWindow(HistoryStore& store, const WorkFolder& folder, QWid
   overspendList_ = NewTable(
       {QStringLiteral("字词"), QStringLiteral("编码"), QStringLiteral("按键"), QStringLiteral("最少按键")}, runDetail);
   overspendList_->setAccessibleName(QStringLiteral("多按键的字词"));
+  // Above the list while it is empty: why.
+  overspendEmptyLine_ = new QLabel(runDetail);
+  overspendEmptyLine_->setWordWrap(true);
+  overspendEmptyLine_->hide();
+  auto* overspendPane = new QVBoxLayout;
+  overspendPane->addWidget(overspendEmptyLine_);
+  overspendPane->addWidget(overspendList_, 1);
   detailRow->addWidget(runCurve_, 3);
-  detailRow->addWidget(overspendList_, 2);
+  detailRow->addLayout(overspendPane, 2);
   splitter->addWidget(runDetail);
   kinds_ = new QTabWidget(splitter);
   for (int kind = 0; kind < 2; ++kind) {
@@ -267,8 +274,10 @@ void CRecordWindow::ShowRunCurve(int row) {
   }
   QLineSeries* curve = Series(QStringLiteral("速度（个/分）"));
   std::vector<Overspend> overspends;
+  const RunSummary* run = nullptr;
   if (row >= 0 && row < static_cast<int>(runs_.size())) {
-    const long long id = runs_[runs_.size() - 1 - row].id;
+    run = &runs_[runs_.size() - 1 - row];
+    const long long id = run->id;
     const std::vector<float> samples = store_.SpeedSamples(id);
     for (int i = 0; i < static_cast<int>(samples.size()); ++i) curve->append(kSampleSeconds * (i + 1), samples[i]);
     overspends = store_.Overspends(id);
@@ -282,6 +291,8 @@ void CRecordWindow::ShowRunCurve(int row) {
     for (int c = 0; c < 4; ++c) overspendList_->setItem(i, c, new QTableWidgetItem(cells[c]));
   }
   overspendList_->resizeColumnsToContents();
+  overspendEmptyLine_->setVisible(run && overspends.empty());
+  overspendEmptyLine_->setText(run ? QString::fromStdString(EmptyOverspendsReason(*run)) : QString());
 }
 
 bool CRecordWindow::ExportCsv(const QString& path) {
