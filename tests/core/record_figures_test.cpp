@@ -1,8 +1,9 @@
 // The record window's figures: progress by run or by day, the CSV list and
-// the stored speed samples.
+// the stored speed samples, why a run's overspend list is empty.
 #include <gtest/gtest.h>
 
 #include "core/history/record_figures.h"
+#include "core/setup/practice_settings.h"
 
 namespace kt {
 namespace {
@@ -61,6 +62,26 @@ TEST(Progress, CsvIsUtf8WithPointsAndQuotedFields) {
             "\xEF\xBB\xBF日期,类型,材料,分钟,平均速度,最高速度,正确率\r\n"
             "2026-01-01 08:00:00,简码、词组练习,\"1jm.uuu,2zc.uuu\",1.5,2.5,12.0,75.0\r\n"
             "2026-01-02 08:00:00,文章练习,\"文稿 \"\"一\"\".txt\",0.5,0.0,0.0,0.0\r\n");
+}
+
+TEST(Progress, AnEmptyOverspendListSaysWhy) {
+  struct Case {
+    int kind;
+    std::optional<double> bestKeysPerChar;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {kDrillPractice, std::nullopt, "简码、词组练习不比较按键：这里只列文章练习中比码表最少按键多按的字词。"},
+      {kDrillPractice, 2.0, "简码、词组练习不比较按键：这里只列文章练习中比码表最少按键多按的字词。"},
+      {kArticlePractice, std::nullopt,
+       "这次练习没有算出码表的最少按键（工作文件夹里没有码表，或没有打完一个字），无从比较。"},
+      {kArticlePractice, 2.5, "这次练习没有比码表最少按键多按的字词。"},
+  };
+  for (const Case& c : cases) {
+    RunSummary r = Summary("2026-01-01 08:00:00", c.kind, 60, 10, 10, 10, 10);
+    r.bestKeysPerChar = c.bestKeysPerChar;
+    EXPECT_EQ(EmptyOverspendsReason(r), c.reason) << c.kind << " " << c.bestKeysPerChar.has_value();
+  }
 }
 
 TEST(Progress, SpeedSamplesReadBackAndStopAtDamage) {

@@ -1,13 +1,16 @@
 // The record window over a history of finished runs: the list, the charts'
 // series, the chosen run's curve, the most-missed list, the empty history
-// and the CSV export.
+// and the CSV export; the charts as drawn: round axes, every point inside
+// the plot and seen, a single run too; why a run's overspend list is empty.
 #include <QChartView>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineSeries>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QValueAxis>
 #include <QtTest>
 
 #include "core/setup/practice_settings.h"
@@ -47,6 +50,90 @@ QList<QPointF> Points(QChartView* view, const QString& name) {
   for (QAbstractSeries* s : view->chart()->series())
     if (s->name() == name) return static_cast<QLineSeries*>(s)->points();
   return {};
+}
+
+// The labels drawn beside an axis of a chart, in the order of their values:
+// the text items left of the plot (the y axis) or in the first row below it
+// (the x axis, above its title and the legend).
+QStringList DrawnAxisLabels(QChartView* view, Qt::Orientation orientation) {
+  const QRectF plot = view->chart()->mapRectToScene(view->chart()->plotArea());
+  std::vector<std::pair<QRectF, QString>> found;
+  for (QGraphicsItem* item : view->scene()->items()) {
+    auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+    if (!text || !text->isVisible() || text->toPlainText().isEmpty()) continue;
+    const QRectF r = text->sceneBoundingRect();
+    if (orientation == Qt::Vertical ? r.right() <= plot.left() && r.center().y() >= plot.top() - r.height() &&
+                                          r.center().y() <= plot.bottom() + r.height() && r.height() < r.width() * 4
+                                    : r.top() >= plot.bottom() && r.center().x() >= plot.left() - r.width() &&
+                                          r.center().x() <= plot.right() + r.width())
+      found.emplace_back(r, text->toPlainText());
+  }
+  if (orientation == Qt::Horizontal && !found.empty()) {
+    const double firstRow = std::min_element(found.begin(), found.end(), [](auto& a, auto& b) {
+                              return a.first.top() < b.first.top();
+                            })->first.top();
+    std::erase_if(found, [&](auto& f) { return f.first.top() > firstRow + 2; });
+  }
+  std::sort(found.begin(), found.end(), [orientation](auto& a, auto& b) {
+    return orientation == Qt::Vertical ? a.first.center().y() > b.first.center().y()
+                                       : a.first.center().x() < b.first.center().x();
+  });
+  QStringList labels;
+  for (auto& f : found) labels << f.second;
+  return labels;
+}
+
+// Checks that every point of every series of view lies inside the plot area
+// and that the series' colour is drawn there; fails with the chart's title.
+void CheckPointsDrawnInsidePlot(QChartView* view, int expectedPoints) {
+  QChart* chart = view->chart();
+  const QString title = chart->title();
+  const QImage image = view->viewport()->grab().toImage();
+  int checked = 0;
+  for (QAbstractSeries* abstract : chart->series()) {
+    auto* series = static_cast<QLineSeries*>(abstract);
+    for (const QPointF& p : series->points()) {
+      const QPointF inChart = chart->mapToPosition(p, series);
+      QVERIFY2(chart->plotArea().contains(inChart),
+               qPrintable(QStringLiteral("%1: (%2, %3) outside the plot").arg(title).arg(p.x()).arg(p.y())));
+      const QPoint at = view->mapFromScene(chart->mapToScene(inChart));
+      // The series' colour at the point or a pixel beside it (antialiased edges).
+      const QColor want = series->color();
+      bool drawn = false;
+      for (int dy = -2; dy <= 2 && !drawn; ++dy)
+        for (int dx = -2; dx <= 2 && !drawn; ++dx) {
+          const QPoint q = at + QPoint(dx, dy);
+          if (!image.rect().contains(q)) continue;
+          const QColor c = image.pixelColor(q);
+          drawn =
+              std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) + std::abs(c.blue() - want.blue()) <
+              40;
+        }
+      QVERIFY2(
+          drawn,
+          qPrintable(QStringLiteral("%1: %2 at (%3, %4) not drawn").arg(title, series->name()).arg(p.x()).arg(p.y())));
+      ++checked;
+    }
+  }
+  QCOMPARE(checked, expectedPoints);
+}
+
+// The drawn labels of both axes, and the top label beside the top of the plot.
+void CheckAxes(QChartView* view, const QStringList& x, const QStringList& y) {
+  QCOMPARE(DrawnAxisLabels(view, Qt::Horizontal), x);
+  QCOMPARE(DrawnAxisLabels(view, Qt::Vertical), y);
+  const auto axes = view->chart()->axes(Qt::Vertical);
+  QCOMPARE(axes.size(), 1);
+  QCOMPARE(static_cast<QValueAxis*>(axes[0])->max(), y.back().toDouble());
+}
+
+// Dark pixels in what w draws: its text is there.
+int DarkPixels(QWidget* w) {
+  const QImage image = w->grab().toImage();
+  int dark = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 100;
+  return dark;
 }
 
 QStringList Row(QTableView* table, int row) {
@@ -135,6 +222,91 @@ class RecordWindowTest : public QObject {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
     QVERIFY(text.contains(QStringLiteral("2027-01-16 08:00:00,文章练习,test.txt,2.0,55.5,72.0,95.0\r\n")));
+  }
+
+  // One drill run and a few article runs: the axes read round numbers, every
+  // point lies inside its plot and is drawn, the single drill run as well.
+  void chartsDrawEveryPointInsideRoundAxes() {
+    HistoryStore store(dir_.filePath(QStringLiteral("charts.sqlite")), {});
+    // Article runs: speeds up to 128, one with the coach's entries above the
+    // fewest keys, one with its fewest keys and none above them.
+    QVERIFY(store.Record(FinishedRun(1'800'000'000, kArticlePractice, 100, 90, 45, 60)));
+    RunRecord coached = FinishedRun(1'800'003'600, kArticlePractice, 200, 190, 55.5f, 72);
+    coached.bestKeysPerChar = 2;
+    coached.overspends = {{gbk::FromUtf8("山水"), "ijkl", 12, 4}};
+    QVERIFY(store.Record(coached));
+    RunRecord fast = FinishedRun(1'800'007'200, kArticlePractice, 300, 240, 101, 128);
+    fast.bestKeysPerChar = 2;
+    QVERIFY(store.Record(fast));
+    // The one drill run, newest, all right, with one 10-second speed.
+    RunRecord drill = FinishedRun(1'800'010'800, kDrillPractice, 20, 20, 33.3f, 47);
+    drill.speedSamples = {47};
+    QVERIFY(store.Record(drill));
+
+    CRecordWindow window(store, kt::WorkFolder(QDir::tempPath().toStdString()));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QStringList percent = {"0", "20", "40", "60", "80", "100"};
+
+    // The article runs, 1 to 3 on an axis to 4.
+    CheckAxes(window.speedChart(kArticlePractice), {"0", "1", "2", "3", "4"}, {"0", "50", "100", "150"});
+    CheckPointsDrawnInsidePlot(window.speedChart(kArticlePractice), 6);
+    CheckAxes(window.accuracyChart(kArticlePractice), {"0", "1", "2", "3", "4"}, percent);
+    CheckPointsDrawnInsidePlot(window.accuracyChart(kArticlePractice), 3);
+    // The drill run chosen: its one speed at 10 s, on an axis to 20.
+    CheckAxes(window.runCurve(), {"0", "5", "10", "15", "20"}, {"0", "10", "20", "30", "40", "50"});
+    CheckPointsDrawnInsidePlot(window.runCurve(), 1);
+
+    window.findChild<QTabWidget*>()->setCurrentIndex(kDrillPractice);
+    QTRY_VERIFY(window.speedChart(kDrillPractice)->isVisible());
+    QTRY_VERIFY(window.speedChart(kDrillPractice)->chart()->plotArea().width() > 100);
+    CheckAxes(window.speedChart(kDrillPractice), {"0", "1", "2"}, {"0", "10", "20", "30", "40", "50"});
+    CheckPointsDrawnInsidePlot(window.speedChart(kDrillPractice), 2);
+    // 100 %: on the top of the plot, and still drawn.
+    CheckAxes(window.accuracyChart(kDrillPractice), {"0", "1", "2"}, percent);
+    CheckPointsDrawnInsidePlot(window.accuracyChart(kDrillPractice), 1);
+  }
+
+  // The chosen run's list of entries above the fewest keys says why it is
+  // empty, and the sentence is drawn; a run with entries shows them alone.
+  void anEmptyOverspendListSaysWhy() {
+    HistoryStore store(dir_.filePath(QStringLiteral("overspends.sqlite")), {});
+    RunRecord coached = FinishedRun(1'800'000'000, kArticlePractice, 200, 190, 55.5f, 72);
+    coached.bestKeysPerChar = 2;
+    coached.overspends = {{gbk::FromUtf8("山水"), "ijkl", 12, 4}};
+    QVERIFY(store.Record(coached));
+    RunRecord allFewest = FinishedRun(1'800'003'600, kArticlePractice, 100, 90, 45, 60);
+    allFewest.bestKeysPerChar = 2;
+    QVERIFY(store.Record(allFewest));
+    QVERIFY(store.Record(FinishedRun(1'800'007'200, kArticlePractice, 100, 90, 45, 60)));
+    QVERIFY(store.Record(FinishedRun(1'800'010'800, kDrillPractice, 20, 20, 33.3f, 47)));
+    CRecordWindow window(store, kt::WorkFolder(QDir::tempPath().toStdString()));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // Newest first: the drill run, the article run without tables, the one
+    // typed with the fewest keys, the one with an entry above them.
+    const struct {
+      int row;
+      QString startsWith;  // empty: the list has entries and no line shows
+    } rows[] = {
+        {0, QStringLiteral("简码、词组练习不比较按键")},
+        {1, QStringLiteral("这次练习没有算出码表的最少按键")},
+        {2, QStringLiteral("这次练习没有比码表最少按键多按的字词")},
+        {3, QString()},
+    };
+    QLabel* line = window.overspendEmptyLine();
+    for (const auto& r : rows) {
+      window.runList()->setCurrentIndex(window.runList()->model()->index(r.row, 0));
+      QCOMPARE(window.overspendList()->rowCount(), r.startsWith.isEmpty() ? 1 : 0);
+      QCOMPARE(line->isVisible(), !r.startsWith.isEmpty());
+      if (r.startsWith.isEmpty()) continue;
+      QVERIFY2(line->text().startsWith(r.startsWith), qPrintable(line->text()));
+      QTRY_VERIFY(line->height() > 0);
+      // Drawn, and whole: the wrapped sentence fits the line's height.
+      QVERIFY(DarkPixels(line) > 50);
+      QVERIFY(line->height() >= line->heightForWidth(line->width()));
+    }
   }
 
   void anEmptyHistorySaysHowToGetOne() {

@@ -54,6 +54,12 @@ std::vector<ProgressPoint> ProgressOf(const std::vector<RunSummary>& runs, int p
 // locale.
 std::string RunsCsv(const std::vector<RunSummary>& runs);
 
+// Why the chosen run's list of entries that took more keys than the code
+// tables' fewest is empty (UTF-8): the coach compares keys in article
+// practice only, needs the code tables of the working folder, and may find
+// every entry typed with the fewest keys.
+std::string EmptyOverspendsReason(const RunSummary& run);
+
 // Speed samples as the history keeps them: "60.0,30.5".
 std::vector<float> ParseSpeedSamples(const std::string& text);
 

@@ -1,7 +1,6 @@
 #include "ui/history/record_window.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <QChartView>
 #include <QFile>
@@ -20,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "core/history/chart_axis.h"
 #include "core/practice/practice_figures.h"
 #include "core/setup/practice_settings.h"
 #include "core/text/gbk.h"
@@ -32,6 +32,8 @@ namespace {
 
 constexpr const char* kKindNames[2] = {"文章练习", "简码、词组练习"};
 constexpr int kMostMissedShown = 30;
+// A run keeps its speed every 10 seconds.
+constexpr double kSampleSeconds = 10;
 
 QString Number(double v) { return QString::fromStdString(FormatOneDecimal(v)); }
 
@@ -49,28 +51,35 @@ QChartView* NewChart(const QString& title, QWidget* parent) {
   return view;
 }
 
-// Puts the series on the chart with value axes from 0 that fit them.
-void Plot(QChartView* view, const std::vector<QLineSeries*>& series, const QString& xTitle) {
+// Sets a value axis to what the core computed: from 0 to its round top, a
+// label at each round step.
+void SetAxis(QValueAxis* axis, const ChartAxis& computed) {
+  axis->setRange(0, computed.top);
+  axis->setTickType(QValueAxis::TicksFixed);
+  axis->setTickCount(computed.intervals + 1);
+  axis->setMinorTickCount(0);
+  axis->setLabelFormat(QStringLiteral("%.%1f").arg(computed.decimals));
+}
+
+// Puts the series on the chart with value axes from 0 that fit them. The x
+// axis reaches one spacing past the last point, so that the newest run is
+// drawn inside the chart rather than on its right edge.
+void Plot(QChartView* view, const std::vector<QLineSeries*>& series, const QString& xTitle, double xSpacing,
+          AxisScale yScale) {
   QChart* chart = view->chart();
-  double maxX = 1, maxY = 1;
+  double maxX = 0, maxY = 0;
   for (QLineSeries* s : series) {
     chart->addSeries(s);
+    // A line needs two points: markers show a single run, and each of a few.
+    s->setPointsVisible(static_cast<std::size_t>(s->count()) <= kPointsMarkedUpTo);
+    s->setMarkerSize(5);
     for (const QPointF& p : s->points()) maxX = std::max(maxX, p.x()), maxY = std::max(maxY, p.y());
   }
-  // Whole-number ticks from 0, about four of them on each axis.
   auto* x = new QValueAxis;
-  x->setRange(0, maxX);
-  x->setTickType(QValueAxis::TicksDynamic);
-  x->setTickAnchor(0);
-  x->setTickInterval(std::max(1.0, std::ceil(maxX / 4)));
-  x->setLabelFormat(QStringLiteral("%d"));
+  SetAxis(x, AxisFor(maxX + xSpacing, AxisScale::WholeAmount));
   x->setTitleText(xTitle);
   auto* y = new QValueAxis;
-  y->setRange(0, maxY * 1.1);
-  y->setTickType(QValueAxis::TicksDynamic);
-  y->setTickAnchor(0);
-  y->setTickInterval(std::max(1.0, std::ceil(maxY * 1.1 / 4)));
-  y->setLabelFormat(QStringLiteral("%d"));
+  SetAxis(y, AxisFor(maxY, yScale));
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   for (QLineSeries* s : series) {
@@ -165,8 +174,15 @@ CRecordWindow::CRecordWindow(HistoryStore& store, const WorkFolder& folder, QWid
   overspendList_ = NewTable(
       {QStringLiteral("字词"), QStringLiteral("编码"), QStringLiteral("按键"), QStringLiteral("最少按键")}, runDetail);
   overspendList_->setAccessibleName(QStringLiteral("多按键的字词"));
+  // Above the list while it is empty: why.
+  overspendEmptyLine_ = new QLabel(runDetail);
+  overspendEmptyLine_->setWordWrap(true);
+  overspendEmptyLine_->hide();
+  auto* overspendPane = new QVBoxLayout;
+  overspendPane->addWidget(overspendEmptyLine_);
+  overspendPane->addWidget(overspendList_, 1);
   detailRow->addWidget(runCurve_, 3);
-  detailRow->addWidget(overspendList_, 2);
+  detailRow->addLayout(overspendPane, 2);
   splitter->addWidget(runDetail);
   kinds_ = new QTabWidget(splitter);
   for (int kind = 0; kind < 2; ++kind) {
@@ -224,8 +240,8 @@ void CRecordWindow::Load() {
         std::count_if(runs_.begin(), runs_.end(), [kind](const RunSummary& r) { return r.practiceKind == kind; });
     const QString xTitle =
         static_cast<std::size_t>(ofKind) > kRunsDrawnOneByOne ? QStringLiteral("天") : QStringLiteral("次");
-    Plot(speedCharts_[kind], {average, top}, xTitle);
-    Plot(accuracyCharts_[kind], {accuracy}, xTitle);
+    Plot(speedCharts_[kind], {average, top}, xTitle, 1, AxisScale::Amount);
+    Plot(accuracyCharts_[kind], {accuracy}, xTitle, 1, AxisScale::Percent);
 
     const std::vector<MissSummary> missed = store_.MostMissed(kind, kMostMissedShown);
     QTableWidget* list = missedLists_[kind];
@@ -258,13 +274,15 @@ void CRecordWindow::ShowRunCurve(int row) {
   }
   QLineSeries* curve = Series(QStringLiteral("速度（个/分）"));
   std::vector<Overspend> overspends;
+  const RunSummary* run = nullptr;
   if (row >= 0 && row < static_cast<int>(runs_.size())) {
-    const long long id = runs_[runs_.size() - 1 - row].id;
+    run = &runs_[runs_.size() - 1 - row];
+    const long long id = run->id;
     const std::vector<float> samples = store_.SpeedSamples(id);
-    for (int i = 0; i < static_cast<int>(samples.size()); ++i) curve->append(10.0 * (i + 1), samples[i]);
+    for (int i = 0; i < static_cast<int>(samples.size()); ++i) curve->append(kSampleSeconds * (i + 1), samples[i]);
     overspends = store_.Overspends(id);
   }
-  Plot(runCurve_, {curve}, QStringLiteral("秒"));
+  Plot(runCurve_, {curve}, QStringLiteral("秒"), kSampleSeconds, AxisScale::Amount);
   overspendList_->setRowCount(static_cast<int>(overspends.size()));
   for (int i = 0; i < static_cast<int>(overspends.size()); ++i) {
     const Overspend& o = overspends[i];
@@ -273,6 +291,8 @@ void CRecordWindow::ShowRunCurve(int row) {
     for (int c = 0; c < 4; ++c) overspendList_->setItem(i, c, new QTableWidgetItem(cells[c]));
   }
   overspendList_->resizeColumnsToContents();
+  overspendEmptyLine_->setVisible(run && overspends.empty());
+  overspendEmptyLine_->setText(run ? QString::fromStdString(EmptyOverspendsReason(*run)) : QString());
 }
 
 bool CRecordWindow::ExportCsv(const QString& path) {

@@ -37,6 +37,8 @@ class CRecordWindow : public QDialog {
   QTableWidget* missedList(int practiceKind) const { return missedLists_[practiceKind]; }
   // The chosen run's entries where the most keys above the fewest went.
   QTableWidget* overspendList() const { return overspendList_; }
+  // Why that list is empty, shown above it while it is.
+  QLabel* overspendEmptyLine() const { return overspendEmptyLine_; }
 
  private:
   void Load();
@@ -55,4 +57,5 @@ class CRecordWindow : public QDialog {
   QTableWidget* missedLists_[2] = {};
   QChartView* runCurve_ = nullptr;
   QTableWidget* overspendList_ = nullptr;
+  QLabel* overspendEmptyLine_ = nullptr;
 };
