@@ -47,7 +47,8 @@ if [[ -n "$offered" ]]; then
 fi
 cmp -s "$data/test.txt" "$root/usr/share/kt/material/test.txt" || fail "test.txt was not copied into $data"
 xdotool windowfocus --sync "$main"
-sleep 0.5
+# The window settles (its first paint, the coach's keying) before the keys come.
+sleep 1
 # test.txt begins with these two characters.
 xdotool type --delay 80 "桃花"
 sleep 0.5
