@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text/gbk.h"
 #include "temp_folder.h"
 
 namespace kt {
@@ -71,6 +72,29 @@ TEST(ImportOffer, PrefersTheTablesOfTheFrameworkInUse) {
   // No wubi table of IBus: another framework's wubi before IBus's cangjie.
   const std::vector<FoundTable> noIbusWubi(installed.begin(), installed.begin() + 3);
   EXPECT_EQ(PickOfferedTable(noIbusWubi, InputFramework::Ibus)->path, "/usr/share/libime/wbx.main.dict");
+}
+
+// Only a table that gives the drill a real set of characters is offered: not
+// one of symbols or of another script, which would leave the drill empty.
+TEST(ImportOffer, OnlyATableOfChineseCharactersIsWorthOffering) {
+  // n distinct GB2312 characters from 啊 (B0A1) on, each with a code.
+  auto hanzi = [](std::size_t n) {
+    SourceTable t;
+    for (std::size_t i = 0; i < n; ++i) {
+      const char gbk[] = {static_cast<char>(0xB0 + i / 94), static_cast<char>(0xA1 + i % 94), 0};
+      const std::string code = {static_cast<char>('a' + i % 26), static_cast<char>('a' + i / 26 % 26),
+                                static_cast<char>('a' + i / 676 % 26), 'x'};
+      t.entries.push_back({code, gbk::ToUtf8(gbk)});
+    }
+    return t;
+  };
+  EXPECT_TRUE(WorthOffering(hanzi(kOfferedFullCodesAtLeast)));
+  EXPECT_FALSE(WorthOffering(hanzi(kOfferedFullCodesAtLeast - 1)));
+  SourceTable symbols;
+  for (int i = 0; i < 3000; ++i) symbols.entries.push_back({"zz" + std::to_string(i % 100), "§"});
+  for (const char* s : {"α", "Ж", "の", "😀", "\\alpha"}) symbols.entries.push_back({"abcd", s});
+  EXPECT_FALSE(WorthOffering(symbols));
+  EXPECT_FALSE(WorthOffering(SourceTable{}));
 }
 
 class ImportOfferMemory : public InTempFolder {};

@@ -74,7 +74,7 @@ TEST(Progress, AnEmptyOverspendListSaysWhy) {
       {kDrillPractice, std::nullopt, "简码、词组练习不比较按键：这里只列文章练习中比码表最少按键多按的字词。"},
       {kDrillPractice, 2.0, "简码、词组练习不比较按键：这里只列文章练习中比码表最少按键多按的字词。"},
       {kArticlePractice, std::nullopt,
-       "这次练习没有算出码表的最少按键（工作文件夹里没有码表，或没有打完一个字），无从比较。"},
+       "这次练习没有算出码表的最少按键（工作文件夹里没有码表、用的是示例码表，或没有打完一个字），无从比较。"},
       {kArticlePractice, 2.5, "这次练习没有比码表最少按键多按的字词。"},
   };
   for (const Case& c : cases) {

@@ -132,7 +132,9 @@ class CodingHintTest : public QObject {
       if (c.reset == NewManuscript) {
         view->OnUpdate();
         QCOMPARE(view->stats().keystrokes, 0);
-        // The side panel drops the last run's figures, as the restart does.
+        // The side panel drops the last run's figures, as the restart does,
+        // and the new manuscript takes typing at once.
+        QVERIFY(view->practice().run().AcceptsInput());
         QCOMPARE(frame->statsPanel()->Text(StatsId::Keystrokes), QStringLiteral("0个"));
         QCOMPARE(frame->statsPanel()->Text(StatsId::Valid), QStringLiteral("0.0个"));
         QCOMPARE(frame->statsPanel()->Text(StatsId::Average), QStringLiteral("0.0个/分"));
@@ -149,6 +151,28 @@ class CodingHintTest : public QObject {
       QTRY_COMPARE(answers.pending(), 0);
       QCOMPARE(view->costliestEntries(), c.costliest);
     }
+  }
+
+  // A space of the manuscript is named in the list of the run's costliest
+  // entries, not shown as nothing.
+  void aSpaceIsNamedInTheRunsEntries() {
+    folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("山　人"));
+    auto frame = Open();
+    QVERIFY(frame);
+    CKtView* view = View(*frame);
+    for (int i = 0; i < 4; ++i) view->OnKeyDown({0x41, 0x1E});
+    CommitText(view, QStringLiteral("山"));
+    for (int i = 0; i < 3; ++i) view->OnKeyDown({0x41, 0x1E});
+    CommitText(view, QStringLiteral("　"));
+    ModalAnswerer answers;
+    answers.ThenAnswer(true);
+    answers.ThenAcceptMessage();
+    frame->Action(CommandId::Stop)->trigger();
+    QTRY_COMPARE(answers.pending(), 0);
+    folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("山水人猫"));
+    const QStringList lines = view->costliestEntries();
+    QVERIFY2(lines.contains(QStringLiteral("空格：3 键，最少 1 键")), qPrintable(lines.join(QLatin1Char('|'))));
+    QCOMPARE(frame->messagePane()->toolTip(), lines.join(QLatin1Char('\n')));
   }
 
   // The run's figures in the record window are the core's, and the same as

@@ -33,12 +33,22 @@ const std::map<QString, QString> kSamples = {
     {QStringLiteral("Qmz.uuu"), QStringLiteral("abcd山\r\nefgh水\r\n")},
 };
 
+// Characters with a made-up full code each, as many as a table must give
+// the drill to be offered; from GB2312's row E0 on, away from 山, 水 and 工.
+constexpr int kFillerCharacters = 1100;
+
 // A made-up Rime wubi dictionary, installed where Rime's data goes.
 void InstallRimeWubi(const QString& dataDir) {
   QDir().mkpath(dataDir + QStringLiteral("/rime-data"));
   QFile f(dataDir + QStringLiteral("/rime-data/wubi86.dict.yaml"));
   if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write the dictionary");
-  f.write(QStringLiteral("---\nname: wubi86\n...\n山\tmmm\t9\n水\tiii\t8\n工\ta\t7\n山水\tmmii\t1\n").toUtf8());
+  QString text = QStringLiteral("---\nname: wubi86\n...\n山\tmmm\t9\n水\tiii\t8\n工\ta\t7\n山水\tmmii\t1\n");
+  for (int i = 0; i < kFillerCharacters; ++i) {
+    const char gbk[] = {static_cast<char>(0xE0 + i / 94), static_cast<char>(0xA1 + i % 94), 0};
+    const QString code = QString(QChar('a' + i % 26)) + QChar('a' + i / 26 % 26) + QChar('a' + i / 676) + 'y';
+    text += QString::fromStdString(gbk::ToUtf8(gbk)) + QStringLiteral("\t") + code + QStringLiteral("\t1\n");
+  }
+  f.write(text.toUtf8());
 }
 
 // Presses the button of the next message box whose text is button, after
@@ -102,7 +112,8 @@ class ImportOfferTest : public QObject {
       QCOMPARE(ui::OfferImportAtStart(Work(), Env(), Today()), ui::OfferOutcome::Later);
       QCOMPARE(answers.pending(), 0);
     }
-    QVERIFY2(offer.startsWith(QStringLiteral("检测到已安装的输入法码表“wubi86”（4 条）")), qPrintable(offer));
+    QVERIFY2(offer.startsWith(QStringLiteral("检测到已安装的输入法码表“wubi86”（%1 条）").arg(4 + kFillerCharacters)),
+             qPrintable(offer));
     QVERIFY(offer.endsWith(QStringLiteral("现在导入吗？")));
     // Not again the same day; the samples are still there.
     QCOMPARE(ui::OfferImportAtStart(Work(), Env(), Today()), ui::OfferOutcome::NotOffered);
@@ -137,6 +148,12 @@ class ImportOfferTest : public QObject {
 
     QFile::remove(folder_->FilePath(QString::fromLatin1(kImportOfferFile)));
     QFile::remove(system_.filePath(QStringLiteral("rime-data/wubi86.dict.yaml")));
+    QCOMPARE(ui::OfferImportAtStart(Work(), Env(), Today()), ui::OfferOutcome::NotOffered);
+    // A table that would leave the drill nearly empty is not offered.
+    QFile small(system_.filePath(QStringLiteral("rime-data/wubi86.dict.yaml")));
+    QVERIFY(small.open(QIODevice::WriteOnly));
+    small.write(QStringLiteral("---\nname: wubi86\n...\n山\tmmm\n水\tiii\n§\tzzbd\n").toUtf8());
+    small.close();
     QCOMPARE(ui::OfferImportAtStart(Work(), Env(), Today()), ui::OfferOutcome::NotOffered);
     // Tables of the user's own are never replaced by the offer.
     InstallRimeWubi(system_.path());

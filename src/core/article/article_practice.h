@@ -61,9 +61,12 @@ class ArticlePractice : private RunPolicy {
   void SetLimits(const PracticeLimits& limits) { run_.SetLimits(limits); }
 
   // The manuscript to type and the entry mode it is shown in.
-  // Outside a run the figures of the last one go with the old manuscript.
+  // A new manuscript after a stop starts afresh, as the restart does, so
+  // that it can be typed at once; outside a run the last run's figures go
+  // with the old manuscript.
   void SetManuscript(SharedText manuscript) {
     typing_.SetManuscript(std::move(manuscript));
+    if (run_.state() == RunState::Stopped) run_.Restart();
     run_.ClearForNewMaterial();
   }
   void SetManuscript(std::string manuscript) { SetManuscript(ShareText(std::move(manuscript))); }

@@ -92,8 +92,8 @@ class RunCoach {
   // both those given to characters and those waiting for the next one.
   void KeysReset();
   // The keys this pass counted: those given to typed characters and those
-  // waiting for the next one. Equals the run's keystroke count while the
-  // two are reset together.
+  // waiting for the next one. Equals the run's keystroke count until a pass
+  // is completed (a looping run's figures are its last pass's).
   int KeysCounted() const;
 
  private:

@@ -83,7 +83,7 @@ std::string EmptyOverspendsReason(const RunSummary& run) {
   if (run.practiceKind != kArticlePractice)
     return "简码、词组练习不比较按键：这里只列文章练习中比码表最少按键多按的字词。";
   if (!run.bestKeysPerChar)
-    return "这次练习没有算出码表的最少按键（工作文件夹里没有码表，或没有打完一个字），无从比较。";
+    return "这次练习没有算出码表的最少按键（工作文件夹里没有码表、用的是示例码表，或没有打完一个字），无从比较。";
   return "这次练习没有比码表最少按键多按的字词。";
 }
 

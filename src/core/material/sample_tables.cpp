@@ -31,9 +31,14 @@ bool UsesSampleTables(const WorkFolder& folder) {
     const fs::path used = folder.FileIn(table.name);
     std::error_code ec;
     if (!fs::exists(used, ec)) continue;
+    // Tables of the user's own are told apart by their size alone, mostly.
+    const fs::path sample = fs::path(folder.shippedMaterial()) / table.name;
+    std::error_code usedError, sampleError;
+    const auto usedSize = fs::file_size(used, usedError);
+    const auto sampleSize = fs::file_size(sample, sampleError);
+    if (usedError || sampleError || usedSize != sampleSize) return false;
     std::string usedBytes, sampleBytes;
-    if (!ReadWhole(used, usedBytes) || !ReadWhole(fs::path(folder.shippedMaterial()) / table.name, sampleBytes))
-      return false;
+    if (!ReadWhole(used, usedBytes) || !ReadWhole(sample, sampleBytes)) return false;
     if (usedBytes != sampleBytes) return false;
     any = true;
   }

@@ -17,6 +17,6 @@ bool UsesSampleTables(const WorkFolder& folder);
 // What the window says where the codes would be used.
 inline constexpr const char* kSampleTablesName = "示例码表";
 inline constexpr const char* kSampleTablesNotice =
-    "正在用示例码表，其中的编码是编造的，不是哪种输入法的编码：用“文件 > 导入输入法码表”导入你所用输入法的码表。";
+    "正在用示例码表，其中的编码是编造的，不是任何输入法的编码：用“文件 > 导入输入法码表”导入你所用输入法的码表。";
 
 }  // namespace kt

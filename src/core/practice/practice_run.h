@@ -102,6 +102,7 @@ class PracticeRun {
   void ClearFigures();
   // A new manuscript while no run is going on: the figures and both panels
   // start from nothing, as at the restart; the run's state stays.
+  // (A stopped run is restarted by the practice first.)
   void ClearForNewMaterial();
 
   // For the practice that owns the run: its counters and its recorder.

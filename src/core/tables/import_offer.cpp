@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/practice/score_report.h"
+#include "core/tables/table_import.h"
 
 namespace kt {
 
@@ -106,6 +107,11 @@ std::optional<FoundTable> PickOfferedTable(const std::vector<FoundTable>& tables
     for (const FoundTable& t : tables)
       if (choice(t)) return t;
   return std::nullopt;
+}
+
+bool WorthOffering(const SourceTable& source) {
+  const ImportedTables drill = ClassifyEntries(source);
+  return drill.tables[2].size() >= kOfferedFullCodesAtLeast;  // Qmz.uuu, the full codes
 }
 
 }  // namespace kt

@@ -3,11 +3,13 @@
 // sample tables: which installed table to offer, and what the user chose,
 // kept in the working folder so that the offer is not made again and again.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/setup/work_folder.h"
+#include "core/tables/source_table.h"
 #include "core/tables/table_discovery.h"
 
 namespace kt {
@@ -50,5 +52,13 @@ InputFramework InputFrameworkOf(const std::string& xmodifiers, const std::string
 // such table.
 std::optional<FoundTable> PickOfferedTable(const std::vector<FoundTable>& tables,
                                            InputFramework framework = InputFramework::Unknown);
+
+// The fewest characters with a full code a table must give the drill to be
+// offered: an input method for Chinese gives thousands; a table of symbols,
+// emoji or another language gives none, and would leave the drill empty.
+inline constexpr std::size_t kOfferedFullCodesAtLeast = 1000;
+
+// Whether the table read is one to offer in place of the samples.
+bool WorthOffering(const SourceTable& source);
 
 }  // namespace kt

@@ -20,12 +20,14 @@ namespace {
 
 QString Caption() { return QString::fromUtf8(kAppTitle.data(), kAppTitle.size()); }
 
-// Reads the offered table for its name and size, with progress when slow.
+// Reads the offered table for its name and size, with progress when slow;
+// false when it cannot be read or would give the drill too little.
 bool ReadOffered(const FoundTable& table, SourceTable& source) {
-  SourceRead read;
-  RunWithProgress(nullptr, QStringLiteral("正在读取已安装的输入法码表……"),
-                  [&](const std::atomic<bool>&) { read = ReadSourceTable(table.path, table.format, source); });
-  return read.ok && !source.entries.empty();
+  bool worth = false;
+  RunWithProgress(nullptr, QStringLiteral("正在读取已安装的输入法码表……"), [&](const std::atomic<bool>&) {
+    worth = ReadSourceTable(table.path, table.format, source).ok && WorthOffering(source);
+  });
+  return worth;
 }
 
 OfferOutcome Import(const WorkFolder& folder, const FoundTable& table, QWidget* parent) {

@@ -74,6 +74,8 @@ void CProExerciseView::OnInitialUpdate() {
   pool_.clear();  // the tables were read again
   DrawItems();
   LayOut();
+  // New material after a stop is asked at once, as after the restart.
+  if (practice_.run().state() == RunState::Stopped) practice_.RestartPractice();
   RepaintFromTop();
   UpdateNotice();
   // The sample tables' codes are made up: said where the drill starts.
