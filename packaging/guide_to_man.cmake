@@ -1,7 +1,7 @@
 # Makes the Chinese manual page from the guide that 帮助 > 使用说明 shows, so
 # that the two say the same. The guide is a small Markdown: "# " the title,
 # "## " a section, "- " a list item, "**…**" bold, paragraphs between blank
-# lines.
+# lines, "`…`" a name to type as it stands.
 # Run as: cmake -DGUIDE=guide.md -DOUT=kt.1 -DVERSION=… -DDATE=… -P guide_to_man.cmake
 file(READ "${GUIDE}" text)
 # The list functions split at ";": keep the guide's own apart.
@@ -21,6 +21,8 @@ foreach(line IN LISTS lines)
   string(REPLACE "\\" "\\e" line "${line}")
   string(REPLACE "-" "\\-" line "${line}")
   string(REGEX REPLACE "\\*\\*([^*]+)\\*\\*" "\\\\fB\\1\\\\fR" line "${line}")
+  # `…`, a name to type as it stands: in bold.
+  string(REGEX REPLACE "`([^`]+)`" "\\\\fB\\1\\\\fR" line "${line}")
   # groff does not break Chinese lines by itself: allow a break after each
   # Chinese punctuation mark.
   foreach(mark "，" "。" "；" "：" "、" "）")

@@ -189,7 +189,8 @@ class KeyboardAccessTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(guide));
     QVERIFY(!guide->isModal());
     const QString text = guide->text()->toPlainText();
-    for (const char* part : {"kt 使用说明", "导入真实的编码", "各个数字的意思", "文件放在哪里", "~/.local/share/kt/"})
+    for (const char* part :
+         {"kt 使用说明", "导入真实的编码", "各个数字的意思", "文件放在哪里", "~/.local/share/kt/", "KT_WORK_DIR"})
       QVERIFY2(text.contains(QString::fromUtf8(part)), part);
     // Drawn, not only held: the viewport shows dark text on its background.
     const QImage shot = guide->text()->viewport()->grab().toImage();
