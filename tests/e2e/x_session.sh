@@ -26,6 +26,11 @@ start_x_session() {
   xvfb_pid=$!
   export DISPLAY=$display
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+  # No session bus here: without this libdbus forks dbus-launch from Qt's
+  # D-Bus thread, and in the sanitizer build a fork while another thread
+  # holds the sanitizer's allocator lock leaves the child spinning and the
+  # start blocked (seen while the import offer read a table at start).
+  export DBUS_SESSION_BUS_ADDRESS=disabled:
   for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && return 0; sleep 0.1; done
   fail "Xvfb did not start"
 }
