@@ -4,6 +4,9 @@
 #include "core/tables/import_offer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "core/text/gbk.h"
 #include "temp_folder.h"
@@ -123,6 +126,22 @@ TEST_F(ImportOfferMemory, TheChoiceDecidesWhetherTheOfferComesAgain) {
     Write(kImportOfferFile, damaged);
     EXPECT_TRUE(OfferDue(ReadOfferMemory(work()), today)) << damaged;
   }
+}
+
+// The file is the user's and may have become anything: a FIFO is not waited
+// on, a folder is no choice, and of a huge file only the start is read.
+TEST_F(ImportOfferMemory, AHostileFileIsNoChoiceAndIsNotWaitedOn) {
+  ASSERT_EQ(::mkfifo(kImportOfferFile, 0600), 0);
+  EXPECT_EQ(ReadOfferMemory(work()).choice, OfferChoice::None);
+  std::filesystem::remove(kImportOfferFile);
+  std::filesystem::create_directory(kImportOfferFile);
+  EXPECT_EQ(ReadOfferMemory(work()).choice, OfferChoice::None);
+  EXPECT_FALSE(RememberOffer(work(), {OfferChoice::Never, 0}));
+  std::filesystem::remove(kImportOfferFile);
+  Write(kImportOfferFile, "never" + std::string(8 << 20, 'x'));
+  EXPECT_EQ(ReadOfferMemory(work()).choice, OfferChoice::None);  // one word, not "never"
+  Write(kImportOfferFile, "never\n" + std::string(8 << 20, 'x'));
+  EXPECT_EQ(ReadOfferMemory(work()).choice, OfferChoice::Never);
 }
 
 }  // namespace

@@ -1,28 +1,13 @@
 #include "core/material/sample_tables.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "core/material/code_tables.h"
+#include "core/material/manuscript_file.h"
 
 namespace kt {
 
-namespace {
-
 namespace fs = std::filesystem;
-
-// The file's bytes, or nothing when it cannot be read as a regular file.
-bool ReadWhole(const fs::path& path, std::string& bytes) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-}  // namespace
 
 bool UsesSampleTables(const WorkFolder& folder) {
   if (folder.shippedMaterial().empty()) return false;
@@ -37,9 +22,12 @@ bool UsesSampleTables(const WorkFolder& folder) {
     const auto usedSize = fs::file_size(used, usedError);
     const auto sampleSize = fs::file_size(sample, sampleError);
     if (usedError || sampleError || usedSize != sampleSize) return false;
-    std::string usedBytes, sampleBytes;
-    if (!ReadWhole(used, usedBytes) || !ReadWhole(sample, sampleBytes)) return false;
-    if (usedBytes != sampleBytes) return false;
+    // Read as any material file: regular files only, never blocking on a
+    // FIFO, none beyond the material size limit.
+    const FileRead usedRead = ReadMaterialFile(used.string());
+    const FileRead sampleRead = ReadMaterialFile(sample.string());
+    if (usedRead.status != FileRead::Ok || sampleRead.status != FileRead::Ok || usedRead.bytes != sampleRead.bytes)
+      return false;
     any = true;
   }
   return any;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 
+#include "core/material/manuscript_file.h"
 #include "core/practice/score_report.h"
 #include "core/tables/table_import.h"
 
@@ -46,8 +46,8 @@ const char* ChoiceWord(OfferChoice choice) {
 
 }  // namespace
 
-OfferMemory ReadOfferMemory(const WorkFolder& folder) {
-  std::ifstream in(folder.FileIn(kImportOfferFile));
+OfferMemory ParseOfferMemory(std::string_view text) {
+  std::istringstream in{std::string(text)};
   std::string word;
   OfferMemory memory;
   if (!(in >> word)) return memory;
@@ -62,12 +62,23 @@ OfferMemory ReadOfferMemory(const WorkFolder& folder) {
   return memory;
 }
 
+std::string FormatOfferMemory(const OfferMemory& memory) {
+  std::string text = ChoiceWord(memory.choice);
+  if (memory.choice == OfferChoice::Later) text += ' ' + std::to_string(memory.day);
+  return text + '\n';
+}
+
+OfferMemory ReadOfferMemory(const WorkFolder& folder) {
+  // Only the start of a regular file: the file is the user's, and may have
+  // become anything (a folder, a FIFO, something huge).
+  std::string bytes;
+  std::uint64_t fileBytes = 0;
+  if (!ReadFileStart(folder.FileIn(kImportOfferFile), kOfferFileBytesRead, bytes, fileBytes)) return {};
+  return ParseOfferMemory(bytes);
+}
+
 bool RememberOffer(const WorkFolder& folder, const OfferMemory& memory) {
-  std::ostringstream text;
-  text << ChoiceWord(memory.choice);
-  if (memory.choice == OfferChoice::Later) text << ' ' << memory.day;
-  text << '\n';
-  return !ReplaceFile(folder.FileIn(kImportOfferFile), text.str());
+  return !ReplaceFile(folder.FileIn(kImportOfferFile), FormatOfferMemory(memory));
 }
 
 bool OfferDue(const OfferMemory& memory, int today) {

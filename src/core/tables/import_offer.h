@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/setup/work_folder.h"
@@ -29,7 +30,17 @@ struct OfferMemory {
   int day = 0;  // the day of a Later (days since the epoch)
 };
 
-// What the working folder keeps; None when it keeps nothing readable.
+// The bytes of the file that are read: the longest choice it holds is "later"
+// and a day.
+inline constexpr std::size_t kOfferFileBytesRead = 64;
+
+// The choice a file's text holds; None for a text that holds none.
+OfferMemory ParseOfferMemory(std::string_view text);
+// The text that keeps a choice, which ParseOfferMemory reads back.
+std::string FormatOfferMemory(const OfferMemory& memory);
+
+// What the working folder keeps; None when it keeps nothing readable (no
+// file, not a regular file, no choice in its first kOfferFileBytesRead).
 OfferMemory ReadOfferMemory(const WorkFolder& folder);
 // Keeps the choice; false when it could not be written (the offer then
 // comes again, which is harmless).

@@ -12,6 +12,7 @@
 #include "ui/app/start_up.h"
 #include "ui/app/translations.h"
 #include "ui/common/app_identity.h"
+#include "ui/common/file_names.h"
 #include "ui/common/key_down_adapter.h"
 
 int main(int argc, char* argv[]) {
@@ -51,13 +52,7 @@ int main(int argc, char* argv[]) {
   if (!folder) return 1;
   kt::ui::ImeKeyWatcher::InstallIfX11();
   // Before the main window: the real codes in place of the samples.
-  kt::ui::OfferImportAtStart(
-      *folder,
-      [](const char* name) {
-        const char* value = std::getenv(name);
-        return std::string(value ? value : "");
-      },
-      static_cast<int>(QDate::currentDate().toJulianDay()));
+  kt::ui::OfferImportAtStart(*folder, kt::ui::EnvironmentValue, static_cast<int>(QDate::currentDate().toJulianDay()));
   CKtApp ktApp(*folder);
   if (!ktApp.InitInstance()) return ktApp.cancelled() ? 0 : 1;
   return app.exec();

@@ -9,17 +9,9 @@
 
 namespace kt::ui {
 
-namespace {
-
-std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
-}  // namespace
-
 SessionEnvironment ReadSession(bool platformChosen) {
-  return {Env("QT_QPA_PLATFORM"), Env("XDG_SESSION_TYPE"), Env("WAYLAND_DISPLAY"), Env("DISPLAY"), platformChosen};
+  return {EnvironmentValue("QT_QPA_PLATFORM"), EnvironmentValue("XDG_SESSION_TYPE"),
+          EnvironmentValue("WAYLAND_DISPLAY"), EnvironmentValue("DISPLAY"), platformChosen};
 }
 
 void ChoosePlatform(const SessionEnvironment& session) {

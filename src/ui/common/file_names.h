@@ -11,4 +11,8 @@ namespace kt::ui {
 std::string FileSystemPath(const QString& path);
 QString PathFromFileSystem(const std::string& path);
 
+// The process's environment variable name as its bytes; empty when unset.
+// (Where the frameworks keep their tables is read through it.)
+std::string EnvironmentValue(const char* name);
+
 }  // namespace kt::ui

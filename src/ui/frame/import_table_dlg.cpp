@@ -101,11 +101,8 @@ CImportTableDlg::CImportTableDlg(std::vector<FoundTable> tables, const QString& 
 }
 
 void CImportTableDlg::Run(const kt::WorkFolder& folder, kt::HistoryStore* history, QWidget* parent) {
-  auto env = [](const char* name) {
-    const char* value = std::getenv(name);
-    return std::string(value ? value : "");
-  };
-  CImportTableDlg dialog(FindTables(FrameworkTableFolders(env)), kt::ui::PathFromFileSystem(folder.path()), parent);
+  CImportTableDlg dialog(FindTables(FrameworkTableFolders(kt::ui::EnvironmentValue)),
+                         kt::ui::PathFromFileSystem(folder.path()), parent);
   dialog.SetHistory(history);
   dialog.exec();
 }
