@@ -107,6 +107,19 @@ void CheckDrill(const kt::DrillPractice& drill) {
   Check(drill.PendingAnswer().size() <= (Ime(drill) == kt::kOrvelIme ? 3u : (1u << 21)), "pending answer too long");
 }
 
+// The counts the panels show against a recount of the answered items.
+void CheckCountsByRecount(const kt::DrillPractice& drill, const kt::CodeEntryArray& entries) {
+  long long all = 0, right = 0;
+  const auto& items = Items(drill);
+  for (int k = 0; k < CurrentItem(drill) && k < static_cast<int>(items.size()); ++k) {
+    const long long chars = kt::CharCount(entries[items[k].entryIndex]);
+    all += chars;
+    if (items[k].correct) right += chars;
+  }
+  Check(drill.CountItemChars(false) == static_cast<float>(all), "answered characters differ from a recount");
+  Check(drill.CountItemChars(true) == static_cast<float>(right), "right characters differ from a recount");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -191,5 +204,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckDrill(drill);
   }
   fuzz::CheckPage(Items(drill), view.page, view.layout.columnsPerRow);
+  CheckCountsByRecount(drill, entries);
   return 0;
 }

@@ -283,6 +283,33 @@ TEST_F(DrillTest, CodeEntryEvaluatesAtSpaceOrTheFourthLetter) {
   EXPECT_EQ(Panel(StatsId::Valid), "4.0");
 }
 
+// The counts after each step, against the answered items as they stand:
+// moving back takes an item out of them, answering it again puts it back with
+// its new verdict, and a restart starts them from nothing.
+TEST_F(DrillTest, CountsFollowTheAnswersBackAndForth) {
+  DrillPractice& d = Start(kOrvelIme);  // every item "二字", code ab
+  struct Step {
+    const char* keys;
+    float all, right;
+  } steps[] = {
+      {"ab ", 2, 2}, {"ab ", 4, 4}, {"x ", 6, 4},  // right, right, wrong
+      {"\b", 4, 4},  {"\b", 2, 2},                 // back to the second item
+      {"zz ", 4, 2},                               // the second answered wrongly
+      {"ab ", 6, 4},                               // the third right now
+  };
+  for (const Step& step : steps) {
+    Type(step.keys);
+    EXPECT_EQ(d.CountItemChars(false), step.all) << "after " << step.keys;
+    EXPECT_EQ(d.CountItemChars(true), step.right) << "after " << step.keys;
+  }
+  d.StopPractice();
+  d.RestartPractice();
+  EXPECT_EQ(d.CountItemChars(false), 0.0f);
+  Type("ab ");
+  EXPECT_EQ(d.CountItemChars(false), 2.0f);
+  EXPECT_EQ(d.CountItemChars(true), 2.0f);
+}
+
 TEST_F(DrillTest, CodeEntryBackspaceEnterAndMovingBack) {
   DrillPractice& d = Start(kOrvelIme);
   Type("ab ");

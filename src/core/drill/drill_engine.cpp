@@ -33,6 +33,7 @@ void Changed(DrillStep& step, int k) {
 void DrillTypingState::UseSequence(std::vector<DrillItem> items) {
   state_.items = std::move(items);
   state_.currentItem = 0;
+  ForgetCounts();
   state_.warnMark = 0;
   state_.typedCode.clear();
   state_.typedText.clear();
@@ -47,19 +48,33 @@ void DrillTypingState::AskNext(std::uint32_t entry) {
 
 void DrillTypingState::Restart() {
   state_.currentItem = 0;
+  ForgetCounts();
   state_.answeredAny = false;
   state_.lastWrongEntry = -1;
   state_.typedCode.clear();
   state_.typedText.clear();
 }
 
+void DrillTypingState::ForgetCounts() const {
+  countedTo_ = 0;
+  countedChars_ = 0;
+  countedRightChars_ = 0;
+}
+
+void DrillTypingState::CountItem(int k, int sign) const {
+  const DrillItem& item = state_.items[k];
+  const long long chars = CharCount((*entries_)[item.entryIndex]);
+  countedChars_ += sign * chars;
+  if (item.correct) countedRightChars_ += sign * chars;
+}
+
 float DrillTypingState::CountItemChars(bool onlyCorrect) const {
-  long long sum = 0;
-  for (int k = 0; k < state_.currentItem && k < static_cast<int>(state_.items.size()); ++k) {
-    const DrillItem& item = state_.items[k];
-    if (!onlyCorrect || item.correct) sum += CharCount((*entries_)[item.entryIndex]);
+  const int end = std::min(state_.currentItem, static_cast<int>(state_.items.size()));
+  if (countedTo_ != end) {
+    ForgetCounts();
+    for (; countedTo_ < end; ++countedTo_) CountItem(countedTo_, 1);
   }
-  return static_cast<float>(sum);
+  return static_cast<float>(onlyCorrect ? countedRightChars_ : countedChars_);
 }
 
 std::string DrillTypingState::PendingAnswer(bool accepting) const {
@@ -108,6 +123,7 @@ bool DrillTypingState::EndOfSequence(DrillStep& step) {
   if (state_.currentItem < kDrillItemCount) return false;
   if (state_.loopPractice) {
     state_.currentItem = 0;
+    ForgetCounts();
     if (state_.imeChoice == kOrvelIme) state_.warnMark = 0;
     step.newPass = true;
   } else {
@@ -179,12 +195,20 @@ void DrillTypingState::Advance(const DrillVisibleRange& visible, DrillStep& step
   const int k = state_.currentItem;
   if (k + 1 < kDrillItemCount && k + 1 < static_cast<int>(state_.items.size()))
     step.page = PagingOnAdvance(state_.items[k + 1], visible);
+  if (countedTo_ == k) {
+    CountItem(k, 1);
+    ++countedTo_;
+  }
   ++state_.currentItem;
   Changed(step, k);
   if (state_.currentItem < static_cast<int>(state_.items.size())) Changed(step, state_.currentItem);
 }
 
 void DrillTypingState::MoveBack(const DrillVisibleRange& visible, DrillStep& step) {
+  if (countedTo_ == state_.currentItem && countedTo_ > 0 && countedTo_ <= static_cast<int>(state_.items.size())) {
+    --countedTo_;
+    CountItem(countedTo_, -1);
+  }
   --state_.currentItem;
   Changed(step, state_.currentItem);
   Changed(step, state_.currentItem + 1);

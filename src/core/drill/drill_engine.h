@@ -71,13 +71,19 @@ class DrillTypingState {
   // Asks these items (indices into the entries) from the first.
   void UseSequence(std::vector<DrillItem> items);
   // The entries the items index; they must outlive their use here.
-  void UseEntries(const CodeEntryArray& entries) { entries_ = &entries; }
+  void UseEntries(const CodeEntryArray& entries) {
+    entries_ = &entries;
+    countedTo_ = -1;
+  }
   // In an order chosen answer by answer: the items after the answered ones
   // give way to this one, which becomes the current item.
   void AskNext(std::uint32_t entry);
   // The stop, and the restart: back to the first item (the restart also
   // forgets the answer in progress and the last wrong answer).
-  void BackToFirstItem() { state_.currentItem = 0; }
+  void BackToFirstItem() {
+    state_.currentItem = 0;
+    ForgetCounts();
+  }
   void Restart();
 
   // Checks one character byte. accepting: the run takes input (a stopped one
@@ -86,6 +92,9 @@ class DrillTypingState {
   DrillStep OnChar(unsigned char c, bool accepting, const DrillVisibleRange& visible);
 
   // Characters of the answered items' texts, all or only the right ones.
+  // The panels show them after every byte: the sums follow the current item
+  // as it moves, so that a byte costs the same at the last item as at the
+  // first.
   float CountItemChars(bool onlyCorrect) const;
   // What the current item's answer line shows while it is being answered.
   std::string PendingAnswer(bool accepting) const;
@@ -104,8 +113,18 @@ class DrillTypingState {
   void Advance(const DrillVisibleRange& visible, DrillStep& step);
   void MoveBack(const DrillVisibleRange& visible, DrillStep& step);
 
+  // The sums of CountItemChars start again from the first item.
+  void ForgetCounts() const;
+  // Adds (sign 1) or takes back (sign -1) item k's characters.
+  void CountItem(int k, int sign) const;
+
   const CodeEntryArray* entries_;
   DrillState state_;
+  // The sums over the items before countedTo_; they are recounted when it is
+  // not the current item (state changed from outside the engine's steps).
+  mutable int countedTo_ = 0;
+  mutable long long countedChars_ = 0;
+  mutable long long countedRightChars_ = 0;
 
   friend struct PracticeTestAccess;
 };
