@@ -120,6 +120,20 @@ void CheckCountsByRecount(const kt::DrillPractice& drill, const kt::CodeEntryArr
   Check(drill.CountItemChars(true) == static_cast<float>(right), "right characters differ from a recount");
 }
 
+// A new sequence: mostly a short one, so that a pass ends, loops or stops
+// within a few answers; now and then the full sequence the window asks.
+void NewSequence(kt::DrillPractice& drill, FuzzedDataProvider& in, std::mt19937_64& random) {
+  if (in.ConsumeIntegralInRange(0, 63) == 0) {
+    drill.NewSequence(random);
+    return;
+  }
+  std::vector<kt::DrillItem> items(in.ConsumeIntegralInRange<std::size_t>(1, 64));
+  for (kt::DrillItem& item : items)
+    item.entryIndex =
+        in.ConsumeIntegralInRange<std::uint32_t>(0, static_cast<std::uint32_t>(drill.entries().size() - 1));
+  drill.UseSequence(std::move(items));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -149,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   view.width = in.ConsumeIntegralInRange(0, 2000);
   view.height = in.ConsumeIntegralInRange(0, 2000);
   std::mt19937_64 random(in.ConsumeIntegral<std::uint64_t>());
-  drill.NewSequence(random);
+  NewSequence(drill, in, random);
   view.LayOut();
 
   while (in.remaining_bytes() > 0) {
@@ -159,8 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 2: {
         // Right answers in a row; rarely the whole sequence, which
         // ends, loops or stops.
-        const int n =
-            in.ConsumeIntegralInRange(0, in.ConsumeIntegralInRange(0, 63) == 0 ? kt::kDrillItemCount + 2 : 16);
+        const int n = in.ConsumeIntegralInRange(
+            0, in.ConsumeIntegralInRange(0, 63) == 0 ? static_cast<int>(Items(drill).size()) + 2 : 16);
         for (int i = 0; i < n && Accepting(drill); ++i) AnswerRight(drill, view, entries);
         break;
       }
@@ -177,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (drill.CanRestart()) drill.RestartPractice();
         break;
       case 10:
-        drill.NewSequence(random);
+        NewSequence(drill, in, random);
         view.LayOut();
         break;
       case 11: fuzz::ConsumeToggle(in, drill); break;

@@ -32,6 +32,7 @@ void Changed(DrillStep& step, int k) {
 
 void DrillTypingState::UseSequence(std::vector<DrillItem> items) {
   state_.items = std::move(items);
+  sequenceLength_ = state_.items.empty() ? kDrillItemCount : static_cast<int>(state_.items.size());
   state_.currentItem = 0;
   ForgetCounts();
   state_.warnMark = 0;
@@ -120,7 +121,7 @@ DrillStep DrillTypingState::OnChar(unsigned char c, bool accepting, const DrillV
 }
 
 bool DrillTypingState::EndOfSequence(DrillStep& step) {
-  if (state_.currentItem < kDrillItemCount) return false;
+  if (state_.currentItem < sequenceLength_) return false;
   if (state_.loopPractice) {
     state_.currentItem = 0;
     ForgetCounts();
@@ -193,7 +194,7 @@ void DrillTypingState::HandleTextChar(unsigned char c, const DrillVisibleRange& 
 
 void DrillTypingState::Advance(const DrillVisibleRange& visible, DrillStep& step) {
   const int k = state_.currentItem;
-  if (k + 1 < kDrillItemCount && k + 1 < static_cast<int>(state_.items.size()))
+  if (k + 1 < sequenceLength_ && k + 1 < static_cast<int>(state_.items.size()))
     step.page = PagingOnAdvance(state_.items[k + 1], visible);
   if (countedTo_ == k) {
     CountItem(k, 1);

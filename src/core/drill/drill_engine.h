@@ -68,7 +68,9 @@ class DrillTypingState {
   bool loopPractice() const { return state_.loopPractice; }
   void ToggleLoopPractice() { state_.loopPractice = !state_.loopPractice; }
 
-  // Asks these items (indices into the entries) from the first.
+  // Asks these items (indices into the entries) from the first; the pass
+  // ends after the last of them. Without items, the items come one at a time
+  // (AskNext) and a pass ends after kDrillItemCount of them.
   void UseSequence(std::vector<DrillItem> items);
   // The entries the items index; they must outlive their use here.
   void UseEntries(const CodeEntryArray& entries) {
@@ -120,6 +122,7 @@ class DrillTypingState {
 
   const CodeEntryArray* entries_;
   DrillState state_;
+  int sequenceLength_ = kDrillItemCount;
   // The sums over the items before countedTo_; they are recounted when it is
   // not the current item (state changed from outside the engine's steps).
   mutable int countedTo_ = 0;
