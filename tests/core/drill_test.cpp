@@ -436,22 +436,35 @@ TEST_F(DrillTest, PagesDownNearTheBottomAndUpNearTheTop) {
   EXPECT_EQ(painter_.pageUps, 1);
 }
 
+// A pass ends after the last item of the sequence: the window's 10000, or
+// a shorter one given to the drill.
 TEST_F(DrillTest, EndOfSequenceLoopsOrStopsWithoutQuestion) {
   for (bool loop : {true, false}) {
-    DrillPractice& d = Start(kOrvelIme);
-    if (!loop) d.ToggleLoopPractice();
-    PracticeTestAccess::SetRunState(d, RunState::Running);
-    PracticeTestAccess::State(d).currentItem = kDrillItemCount;
-    Type("a");
-    if (loop) {
-      EXPECT_EQ(d.state().currentItem, 0);
-      EXPECT_EQ(d.state().typedCode, "");  // the character itself is not used
-      EXPECT_TRUE(d.run().IsRunning());
-    } else {
-      EXPECT_TRUE(host_.questions.empty());
-      EXPECT_FALSE(d.run().IsRunning());
-      EXPECT_FALSE(d.run().AcceptsInput());
-      ASSERT_FALSE(host_.reports.empty());
+    for (bool shortSequence : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "loop " << loop << ", short sequence " << shortSequence);
+      DrillPractice& d = Start(kOrvelIme);
+      if (!loop) d.ToggleLoopPractice();
+      PracticeTestAccess::SetRunState(d, RunState::Running);
+      if (shortSequence) {
+        d.UseSequence(std::vector<DrillItem>(3));
+        Type("ab ab ab ");
+        EXPECT_EQ(d.state().currentItem, 3);
+      } else {
+        PracticeTestAccess::State(d).currentItem = kDrillItemCount;
+      }
+      host_.questions.clear();
+      host_.reports.clear();
+      Type("a");
+      if (loop) {
+        EXPECT_EQ(d.state().currentItem, 0);
+        EXPECT_EQ(d.state().typedCode, "");  // the character itself is not used
+        EXPECT_TRUE(d.run().IsRunning());
+      } else {
+        EXPECT_TRUE(host_.questions.empty());
+        EXPECT_FALSE(d.run().IsRunning());
+        EXPECT_FALSE(d.run().AcceptsInput());
+        ASSERT_FALSE(host_.reports.empty());
+      }
     }
   }
 }
