@@ -6,7 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+
+#include "core/text/system_reason.h"
 
 namespace kt {
 namespace {
@@ -48,7 +49,7 @@ bool WriteCodeTables(const std::string& folder, const ImportedTables& imported, 
     std::string temp = target + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-      error = "无法写入文件“" + target + "”：" + std::strerror(errno);
+      error = "无法写入文件“" + target + "”：" + SystemReason(errno);
       removeTemps();
       return false;
     }
@@ -60,7 +61,7 @@ bool WriteCodeTables(const std::string& folder, const ImportedTables& imported, 
     const bool written = WriteAll(fd, FormatCodeTable(kCodeTableFiles[t].kind, imported.tables[t])) && ::fsync(fd) == 0;
     const int savedErrno = errno;
     if (::close(fd) != 0 || !written) {
-      error = "写入文件“" + target + "”时出错：" + std::strerror(written ? errno : savedErrno);
+      error = "写入文件“" + target + "”时出错：" + SystemReason(written ? errno : savedErrno);
       removeTemps();
       return false;
     }
@@ -68,7 +69,7 @@ bool WriteCodeTables(const std::string& folder, const ImportedTables& imported, 
   for (size_t t = 0; t < 6; ++t) {
     const std::string target = PathIn(folder, kCodeTableFiles[t].name);
     if (::rename(temps[t].c_str(), target.c_str()) != 0) {
-      error = "无法替换文件“" + target + "”：" + std::strerror(errno);
+      error = "无法替换文件“" + target + "”：" + SystemReason(errno);
       for (size_t k = t; k < 6; ++k) ::unlink(temps[k].c_str());
       return false;
     }
