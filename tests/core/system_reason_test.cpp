@@ -70,6 +70,9 @@ TEST_F(FileReasonTest, ReadersNameWhatTheyMeet) {
     EXPECT_EQ(read.status, FileRead::NotOpened) << c.path;
     EXPECT_EQ(read.reason, c.reason) << c.path;
     EXPECT_EQ(DescribeReadFailure(c.path, read), std::string("无法打开文件“") + c.path + "”：" + c.reason);
+    FileRead failure;
+    EXPECT_FALSE(IsRegularFile(c.path, failure)) << c.path;
+    EXPECT_EQ(failure.reason, c.reason) << c.path;
   }
   // A score file that cannot be replaced says why in the same words.
   EXPECT_EQ(ReplaceFile("missing/score.sco", "x"), std::optional<std::string>("不存在"));

@@ -50,6 +50,18 @@ FileRead ReadMaterialFile(const std::string& path, bool roomToWiden) {
   return result;
 }
 
+bool IsRegularFile(const std::string& path, FileRead& failure) {
+  struct stat info {};
+  failure.status = FileRead::NotOpened;
+  if (::stat(path.c_str(), &info) != 0) {
+    failure.reason = SystemReason(errno);
+    return false;
+  }
+  if (S_ISREG(info.st_mode)) return true;
+  failure.reason = S_ISDIR(info.st_mode) ? SystemReason(EISDIR) : kNotRegularFileReason;
+  return false;
+}
+
 bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes, std::uint64_t& fileBytes) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
