@@ -5,7 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "core/text/system_reason.h"
 
 namespace kt {
 
@@ -13,12 +14,12 @@ FileRead ReadMaterialFile(const std::string& path, bool roomToWiden) {
   FileRead result;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    result.reason = std::strerror(errno);
+    result.reason = SystemReason(errno);
     return result;
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    result.reason = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    result.reason = S_ISDIR(info.st_mode) ? SystemReason(EISDIR) : kNotRegularFileReason;
     ::close(fd);
     return result;
   }
@@ -35,7 +36,7 @@ FileRead ReadMaterialFile(const std::string& path, bool roomToWiden) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       result.status = FileRead::ReadFailed;
-      result.reason = std::strerror(errno);
+      result.reason = SystemReason(errno);
       result.bytes.clear();
       ::close(fd);
       return result;
@@ -47,6 +48,18 @@ FileRead ReadMaterialFile(const std::string& path, bool roomToWiden) {
   ::close(fd);
   result.status = FileRead::Ok;
   return result;
+}
+
+bool IsRegularFile(const std::string& path, FileRead& failure) {
+  struct stat info {};
+  failure.status = FileRead::NotOpened;
+  if (::stat(path.c_str(), &info) != 0) {
+    failure.reason = SystemReason(errno);
+    return false;
+  }
+  if (S_ISREG(info.st_mode)) return true;
+  failure.reason = S_ISDIR(info.st_mode) ? SystemReason(EISDIR) : kNotRegularFileReason;
+  return false;
 }
 
 bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes, std::uint64_t& fileBytes) {

@@ -23,6 +23,11 @@ struct FileRead {
 // rule can widen them where they stand (room never written takes no memory).
 FileRead ReadMaterialFile(const std::string& path, bool roomToWiden = false);
 
+// Whether path names a regular file (through links), found without opening
+// it, so that a FIFO is never waited on; otherwise failure says why, as
+// ReadMaterialFile would.
+bool IsRegularFile(const std::string& path, FileRead& failure);
+
 // The first maxBytes bytes of a regular file, as they are; fileBytes is its
 // whole length. False for a folder or a file that cannot be read.
 bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes, std::uint64_t& fileBytes);

@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 
 #include "core/text/gbk.h"
+#include "core/text/system_reason.h"
 
 namespace kt {
 namespace {
@@ -79,11 +79,11 @@ std::optional<std::string> ReplaceFile(const std::string& name, const std::strin
   // next to it, as a rename works only within one file system.
   const std::string path = FollowLinks(name);
   // A file the user made read-only stays as it is.
-  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return std::strerror(errno);
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return SystemReason(errno);
 
   std::string temp = Folder(path) + "/.score.sco.XXXXXX";
   int fd = ::mkstemp(temp.data());
-  if (fd < 0) return std::strerror(errno);
+  if (fd < 0) return SystemReason(errno);
   mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0666 & ~mask);
@@ -104,7 +104,7 @@ std::optional<std::string> ReplaceFile(const std::string& name, const std::strin
   if (!error && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
   if (error) {
     ::unlink(temp.c_str());
-    return std::strerror(error);
+    return SystemReason(error);
   }
   return std::nullopt;
 }

@@ -14,6 +14,16 @@ ImportOutcome ImportTable(const std::string& source, TableFormat format, const s
     return outcome;
   }
   outcome.tables = ClassifyEntries(table);
+  // A file that gives the drill nothing (not a table at all, or none of its
+  // entries fit) would replace the tables with six empty ones.
+  if (outcome.tables.Empty()) {
+    outcome.message = "文件“" + source + "”里没有可用的词条，码表未改动。";
+    if (outcome.tables.ExcludedTotal() != 0) {
+      outcome.message += "\n" + LeftOutReport(outcome.tables);
+      outcome.message.pop_back();  // the report's last line end
+    }
+    return outcome;
+  }
   const std::vector<std::string> existing = ExistingCodeTables(folder);
   if (!existing.empty() && !confirmReplace(existing)) {
     outcome.status = ImportOutcome::Cancelled;

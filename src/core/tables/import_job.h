@@ -20,7 +20,8 @@ struct ImportOutcome {
   SourceTable source;  // the table as read, for the course made from it
 };
 
-// confirmReplace is asked, with the names of the tables that exist, before
+// A source that gives none of the six tables an entry fails, and nothing is
+// written. confirmReplace is asked, with the names of the tables that exist, before
 // any is replaced; false keeps them and cancels the import.
 ImportOutcome ImportTable(const std::string& source, TableFormat format, const std::string& folder,
                           const std::function<bool(const std::vector<std::string>&)>& confirmReplace);

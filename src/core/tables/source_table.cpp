@@ -36,12 +36,18 @@ const char* FormatName(TableFormat format) {
 
 SourceRead ReadSourceTable(const std::string& path, TableFormat format, SourceTable& table) {
   table = SourceTable{};
+  // Before any reader opens it: a FIFO would keep the reader waiting for a
+  // writer that never comes.
+  SourceRead result;
+  if (FileRead failure; !IsRegularFile(path, failure)) {
+    result.error = DescribeReadFailure(path, failure);
+    return result;
+  }
   switch (format) {
     case TableFormat::Libime: return ReadLibimeTable(path, table);
     case TableFormat::IbusTable: return ReadIbusTableDb(path, table);
     case TableFormat::Rime: break;
   }
-  SourceRead result;
   FileRead read = ReadMaterialFile(path);
   if (read.status != FileRead::Ok) {
     result.error = DescribeReadFailure(path, read);

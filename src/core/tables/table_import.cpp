@@ -132,6 +132,10 @@ std::size_t ImportedTables::ExcludedTotal() const {
   return total;
 }
 
+bool ImportedTables::Empty() const {
+  return std::all_of(tables.begin(), tables.end(), [](const CodeEntryArray& t) { return t.empty(); });
+}
+
 ImportedTables ClassifyEntries(const SourceTable& source) {
   ImportedTables result;
   result.excluded[static_cast<size_t>(Exclusion::NotCodeEntry)] = source.otherEntries;
@@ -202,7 +206,11 @@ std::string ImportReport(const ImportedTables& imported) {
   for (size_t t = 0; t < 6; ++t)
     report += std::string(kCodeTableFiles[t].name) + "（" + kTableCaptions[t] + "）：" +
               std::to_string(imported.tables[t].size()) + " 条\n";
-  report += "未收入：" + std::to_string(imported.ExcludedTotal()) + " 条\n";
+  return report + LeftOutReport(imported);
+}
+
+std::string LeftOutReport(const ImportedTables& imported) {
+  std::string report = "未收入：" + std::to_string(imported.ExcludedTotal()) + " 条\n";
   for (size_t r = 0; r < kExclusionCount; ++r)
     if (imported.excluded[r] != 0)
       report += "  " + std::string(ExclusionText(static_cast<Exclusion>(r))) + "：" +

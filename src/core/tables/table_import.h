@@ -44,6 +44,8 @@ struct ImportedTables {
   std::array<CodeEntryArray, 6> tables;
   std::array<std::size_t, kExclusionCount> excluded{};
   std::size_t ExcludedTotal() const;
+  // Whether no entry reached any of the six tables.
+  bool Empty() const;
 };
 
 // The longest code the drill can take: it judges a code at its fourth letter.
@@ -62,6 +64,9 @@ std::string FormatCodeTable(CodeTableKind kind, const CodeEntryArray& entries);
 // The closing report: entries per table and left-out entries per reason, one
 // line each (UTF-8).
 std::string ImportReport(const ImportedTables& imported);
+// The report's lines of the left-out entries: their number, then the number
+// of each reason.
+std::string LeftOutReport(const ImportedTables& imported);
 // The rule behind each reason the report names, one "reason：rule" line
 // each (UTF-8); empty when nothing was left out.
 std::string ImportReportDetails(const ImportedTables& imported);

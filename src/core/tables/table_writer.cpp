@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+
+#include "core/text/system_reason.h"
 
 namespace kt {
 namespace {
@@ -27,6 +29,90 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
+// One of the six tables on its way into the folder.
+struct Slot {
+  std::string target;
+  std::string temp;    // the new table, until it is renamed over the target
+  std::string backup;  // the old table, kept aside until all six are in place
+  enum Aside { None, Linked, Moved } aside = None;
+  bool existed = false;
+  bool replaced = false;
+};
+
+// Writes the new table of slot into a temporary file beside its target.
+bool WriteTemp(Slot& slot, const std::string& bytes, std::string& error) {
+  std::string temp = slot.target + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    error = "无法写入文件“" + slot.target + "”：" + SystemReason(errno);
+    return false;
+  }
+  slot.temp = temp;
+  // mkstemp makes the file private; a table is as readable as any new file.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  const int savedErrno = errno;
+  if (::close(fd) != 0 || !written) {
+    error = "写入文件“" + slot.target + "”时出错：" + SystemReason(written ? errno : savedErrno);
+    return false;
+  }
+  return true;
+}
+
+// Whether the target of slot can be replaced by a rename: absent, or not a
+// folder (a rename never replaces a folder with a file).
+bool CheckTarget(Slot& slot, std::string& error) {
+  struct stat info {};
+  if (::lstat(slot.target.c_str(), &info) != 0) {
+    if (errno == ENOENT) return true;
+    error = "无法替换文件“" + slot.target + "”：" + SystemReason(errno);
+    return false;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    error = "无法替换文件“" + slot.target + "”：" + SystemReason(EISDIR);
+    return false;
+  }
+  slot.existed = true;
+  return true;
+}
+
+// Keeps the old table of slot under a second name: a hard link, so that the
+// table stays in place meanwhile; where the file system has none, the table
+// itself moves aside until its replacement comes.
+bool KeepAside(Slot& slot, std::string& error) {
+  slot.backup = slot.temp + ".old";
+  if (::link(slot.target.c_str(), slot.backup.c_str()) == 0) {
+    slot.aside = Slot::Linked;
+    return true;
+  }
+  if (errno != EEXIST && ::rename(slot.target.c_str(), slot.backup.c_str()) == 0) {
+    slot.aside = Slot::Moved;
+    return true;
+  }
+  error = "无法保留原有的文件“" + slot.target + "”：" + SystemReason(errno);
+  return false;
+}
+
+// Puts back the old tables of slots, removes the new ones that had no old
+// one and every temporary file; error gets what could not be put back.
+void Restore(std::array<Slot, 6>& slots, std::string& error) {
+  for (Slot& slot : slots) {
+    // A link to a table still in place goes; a table moved aside or
+    // replaced comes back (rename does nothing between two links of a file).
+    if (slot.aside == Slot::Linked && !slot.replaced) {
+      ::unlink(slot.backup.c_str());
+    } else if (slot.aside != Slot::None) {
+      if (::rename(slot.backup.c_str(), slot.target.c_str()) != 0)
+        error += "\n原有的文件“" + slot.target + "”保存在“" + slot.backup + "”。";
+    } else if (slot.replaced) {
+      ::unlink(slot.target.c_str());
+    }
+    if (!slot.temp.empty() && !slot.replaced) ::unlink(slot.temp.c_str());
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> ExistingCodeTables(const std::string& folder) {
@@ -38,41 +124,29 @@ std::vector<std::string> ExistingCodeTables(const std::string& folder) {
   return names;
 }
 
-bool WriteCodeTables(const std::string& folder, const ImportedTables& imported, std::string& error) {
-  std::vector<std::string> temps;
-  auto removeTemps = [&temps] {
-    for (const std::string& t : temps) ::unlink(t.c_str());
+bool WriteCodeTables(const std::string& folder, const ImportedTables& imported, std::string& error,
+                     const RenameFile& rename) {
+  std::array<Slot, 6> slots;
+  for (size_t t = 0; t < 6; ++t) slots[t].target = PathIn(folder, kCodeTableFiles[t].name);
+  auto fail = [&] {
+    Restore(slots, error);
+    return false;
   };
-  for (size_t t = 0; t < 6; ++t) {
-    const std::string target = PathIn(folder, kCodeTableFiles[t].name);
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-      error = "无法写入文件“" + target + "”：" + std::strerror(errno);
-      removeTemps();
-      return false;
+  for (size_t t = 0; t < 6; ++t)
+    if (!CheckTarget(slots[t], error) ||
+        !WriteTemp(slots[t], FormatCodeTable(kCodeTableFiles[t].kind, imported.tables[t]), error))
+      return fail();
+  for (Slot& slot : slots)
+    if (slot.existed && !KeepAside(slot, error)) return fail();
+  for (Slot& slot : slots) {
+    if (rename(slot.temp.c_str(), slot.target.c_str()) != 0) {
+      error = "无法替换文件“" + slot.target + "”：" + SystemReason(errno);
+      return fail();
     }
-    temps.push_back(temp);
-    // mkstemp makes the file private; a table is as readable as any new file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    const bool written = WriteAll(fd, FormatCodeTable(kCodeTableFiles[t].kind, imported.tables[t])) && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    if (::close(fd) != 0 || !written) {
-      error = "写入文件“" + target + "”时出错：" + std::strerror(written ? errno : savedErrno);
-      removeTemps();
-      return false;
-    }
+    slot.replaced = true;
   }
-  for (size_t t = 0; t < 6; ++t) {
-    const std::string target = PathIn(folder, kCodeTableFiles[t].name);
-    if (::rename(temps[t].c_str(), target.c_str()) != 0) {
-      error = "无法替换文件“" + target + "”：" + std::strerror(errno);
-      for (size_t k = t; k < 6; ++k) ::unlink(temps[k].c_str());
-      return false;
-    }
-  }
+  for (const Slot& slot : slots)
+    if (slot.aside != Slot::None) ::unlink(slot.backup.c_str());
   return true;
 }
 
