@@ -4,7 +4,6 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
-#include <functional>
 #include <span>
 #include <vector>
 
@@ -163,38 +162,36 @@ int HistorySchemaVersion(QSqlDatabase& db) {
 }
 
 bool MigrateHistory(QSqlDatabase& db, QString& error) {
-  const int version = HistorySchemaVersion(db);
-  if (version > kHistorySchemaVersion) {
-    error = QStringLiteral("由较新版本的 kt 写成");
-    return false;
-  }
   QSqlQuery q(db);
   auto run = [&](std::span<const char* const> statements) {
     for (const char* sql : statements)
       if (!q.exec(QString::fromUtf8(sql))) return false;
     return true;
   };
-  // One version's steps in one transaction: a failed step leaves the file
-  // at the version before.
-  auto apply = [&](const std::function<bool()>& steps) {
-    if (!db.transaction()) {
-      error = db.lastError().text();
-      return false;
-    }
-    if (steps() && db.commit()) return true;
-    if (error.isEmpty()) error = q.lastError().text();
-    db.rollback();
+  // Every step in one immediate transaction, the version read inside it: a
+  // second kt creating the same file at the same moment waits for the
+  // first (the busy timeout) and then finds the schema made; a failed step
+  // leaves the file as it was.
+  if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+    error = q.lastError().text();
     return false;
-  };
-  if (version < 1 && !apply([&] { return run(kVersion1); })) return false;
-  if (version < 2 && !apply([&] { return run(kVersion2); })) return false;
-  if (version < 3 && !apply([&] { return run(kVersion3); })) return false;
-  if (version < 4 && !apply([&] { return run(kVersion4); })) return false;
-  if (version < 5 &&
-      !apply([&] { return run(kVersion5Before) && UnpackVersion4Lists(db, error) && run(kVersion5After); }))
-    return false;
-  if (version < 6 && !apply([&] { return run(kVersion6); })) return false;
-  return true;
+  }
+  const int version = HistorySchemaVersion(db);
+  bool ok = true;
+  if (version > kHistorySchemaVersion) {
+    error = QStringLiteral("由较新版本的 kt 写成");
+    ok = false;
+  }
+  ok = ok && (version >= 1 || run(kVersion1));
+  ok = ok && (version >= 2 || run(kVersion2));
+  ok = ok && (version >= 3 || run(kVersion3));
+  ok = ok && (version >= 4 || run(kVersion4));
+  ok = ok && (version >= 5 || (run(kVersion5Before) && UnpackVersion4Lists(db, error) && run(kVersion5After)));
+  ok = ok && (version >= 6 || run(kVersion6));
+  if (ok && q.exec(QStringLiteral("COMMIT"))) return true;
+  if (error.isEmpty()) error = q.lastError().text();
+  QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+  return false;
 }
 
 }  // namespace kt

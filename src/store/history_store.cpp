@@ -38,8 +38,6 @@ QString HistoryStore::DefaultPath() {
 
 void HistoryStore::Fail(const QString& what, const QString& error) {
   open_ = false;
-  if (failed_) return;
-  failed_ = true;
   if (notice_) notice_(QStringLiteral("练习记录未能保存（%1：%2）").arg(what, error));
 }
 
@@ -47,7 +45,13 @@ bool HistoryStore::OpenFile() {
   QSqlDatabase db = QSqlDatabase::contains(connection_)
                         ? QSqlDatabase::database(connection_, false)
                         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+  // Whatever failed before (a folder in the file's place, a full disk) may be
+  // gone: every open starts from a closed connection.
+  db.close();
   db.setDatabaseName(path_);
+  // Another kt writing the same file holds its lock for one run's
+  // transaction: wait for it rather than lose the run.
+  db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
   if (!db.open()) {
     Fail(path_, db.lastError().text());
     return false;
@@ -93,7 +97,15 @@ bool HistoryStore::Open() {
     MoveAside();
     if (!OpenFile()) return false;
   }
-  QSqlQuery q(QSqlDatabase::database(connection_, false));
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  // A file of a newer kt is refused before anything is written to it (the
+  // switch to WAL below rewrites its header), so that it stays as it was.
+  if (HistorySchemaVersion(db) > kSchemaVersion) {
+    db.close();
+    Fail(path_, QStringLiteral("由较新版本的 kt 写成"));
+    return false;
+  }
+  QSqlQuery q(db);
   // WAL keeps the file whole when the program dies mid-write; NORMAL sync is
   // safe with WAL and much faster.
   q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -125,7 +137,8 @@ bool HistoryStore::RecordCourseProgress(const Course& course, int today, const s
 }
 
 bool HistoryStore::InTransaction(const std::function<bool(QSqlDatabase&, QString&)>& steps) {
-  if (!open_ && (failed_ || !Open())) return false;
+  // A run after a failed one tries again from the start.
+  if (!open_ && !Open()) return false;
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   if (!db.transaction()) return Fail(path_, db.lastError().text()), false;
   QString error;

@@ -1,8 +1,9 @@
 #pragma once
 // The history database: every finished run in one SQLite file in the user's
 // data folder. It is never the reason a run is lost: a file that cannot be
-// opened or written is reported once and the practice goes on without it; a
-// damaged file is moved aside and a new one started.
+// opened or written is reported for each run it costs and the practice goes
+// on without it, the next run trying again; a damaged file is moved aside
+// and a new one started.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -22,6 +23,8 @@ class HistoryStore : public RunObserver, public MissHistory, public CourseStore 
  public:
   // The newest schema; older files are brought up to it when opened.
   static constexpr int kSchemaVersion = kHistorySchemaVersion;
+  // How long a write waits for another kt's transaction on the same file.
+  static constexpr int kBusyTimeoutMs = 5000;
 
   // notice receives each message for the user (the status bar shows it).
   HistoryStore(QString path, std::function<void(const QString&)> notice);
@@ -88,7 +91,6 @@ class HistoryStore : public RunObserver, public MissHistory, public CourseStore 
   QString connection_;
   std::function<void(const QString&)> notice_;
   bool open_ = false;
-  bool failed_ = false;  // a notice was given: the next failures stay quiet
 };
 
 }  // namespace kt

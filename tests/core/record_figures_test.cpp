@@ -2,6 +2,8 @@
 // the stored speed samples, why a run's overspend list is empty.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/history/record_figures.h"
 #include "core/setup/practice_settings.h"
 
@@ -51,6 +53,42 @@ TEST(Progress, ManyRunsAreDrawnByDay) {
   EXPECT_DOUBLE_EQ(days[0].accuracy, 100.0 * 560 / 600);
   EXPECT_EQ(days[1].label, "2026-03-02");
   EXPECT_DOUBLE_EQ(days[1].accuracy, 50);
+}
+
+// A figure that cannot be shown (a damaged or hostile file's infinity, NaN
+// or 1e300) is "—", never "inf", "nan" or a row of digits.
+TEST(Progress, FiguresBeyondAnyRunShowAsADash) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double value;
+    const char* one;      // FigureText(value, 1)
+    const char* two;      // FigureText(value, 2)
+    const char* percent;  // PercentText(value)
+  } cases[] = {
+      {0, "0.0", "0.00", "0.0%"},
+      {95, "95.0", "95.00", "95.0%"},
+      {2.126, "2.1", "2.13", "2.1%"},
+      {-3.5, "-3.5", "-3.50", "-3.5%"},
+      {1e9, "1000000000.0", "1000000000.00", "1000000000.0%"},
+      {1.5e9, "—", "—", "—"},
+      {1e300, "—", "—", "—"},
+      {-1e300, "—", "—", "—"},
+      {inf, "—", "—", "—"},
+      {-inf, "—", "—", "—"},
+      {nan, "—", "—", "—"},
+      {-nan, "—", "—", "—"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(FigureText(c.value, 1), c.one);
+    EXPECT_EQ(FigureText(c.value, 2), c.two);
+    EXPECT_EQ(PercentText(c.value), c.percent);
+    EXPECT_EQ(IsShownFigure(c.value), std::string(c.one) != "—");
+  }
+  // A run of such figures in the CSV list.
+  RunSummary hostile = Summary("2026-01-01 08:00:00", 0, 0, static_cast<float>(inf), static_cast<float>(inf), nan,
+                               static_cast<float>(inf));
+  EXPECT_EQ(RunsCsv({hostile}).substr(RunsCsv({}).size()), "2026-01-01 08:00:00,文章练习,,0.0,—,—,—\r\n");
 }
 
 TEST(Progress, CsvIsUtf8WithPointsAndQuotedFields) {

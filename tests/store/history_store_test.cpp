@@ -1,6 +1,8 @@
 // The history database: a new file, an old one brought up to date, a damaged
 // one moved aside, and a folder that cannot be written.
+#include <QDateTime>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -438,40 +440,102 @@ class HistoryStoreTest : public QObject {
     QCOMPARE(Scalar(Path(), "SELECT count(*) FROM runs").toInt(), 1);
   }
 
-  void aFolderThatCannotBeWrittenIsReportedOnce() {
-    // A plain file where the folder should be: nothing can be created in it
-    // (also for root, whom permissions do not stop).
-    const QString blocker = dir_.filePath(QStringLiteral("blocker"));
-    {
-      QFile f(blocker);
-      QVERIFY(f.open(QIODevice::WriteOnly));
+  // Each run that cannot be recorded says so, and the first run after the
+  // cause is gone is recorded: a plain file where the folder should be (it
+  // stops root too), and a folder where the file should be.
+  void eachRunThatCannotBeRecordedSaysSoAndTheNextTriesAgain() {
+    const struct {
+      const char* name;
+      QString path;     // of the history
+      QString blocker;  // what is in the way, removed after two runs
+      bool isFolder;
+    } cases[] = {
+        {"a file for its folder", dir_.filePath("blocker/kt/history.sqlite"), dir_.filePath("blocker"), false},
+        {"a folder for the file", dir_.filePath("folder.sqlite"), dir_.filePath("folder.sqlite"), true},
+    };
+    for (const auto& c : cases) {
+      notices_.clear();
+      if (c.isFolder) {
+        QVERIFY(QDir().mkpath(c.blocker));
+      } else {
+        QFile f(c.blocker);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+      }
+      HistoryStore store(c.path, Notices());
+      store.RunFinished(SampleRun(10));
+      store.RunFinished(SampleRun(11));
+      QVERIFY2(!store.IsOpen(), c.name);
+      QCOMPARE(notices_.size(), 2);
+      for (const QString& notice : notices_) {
+        QVERIFY2(notice.startsWith(QStringLiteral("练习记录未能保存")), qPrintable(notice));
+        QVERIFY2(notice.contains(c.blocker), qPrintable(notice));
+      }
+      QVERIFY(c.isFolder ? QDir().rmdir(c.blocker) : QFile::remove(c.blocker));
+      store.RunFinished(SampleRun(12));
+      QVERIFY2(store.IsOpen(), c.name);
+      QCOMPARE(store.RunCount(), 1);
+      QCOMPARE(notices_.size(), 2);
+      QCOMPARE(Scalar(c.path, "SELECT typed FROM runs").toDouble(), 12.0);
     }
-    HistoryStore store(blocker + QStringLiteral("/kt/history.sqlite"), Notices());
-    store.RunFinished(SampleRun(10));
-    store.RunFinished(SampleRun(11));
-    QVERIFY(!store.IsOpen());
-    QCOMPARE(notices_.size(), 1);
-    QVERIFY(notices_[0].startsWith(QStringLiteral("练习记录未能保存")));
-    QVERIFY(notices_[0].contains(blocker));
   }
 
-  void aFileOfANewerVersionIsLeftAlone() {
-    {
-      HistoryStore store(Path(), Notices());
-      QVERIFY(store.Record(SampleRun(10)));
+  // Several kt recording into one new file at the same moment, in rounds
+  // of their own files: every run is there once.
+  void runsOfSeveralProcessesCreatingOneFileAreAllKept() {
+    constexpr int kRounds = 8, kWriters = 3;
+    // Late enough for every process to have started (the sanitizers' start
+    // is slow), then all open together.
+    const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 3000;
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int round = 0; round < kRounds; ++round)
+      for (int w = 0; w < kWriters; ++w) {
+        writers.push_back(std::make_unique<QProcess>());
+        writers.back()->start(QStringLiteral(KT_RECORD_ONE_RUN),
+                              {dir_.filePath(QStringLiteral("together-%1.sqlite").arg(round)),
+                               QStringLiteral("run-%1").arg(w), QString::number(startAt)});
+      }
+    for (auto& w : writers) {
+      QVERIFY(w->waitForFinished(60000));
+      QVERIFY2(w->exitStatus() == QProcess::NormalExit && w->exitCode() == 0, w->readAllStandardError().constData());
     }
+    for (int round = 0; round < kRounds; ++round)
+      QCOMPARE(Scalar(dir_.filePath(QStringLiteral("together-%1.sqlite").arg(round)),
+                      "SELECT count(DISTINCT material) || ' of ' || count(*) FROM runs")
+                   .toString(),
+               QStringLiteral("3 of 3"));
+  }
+
+  // A file of a newer kt is refused and left exactly as it was: not switched
+  // to WAL (header bytes 18 and 19), its change counter (bytes 24 to 27)
+  // untouched, no journal beside it.
+  void aFileOfANewerVersionIsLeftAsItWas() {
     {
       QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
       db.setDatabaseName(Path());
       QVERIFY(db.open());
-      QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE schema_version SET version = 99")));
+      for (const char* sql :
+           {"CREATE TABLE schema_version (version INTEGER NOT NULL)", "INSERT INTO schema_version VALUES (99)",
+            "CREATE TABLE runs (id INTEGER PRIMARY KEY)", "INSERT INTO runs VALUES (1)"})
+        QVERIFY2(QSqlQuery(db).exec(QString::fromUtf8(sql)), sql);
       db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("newer"));
-    HistoryStore store(Path(), Notices());
-    QVERIFY(!store.Record(SampleRun(10)));
-    QCOMPARE(notices_.size(), 1);
-    QCOMPARE(Scalar(Path(), "SELECT count(*) FROM runs").toInt(), 1);
+    auto bytes = [this] {
+      QFile f(Path());
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    QCOMPARE(before.mid(18, 2), QByteArray("\x01\x01", 2));  // a rollback journal's file
+    {
+      HistoryStore store(Path(), Notices());
+      QVERIFY(!store.Record(SampleRun(10)));
+      QVERIFY(store.Runs().empty());
+      QVERIFY(!store.IsOpen());
+    }
+    QVERIFY(!notices_.isEmpty());
+    QVERIFY2(notices_[0].contains(QStringLiteral("较新版本")), qPrintable(notices_[0]));
+    QCOMPARE(bytes(), before);
+    for (const char* side : {"-wal", "-shm", "-journal"}) QVERIFY2(!QFile::exists(Path() + side), side);
   }
 
   // A course made from a table, practised, and made again from the table

@@ -114,11 +114,15 @@ class HistoryRunTest : public QObject {
     // The notice stands after the report and the restart.
     const QString notice = frame->messagePane()->text();
     QVERIFY2(notice.startsWith(QStringLiteral("练习记录未能保存")), qPrintable(notice));
-    // The next run goes on as well, without a second notice; the first went
-    // when the run started.
+    // The next run goes on as well, tries again and says again that it was
+    // not recorded (the first notice went when the run started).
     FinishRun(*frame, view);
-    QCOMPARE(frame->messagePane()->text(), QStringLiteral("就绪"));
+    QTRY_VERIFY(frame->messagePane()->text().startsWith(QStringLiteral("练习记录未能保存")));
     QCOMPARE(view->practice().run().AcceptsInput(), true);
+    // Once the folder can be made, the next run is recorded.
+    QVERIFY(QFile::remove(blocker));
+    FinishRun(*frame, view);
+    QTRY_COMPARE(RunsIn(HistoryStore::DefaultPath()), 1);
   }
 
   void aDamagedFileIsMovedAsideAndTheRunRecordedInANewOne() {

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QValueAxis>
 #include <QtTest>
+#include <limits>
 
 #include "core/setup/practice_settings.h"
 #include "core/text/gbk.h"
@@ -307,6 +308,51 @@ class RecordWindowTest : public QObject {
       QVERIFY(DarkPixels(line) > 50);
       QVERIFY(line->height() >= line->heightForWidth(line->width()));
     }
+  }
+
+  // A run of figures no run can have (a damaged or hostile file: no time,
+  // infinite counts and speeds, 1e300): its cells show "—", drawn inside the
+  // list, and the charts leave its points out, so that no "inf" or "nan" is
+  // drawn and the axes fit the ordinary run.
+  void figuresBeyondAnyRunShowAsADash() {
+    HistoryStore store(dir_.filePath(QStringLiteral("hostile.sqlite")), {});
+    QVERIFY(store.Record(FinishedRun(1'800'000'000, kArticlePractice, 100, 90, 45, 60)));
+    const float inf = std::numeric_limits<float>::infinity();
+    RunRecord hostile = FinishedRun(1'800'003'600, kArticlePractice, inf, inf, 0, inf);
+    hostile.elapsedSeconds = 0;
+    hostile.averageSpeed = 1e300;
+    hostile.keysPerChar = -std::numeric_limits<double>::infinity();
+    hostile.bestKeysPerChar = 1e300;
+    QVERIFY(store.Record(hostile));
+    CRecordWindow window(store, kt::WorkFolder(QDir::tempPath().toStdString()));
+    window.resize(1200, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QString dash = QStringLiteral("—");
+    QCOMPARE(Row(window.runList(), 0),
+             (QStringList{"2027-01-15 09:00:00", "文章练习", "test.txt", "0.0", dash, dash, dash, dash}));
+    // Each dash is drawn: its cell lies in the list and holds dark pixels.
+    QTableView* list = window.runList();
+    const QImage drawn = list->viewport()->grab().toImage();
+    for (int c = 4; c < 8; ++c) {
+      const QRect cell = list->visualRect(list->model()->index(0, c));
+      QVERIFY2(list->viewport()->rect().contains(cell), qPrintable(QString::number(c)));
+      int darkest = 255;
+      for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x) darkest = std::min(darkest, qGray(drawn.pixel(x, y)));
+      QVERIFY2(darkest < 128, qPrintable(QStringLiteral("column %1: darkest %2").arg(c).arg(darkest)));
+    }
+    for (QChartView* view : window.findChildren<QChartView*>())
+      for (QGraphicsItem* item : view->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item)) {
+          const QString t = text->toPlainText().toLower();
+          QVERIFY2(!t.contains(QStringLiteral("inf")) && !t.contains(QStringLiteral("nan")), qPrintable(t));
+        }
+    // Only the ordinary run's points, on axes that fit them.
+    QCOMPARE(Points(window.speedChart(kArticlePractice), "平均速度"), (QList<QPointF>{{1, 45}}));
+    QCOMPARE(Points(window.accuracyChart(kArticlePractice), "正确率"), (QList<QPointF>{{1, 90}}));
+    CheckAxes(window.speedChart(kArticlePractice), {"0", "1", "2"}, {"0", "10", "20", "30", "40", "50", "60"});
   }
 
   void anEmptyHistorySaysHowToGetOne() {

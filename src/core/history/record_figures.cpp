@@ -2,11 +2,29 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "core/practice/practice_figures.h"
 #include "core/setup/practice_settings.h"
 
 namespace kt {
+
+namespace {
+
+// Far beyond a day's characters, a speed or a run's minutes.
+constexpr double kLargestShownFigure = 1e9;
+constexpr const char* kNoFigure = "—";
+
+}  // namespace
+
+bool IsShownFigure(double value) { return std::isfinite(value) && std::abs(value) <= kLargestShownFigure; }
+
+std::string FigureText(double value, int decimals) {
+  if (!IsShownFigure(value)) return kNoFigure;
+  return decimals == 2 ? FormatTwoDecimals(value) : FormatOneDecimal(value);
+}
+
+std::string PercentText(double value) { return IsShownFigure(value) ? FigureText(value, 1) + '%' : kNoFigure; }
 
 double AccuracyPercent(const RunSummary& run) {
   return run.typedChars > 0 ? 100.0 * run.validChars / run.typedChars : 0.0;
@@ -72,9 +90,8 @@ std::string RunsCsv(const std::vector<RunSummary>& runs) {
       "日期,类型,材料,分钟,平均速度,最高速度,正确率\r\n";
   for (const RunSummary& r : runs) {
     csv += CsvField(r.startLocal) + ',' + (r.practiceKind == 0 ? "文章练习" : "简码、词组练习") + ',' +
-           CsvField(r.material) + ',' + FormatOneDecimal(r.elapsedSeconds / 60.0) + ',' +
-           FormatOneDecimal(r.averageSpeed) + ',' + FormatOneDecimal(r.topSpeed) + ',' +
-           FormatOneDecimal(AccuracyPercent(r)) + "\r\n";
+           CsvField(r.material) + ',' + FigureText(r.elapsedSeconds / 60.0, 1) + ',' + FigureText(r.averageSpeed, 1) +
+           ',' + FigureText(r.topSpeed, 1) + ',' + FigureText(AccuracyPercent(r), 1) + "\r\n";
   }
   return csv;
 }

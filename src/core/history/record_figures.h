@@ -31,6 +31,16 @@ struct MissSummary {
   std::string topWrongText;  // UTF-8, the wrong answer given most often
 };
 
+// Whether a figure can be shown and drawn: a number, and not beyond any
+// count, speed or time kt keeps (a damaged or hostile file may hold
+// anything, infinities and 1e300 too).
+bool IsShownFigure(double value);
+// The figure with that many decimals and a decimal point whatever the
+// locale, or "—" for one that cannot be shown.
+std::string FigureText(double value, int decimals);
+// An accuracy as the record window shows it: "95.0%", or "—".
+std::string PercentText(double value);
+
 // Valid characters of the typed ones, in percent; 0 for nothing typed.
 double AccuracyPercent(const RunSummary& run);
 

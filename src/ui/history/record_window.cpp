@@ -35,7 +35,13 @@ constexpr int kMostMissedShown = 30;
 // A run keeps its speed every 10 seconds.
 constexpr double kSampleSeconds = 10;
 
-QString Number(double v) { return QString::fromStdString(FormatOneDecimal(v)); }
+QString Number(double v, int decimals = 1) { return QString::fromStdString(FigureText(v, decimals)); }
+
+// A point of a value that can be drawn; a damaged run's infinity or 1e300
+// would leave no room for the others.
+void Append(QLineSeries* series, double x, double y) {
+  if (IsShownFigure(y)) series->append(x, y);
+}
 
 QChartView* NewChart(const QString& title, QWidget* parent) {
   auto* chart = new QChart;
@@ -113,11 +119,11 @@ class RunListModel : public QAbstractTableModel {
       case 2: return QString::fromStdString(r.material);
       case 3: return Number(r.elapsedSeconds / 60.0);
       case 4: return Number(r.averageSpeed);
-      case 5: return Number(AccuracyPercent(r)) + QLatin1Char('%');
+      case 5: return QString::fromStdString(PercentText(AccuracyPercent(r)));
       // The coding coach: keys per character typed, and the fewest the code
       // tables allow for the text typed (empty where not known).
-      case 6: return QString::fromStdString(FormatTwoDecimals(r.keysPerChar));
-      default: return r.bestKeysPerChar ? QString::fromStdString(FormatTwoDecimals(*r.bestKeysPerChar)) : QString();
+      case 6: return Number(r.keysPerChar, 2);
+      default: return r.bestKeysPerChar ? Number(*r.bestKeysPerChar, 2) : QString();
     }
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -232,9 +238,9 @@ void CRecordWindow::Load() {
     QLineSeries* top = Series(QStringLiteral("最高速度"));
     QLineSeries* accuracy = Series(QStringLiteral("正确率"));
     for (int i = 0; i < static_cast<int>(points.size()); ++i) {
-      average->append(i + 1, points[i].averageSpeed);
-      top->append(i + 1, points[i].topSpeed);
-      accuracy->append(i + 1, points[i].accuracy);
+      Append(average, i + 1, points[i].averageSpeed);
+      Append(top, i + 1, points[i].topSpeed);
+      Append(accuracy, i + 1, points[i].accuracy);
     }
     const auto ofKind =
         std::count_if(runs_.begin(), runs_.end(), [kind](const RunSummary& r) { return r.practiceKind == kind; });
@@ -279,7 +285,7 @@ void CRecordWindow::ShowRunCurve(int row) {
     run = &runs_[runs_.size() - 1 - row];
     const long long id = run->id;
     const std::vector<float> samples = store_.SpeedSamples(id);
-    for (int i = 0; i < static_cast<int>(samples.size()); ++i) curve->append(kSampleSeconds * (i + 1), samples[i]);
+    for (int i = 0; i < static_cast<int>(samples.size()); ++i) Append(curve, kSampleSeconds * (i + 1), samples[i]);
     overspends = store_.Overspends(id);
   }
   Plot(runCurve_, {curve}, QStringLiteral("秒"), kSampleSeconds, AxisScale::Amount);
