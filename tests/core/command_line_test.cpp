@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/setup/shown_path.h"
+#include "core/tables/listed_table.h"
 
 namespace kt {
 namespace {
@@ -100,6 +101,27 @@ TEST(CommandLine, HelpNamesEveryOptionAndWhatSourceMayBe) {
   }
   // Qt's own options are accepted but not advertised.
   EXPECT_EQ(help.find("stylesheet"), std::string::npos);
+}
+
+TEST(CommandLine, SourceMayBeTheFileNameTheImportDialogLists) {
+  const std::vector<FoundTable> listed = {{"/home/u/.local/share/fcitx5/table/wbx.main.dict", TableFormat::Libime},
+                                          {"/usr/share/libime/wbx.main.dict", TableFormat::Libime},
+                                          {"/usr/share/rime-data/wubi86.dict.yaml", TableFormat::Rime}};
+  const struct {
+    const char* name;
+    const char* path;  // null when none is
+  } cases[] = {
+      {"wbx.main.dict", "/home/u/.local/share/fcitx5/table/wbx.main.dict"},  // the user's own first
+      {"wubi86.dict.yaml", "/usr/share/rime-data/wubi86.dict.yaml"},
+      {"wubi86", nullptr},
+      {"libime/wbx.main.dict", nullptr},
+      {"", nullptr},
+      {"..", nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::optional<FoundTable> found = ListedTableNamed(c.name, listed);
+    EXPECT_EQ(found ? found->path : std::string("none"), c.path ? c.path : "none") << c.name;
+  }
 }
 
 TEST(ShownPath, EscapesOnlyWhatIsNotUtf8) {
