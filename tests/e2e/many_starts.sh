@@ -53,15 +53,16 @@ for i in $(seq "$count"); do
   if [[ -z "$shown" ]]; then
     if kill -0 "$kt_pid" 2>/dev/null; then
       hung=$((hung + 1))
+      children=$(pgrep -P "$kt_pid" || true)
       # Where every thread of kt and of its children stood.
       if command -v gdb >/dev/null; then
-        for p in "$kt_pid" $(pgrep -P "$kt_pid" || true); do
+        for p in "$kt_pid" $children; do
           echo "== process $p: $(tr '\0' ' ' </proc/"$p"/cmdline 2>/dev/null)" >>"$run/out"
           timeout 60 gdb -p "$p" -batch -ex 'thread apply all bt' >>"$run/out" 2>&1 || true
         done
       fi
-      pkill -KILL -P "$kt_pid" 2>/dev/null || true
-      kill -KILL "$kt_pid" 2>/dev/null || true
+      # A child forked by libdbus spins on: it goes too.
+      for p in "$kt_pid" $children; do kill -KILL "$p" 2>/dev/null || true; done
       wait "$kt_pid" && rc=0 || rc=$?
       echo "start $i: no window after 60 s (ended by signal, status $rc)"
     else
@@ -71,7 +72,7 @@ for i in $(seq "$count"); do
     fi
     kt_pid=
     cp "$run/out" "$keep/start$i.out"
-    sed 's/^/  | /' "$run/out" | head -n 10
+    head -n 10 "$run/out" | sed 's/^/  | /'
     rm -rf "$run"
     continue
   fi
