@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/material/sample_tables.h"
+#include "core/setup/shown_path.h"
 #include "temp_folder.h"
 
 namespace kt {
@@ -114,6 +115,58 @@ TEST_F(FillTest, AFailedCopyIsNamedAndTheOtherFilesStillCome) {
   EXPECT_NE(r.errors[0].find("work/test.txt"), std::string::npos) << r.errors[0];
   EXPECT_FALSE(fs::exists("work/test.txt"));
   EXPECT_TRUE(fs::is_directory("work/test.txt.part"));
+}
+
+TEST_F(FillTest, EveryFailedCopyIsNamedInOneReport) {
+  // As on a full disk: every copy fails, and one report names them all.
+  Put("material/2jm.uuu", "b");
+  for (const char* name : {"1jm.uuu", "2jm.uuu", "test.txt"})
+    fs::create_directories(fs::path("work") / name += ".part");
+  FillResult r = FillWorkFolder("material", "work");
+  EXPECT_TRUE(r.folderReady);
+  EXPECT_TRUE(r.copied.empty());
+  EXPECT_EQ(r.errors.size(), 3u);
+  const std::string report = FillReport(r);
+  EXPECT_EQ(report.rfind("有 3 个练习材料文件没能复制到工作文件夹：", 0), 0u) << report;
+  for (const char* name : {"work/1jm.uuu", "work/2jm.uuu", "work/test.txt"})
+    EXPECT_NE(report.find(name), std::string::npos) << name << " in " << report;
+  // One failure is told as it is; none, not at all.
+  r.errors.resize(1);
+  EXPECT_EQ(FillReport(r), r.errors[0]);
+  EXPECT_EQ(FillReport(FillResult{}), "");
+}
+
+TEST_F(FillTest, FoldersNamedInAnyEncodingAreUsedAsTheirBytes) {
+  const struct {
+    const char* option;
+    const char* environment;
+    const char* folder;  // relative to the current directory
+  } cases[] = {
+      {"caf\xe9", nullptr, "caf\xe9"},                      // Latin-1
+      {"", "caf\xe9/env", "caf\xe9/env"},                   // from KT_WORK_DIR
+      {"\xb2\xe2\xca\xd4", "ignored", "\xb2\xe2\xca\xd4"},  // GBK 测试
+      {"caf\xc3\xa9", nullptr, "caf\xc3\xa9"},              // UTF-8
+      {"a\xff\xfe/b", nullptr, "a\xff\xfe/b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ShownPath(c.folder));
+    const std::string chosen = ChooseWorkFolder(c.option, c.environment, "/home/u/.local/share/kt");
+    EXPECT_EQ(chosen, (fs::current_path() / c.folder).string());
+    const FillResult r = FillWorkFolder("material", chosen);
+    EXPECT_TRUE(r.folderReady);
+    EXPECT_TRUE(r.errors.empty());
+    EXPECT_EQ(Read(fs::path(c.folder) / "test.txt"), "shipped text");
+    fs::remove_all(fs::path(c.folder).begin()->string());
+  }
+  // No other folder was made beside them (a name mangled to U+FFFD).
+  EXPECT_EQ(Names("."), (std::vector<std::string>{"material"}));
+}
+
+TEST_F(FillTest, AFailureNamesTheFolderWithItsOddBytesShown) {
+  Put("caf\xe9", "a file in the way");
+  const FillResult r = FillWorkFolder("material", "caf\xe9/kt");
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_NE(r.errors[0].find("“caf\\xE9/kt”"), std::string::npos) << r.errors[0];
 }
 
 TEST_F(FillTest, WithoutMaterialTheFolderIsStillMade) {

@@ -17,22 +17,33 @@ trap cleanup EXIT
 fail() { echo "e2e: $*" >&2; exit 1; }
 
 start_x_session() {
-  local n display=
+  local n
   for n in $(seq 90 140); do
-    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || { display=:$n; break; }
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    # Another session may take the same number at the same moment: the
+    # server is ours only when its lock holds our pid, else the other's
+    # end would take kt's display away mid-test.
+    for _ in $(seq 100); do
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      if [[ "$(tr -d ' \n' </tmp/.X$n-lock 2>/dev/null)" == "$xvfb_pid" ]] &&
+        DISPLAY=:$n xdotool getmouselocation >/dev/null 2>&1; then
+        export DISPLAY=:$n
+        unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+        # No session bus here: without this libdbus forks dbus-launch from Qt's
+        # D-Bus thread, and in the sanitizer build a fork while another thread
+        # holds the sanitizer's allocator lock leaves the child spinning and the
+        # start blocked (seen while the import offer read a table at start).
+        export DBUS_SESSION_BUS_ADDRESS=disabled:
+        return 0
+      fi
+      sleep 0.1
+    done
+    kill "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
   done
-  [[ -n "$display" ]] || fail "no free X display number"
-  Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=$display
-  unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-  # No session bus here: without this libdbus forks dbus-launch from Qt's
-  # D-Bus thread, and in the sanitizer build a fork while another thread
-  # holds the sanitizer's allocator lock leaves the child spinning and the
-  # start blocked (seen while the import offer read a table at start).
-  export DBUS_SESSION_BUS_ADDRESS=disabled:
-  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && return 0; sleep 0.1; done
-  fail "Xvfb did not start"
+  fail "no free X display number, or Xvfb did not start"
 }
 
 start_kt() {

@@ -1,73 +1,24 @@
-// The command line, the working folder as the program enters it, and what
-// the About box shows of the version and icon.
+// The working folder as the program enters it, and what the About box shows
+// of the version and icon.
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <filesystem>
+#include <string>
 
 #include "ui/app/command_line.h"
 #include "ui/app/start_up.h"
 #include "ui/common/app_identity.h"
+#include "ui/common/file_names.h"
 #include "ui/frame/about_dlg.h"
 #include "ui_test_support.h"
-
-using kt::ui::CommandLine;
 
 class StartUpTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void commandLine_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("action");
-    QTest::addColumn<QString>("workDir");
-    QTest::addColumn<bool>("platformChosen");
-    QTest::addColumn<QString>("error");
-    using A = CommandLine;
-    QTest::newRow("nothing") << QStringList{} << int(A::Run) << QString() << false << QString();
-    QTest::newRow("help") << QStringList{"--help"} << int(A::ShowHelp) << QString() << false << QString();
-    QTest::newRow("-h") << QStringList{"-h"} << int(A::ShowHelp) << QString() << false << QString();
-    QTest::newRow("version") << QStringList{"--version"} << int(A::ShowVersion) << QString() << false << QString();
-    QTest::newRow("-v") << QStringList{"-v"} << int(A::ShowVersion) << QString() << false << QString();
-    QTest::newRow("work-dir") << QStringList{"--work-dir", "/tmp/p"} << int(A::Run) << "/tmp/p" << false << QString();
-    QTest::newRow("work-dir=") << QStringList{"--work-dir=rel"} << int(A::Run) << "rel" << false << QString();
-    QTest::newRow("qt platform") << QStringList{"-platform", "xcb", "-style", "Fusion"} << int(A::Run) << QString()
-                                 << true << QString();
-    QTest::newRow("qt reverse") << QStringList{"-reverse"} << int(A::Run) << QString() << false << QString();
-    QTest::newRow("unknown") << QStringList{"--frobnicate"} << int(A::Error) << QString() << false
-                             << "Unknown option 'frobnicate'.";
-    QTest::newRow("no value") << QStringList{"--work-dir"} << int(A::Error) << QString() << false
-                              << "Missing value after '--work-dir'.";
-    QTest::newRow("empty value") << QStringList{"--work-dir="} << int(A::Error) << QString() << false
-                                 << "--work-dir needs a folder.";
-    QTest::newRow("file") << QStringList{"notes.txt"} << int(A::Error) << QString() << false
-                          << "Unexpected argument 'notes.txt'.";
-  }
-  void commandLine() {
-    QFETCH(QStringList, arguments);
-    QFETCH(int, action);
-    QFETCH(QString, workDir);
-    QFETCH(bool, platformChosen);
-    QFETCH(QString, error);
-    const CommandLine c = kt::ui::ParseCommandLine(QStringList{"kt"} + arguments);
-    QCOMPARE(int(c.action), action);
-    QCOMPARE(c.error, error);
-    if (c.action != A_Error()) {
-      QCOMPARE(c.workDir, workDir);
-      QCOMPARE(c.platformChosen, platformChosen);
-    }
-  }
-
-  void helpNamesTheOptionsAndTheWaylandChoice() {
-    const QString help = kt::ui::HelpText();
-    QVERIFY2(help.startsWith(QStringLiteral("Usage: kt [options]")), qPrintable(help));
-    for (const char* part : {"--help", "--version", "--work-dir <DIR>", "KT_WORK_DIR", "XWayland", "QT_QPA_PLATFORM"})
-      QVERIFY2(help.contains(QLatin1String(part)), part);
-    // Qt's own options are accepted but not advertised.
-    QVERIFY(!help.contains(QStringLiteral("stylesheet")));
-  }
-
   void versionComesFromTheBuild() {
     QCOMPARE(kt::ui::VersionText(), QStringLiteral("kt ") + QStringLiteral(KT_TEST_VERSION));
   }
@@ -102,7 +53,7 @@ class StartUpTest : public QObject {
     QTemporaryDir root;
     const QString previous = QDir::currentPath();
     const QString work = root.filePath(QStringLiteral("a/b/kt"));
-    const std::optional<kt::WorkFolder> folder = kt::ui::PrepareWorkFolder(work);
+    const std::optional<kt::WorkFolder> folder = kt::ui::PrepareWorkFolder(kt::ui::FileSystemPath(work));
     QVERIFY(folder);
     QCOMPARE(QString::fromStdString(folder->path()), work);
     QVERIFY(QFileInfo(work).isDir());
@@ -114,7 +65,7 @@ class StartUpTest : public QObject {
     QTemporaryDir root;
     const QString previous = QDir::currentPath();
     qputenv("KT_WORK_DIR", root.filePath(QStringLiteral("from-env")).toLocal8Bit());
-    const std::optional<kt::WorkFolder> folder = kt::ui::PrepareWorkFolder(QString());
+    const std::optional<kt::WorkFolder> folder = kt::ui::PrepareWorkFolder({});
     qunsetenv("KT_WORK_DIR");
     QVERIFY(folder);
     QCOMPARE(QString::fromStdString(folder->path()), root.filePath(QStringLiteral("from-env")));
@@ -129,15 +80,59 @@ class StartUpTest : public QObject {
     const QString previous = QDir::currentPath();
     ModalAnswerer answers;
     answers.ThenAcceptMessage();
-    QVERIFY(!kt::ui::PrepareWorkFolder(blocker.fileName() + QStringLiteral("/kt")));
+    QVERIFY(!kt::ui::PrepareWorkFolder(kt::ui::FileSystemPath(blocker.fileName() + QStringLiteral("/kt"))));
     QCOMPARE(answers.captions, QStringList{QStringLiteral("kt")});
     QVERIFY2(answers.texts.value(0).contains(blocker.fileName() + QStringLiteral("/kt")),
              qPrintable(answers.texts.value(0)));
     QCOMPARE(QDir::currentPath(), previous);
   }
 
- private:
-  static int A_Error() { return CommandLine::Error; }
+  void everyFailedCopyIsNamedInOneBox() {
+    // As on a full disk: each copy of the material fails.
+    QTemporaryDir root;
+    const QStringList names{QStringLiteral("1jm.uuu"), QStringLiteral("2jm.uuu"), QStringLiteral("test.txt")};
+    QDir(root.path()).mkpath(QStringLiteral("material"));
+    for (const QString& name : names) {
+      QFile file(root.filePath(QStringLiteral("material/") + name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("x");
+      QVERIFY(QDir(root.path()).mkpath(QStringLiteral("work/") + name + QStringLiteral(".part")));
+    }
+    ModalAnswerer answers;
+    for (int i = 0; i < 5; ++i) answers.ThenAcceptMessage();
+    const std::optional<kt::WorkFolder> folder =
+        kt::ui::PrepareWorkFolder(kt::ui::FileSystemPath(root.filePath(QStringLiteral("work"))),
+                                  kt::ui::FileSystemPath(root.filePath(QStringLiteral("material"))));
+    QVERIFY(folder);
+    QCOMPARE(answers.captions.size(), 1);
+    for (const QString& name : names) {
+      const QString path = root.filePath(QStringLiteral("work/") + name);
+      QVERIFY2(answers.texts.value(0).contains(QStringLiteral("“%1”").arg(path)), qPrintable(answers.texts.value(0)));
+    }
+  }
+
+  void aFolderNamedInAnotherEncodingIsUsedAsItsBytes() {
+    QTemporaryDir root;
+    const std::string work = kt::ui::FileSystemPath(root.path()) + "/caf\xe9";
+    for (const bool fromEnvironment : {false, true}) {
+      if (fromEnvironment) qputenv("KT_WORK_DIR", QByteArray::fromStdString(work + "-env"));
+      const std::optional<kt::WorkFolder> folder = kt::ui::PrepareWorkFolder(fromEnvironment ? std::string() : work);
+      qunsetenv("KT_WORK_DIR");
+      QVERIFY(folder);
+      QCOMPARE(folder->path(), fromEnvironment ? work + "-env" : work);
+      QVERIFY(std::filesystem::is_directory(folder->path()));
+    }
+    // No folder of another name (U+FFFD in place of the byte) was made; Qt
+    // cannot name these, so the file system is asked.
+    int folders = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kt::ui::FileSystemPath(root.path()))) {
+      QVERIFY2(entry.path().string().starts_with(work), entry.path().c_str());
+      ++folders;
+    }
+    QCOMPARE(folders, 2);
+    std::filesystem::remove_all(work);
+    std::filesystem::remove_all(work + "-env");
+  }
 };
 
 QTEST_MAIN(StartUpTest)

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/setup/shown_path.h"
+
 namespace kt {
 
 namespace fs = std::filesystem;
@@ -32,7 +34,7 @@ std::string MaterialFolderFor(const std::string& binaryDir) {
 namespace {
 
 std::string Describe(const char* what, const fs::path& file, const std::error_code& ec) {
-  return std::string(what) + "“" + file.string() + "”时出错：" + ec.message();
+  return std::string(what) + "“" + ShownPath(file.string()) + "”时出错：" + ec.message();
 }
 
 }  // namespace
@@ -71,6 +73,13 @@ FillResult FillWorkFolder(const std::string& material, const std::string& work) 
     if (placed) result.copied.push_back(from.filename().string());
   }
   return result;
+}
+
+std::string FillReport(const FillResult& result) {
+  if (result.errors.size() <= 1) return result.errors.empty() ? std::string() : result.errors.front();
+  std::string report = "有 " + std::to_string(result.errors.size()) + " 个练习材料文件没能复制到工作文件夹：";
+  for (const std::string& error : result.errors) report += "\n" + error;
+  return report;
 }
 
 bool HasDisplay(const SessionEnvironment& env) {

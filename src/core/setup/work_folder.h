@@ -55,6 +55,11 @@ struct FillResult {
 // missing material folder copies nothing and is no error.
 FillResult FillWorkFolder(const std::string& material, const std::string& work);
 
+// The failures of a fill as one message that names every file (empty when
+// there were none): a full disk fails every copy, and the user hears of it
+// once.
+std::string FillReport(const FillResult& result);
+
 // What the start-up reads from the environment about the desktop session.
 struct SessionEnvironment {
   std::string qpaPlatform;      // $QT_QPA_PLATFORM

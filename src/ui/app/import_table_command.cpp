@@ -4,21 +4,38 @@
 
 #include <QCoreApplication>
 
-#include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 
+#include "core/setup/shown_path.h"
 #include "core/tables/import_job.h"
+#include "core/tables/listed_table.h"
 #include "store/history_store.h"
 #include "ui/common/course_import.h"
 
-int RunImportTableCommand(const QString& source, const QString& intoDir, std::FILE* in, std::FILE* out,
+namespace {
+
+// The source as given, or the installed table of that file name when no
+// file of that name lies in the current folder.
+std::string SourcePath(const std::string& source) {
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(source, ec))) return source;
+  const std::optional<kt::FoundTable> listed =
+      kt::ListedTableNamed(source, kt::FindTables(kt::FrameworkTableFolders(kt::ui::EnvironmentValue)));
+  return listed ? listed->path : source;
+}
+
+}  // namespace
+
+int RunImportTableCommand(const std::string& source, const std::string& intoDir, std::FILE* in, std::FILE* out,
                           std::FILE* err) {
-  const std::string path = kt::ui::FileSystemPath(source);
-  const std::string folder = intoDir.isEmpty() ? std::string(".") : kt::ui::FileSystemPath(intoDir);
+  const std::string path = SourcePath(source);
+  const std::string folder = intoDir.empty() ? std::string(".") : intoDir;
   auto confirm = [&](const std::vector<std::string>& existing) {
     std::string names;
     for (const std::string& name : existing) names += " " + name;
-    std::fprintf(out, "“%s”中已有码表：%s\n替换它们吗？[y/N] ", folder.c_str(), names.c_str());
+    std::fprintf(out, "“%s”中已有码表：%s\n替换它们吗？[y/N] ", kt::ShownPath(folder).c_str(), names.c_str());
     std::fflush(out);
     char answer[16] = {};
     if (!std::fgets(answer, sizeof answer, in)) return false;
@@ -38,25 +55,9 @@ int RunImportTableCommand(const QString& source, const QString& intoDir, std::FI
   return 0;
 }
 
-std::optional<int> RunImportTableCommandFromArgs(int argc, char** argv) {
-  QString source, into;
-  bool asked = false;
-  for (int i = 1; i < argc; ++i) {
-    const bool hasValue = i + 1 < argc;
-    if (std::strcmp(argv[i], "--import-table") == 0) {
-      asked = true;
-      if (hasValue) source = QString::fromLocal8Bit(argv[++i]);
-    } else if (std::strcmp(argv[i], "--into") == 0 && hasValue) {
-      into = QString::fromLocal8Bit(argv[++i]);
-    }
-  }
-  if (!asked) return std::nullopt;
-  if (source.isEmpty()) {
-    std::fputs("usage: kt --import-table SOURCE [--into DIR]\n", stderr);
-    return 2;
-  }
+int RunImportTableCommandLine(const std::string& source, const std::string& intoDir, int argc, char** argv) {
   // The history, where the course goes, is found by the application's name.
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("kt"));
-  return RunImportTableCommand(source, into);
+  return RunImportTableCommand(source, intoDir);
 }

@@ -5,14 +5,24 @@
 
 #include <QString>
 #include <cstdio>
-#include <optional>
+#include <string>
+
+#include "ui/common/file_names.h"
 
 // Imports source (a Rime dictionary, libime table or ibus-table database,
-// told apart by its name) into intoDir, the working folder when empty.
-// Existing tables are replaced only after a "y" read from in. The report
-// goes to out, errors to err; the exit code is 0 on success.
-int RunImportTableCommand(const QString& source, const QString& intoDir, std::FILE* in = stdin, std::FILE* out = stdout,
-                          std::FILE* err = stderr);
+// told apart by its name; or the file name of an installed table the import
+// dialog lists) into intoDir, the current folder when empty. Both are the
+// file system's bytes. Existing tables are replaced only after a "y" read
+// from in. The report goes to out, errors to err; the exit code is 0 on
+// success.
+int RunImportTableCommand(const std::string& source, const std::string& intoDir, std::FILE* in = stdin,
+                          std::FILE* out = stdout, std::FILE* err = stderr);
 
-// When argv asks for --import-table, runs it and gives its exit code.
-std::optional<int> RunImportTableCommandFromArgs(int argc, char** argv);
+inline int RunImportTableCommand(const QString& source, const QString& intoDir, std::FILE* in = stdin,
+                                 std::FILE* out = stdout, std::FILE* err = stderr) {
+  return RunImportTableCommand(kt::ui::FileSystemPath(source), kt::ui::FileSystemPath(intoDir), in, out, err);
+}
+
+// Runs the import that a parsed command line asks for and gives its exit
+// code; argc and argv are handed to the application object.
+int RunImportTableCommandLine(const std::string& source, const std::string& intoDir, int argc, char** argv);

@@ -1,10 +1,11 @@
 #include <QApplication>
 #include <QDate>
-#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "core/setup/command_line.h"
 #include "ui/app/command_line.h"
 #include "ui/app/import_offer.h"
 #include "ui/app/import_table_command.h"
@@ -16,20 +17,19 @@
 #include "ui/common/key_down_adapter.h"
 
 int main(int argc, char* argv[]) {
-  // The table import needs no window; it runs before anything else.
-  if (auto rc = RunImportTableCommandFromArgs(argc, argv)) return *rc;
-  // The command line is read before any window exists, so --help and
-  // --version work without a display.
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  const kt::ui::CommandLine command = kt::ui::ParseCommandLine(arguments);
+  // The command line is read as argv's bytes before any window exists, so
+  // --help and --version work without a display and paths stay as given.
+  const kt::CommandLine command = kt::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (command.action) {
-    case kt::ui::CommandLine::Error:
-      std::fprintf(stderr, "kt: %s\nTry 'kt --help' for the options.\n", qUtf8Printable(command.error));
+    case kt::CommandLine::Error:
+      std::fprintf(stderr, "kt: %s\nTry 'kt --help' for the options.\n", command.error.c_str());
       return 2;
-    case kt::ui::CommandLine::ShowHelp: std::fputs(qUtf8Printable(kt::ui::HelpText()), stdout); return 0;
-    case kt::ui::CommandLine::ShowVersion: std::printf("%s\n", qUtf8Printable(kt::ui::VersionText())); return 0;
-    case kt::ui::CommandLine::Run: break;
+    case kt::CommandLine::ShowHelp: std::fputs(qUtf8Printable(kt::ui::HelpText()), stdout); return 0;
+    case kt::CommandLine::ShowVersion: std::printf("%s\n", qUtf8Printable(kt::ui::VersionText())); return 0;
+    // The table import needs no window.
+    case kt::CommandLine::ImportTable:
+      return RunImportTableCommandLine(command.importSource, command.importInto, argc, argv);
+    case kt::CommandLine::Run: break;
   }
   const kt::SessionEnvironment session = kt::ui::ReadSession(command.platformChosen);
   if (!kt::HasDisplay(session)) {

@@ -18,14 +18,14 @@ void ChoosePlatform(const SessionEnvironment& session) {
   if (PreferXcb(session)) qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-std::optional<WorkFolder> PrepareWorkFolder(const QString& workDirOption) {
+std::optional<WorkFolder> PrepareWorkFolder(const std::string& workDirOption, std::string material) {
   const std::string work =
-      ChooseWorkFolder(FileSystemPath(workDirOption), std::getenv("KT_WORK_DIR"),
+      ChooseWorkFolder(workDirOption, std::getenv("KT_WORK_DIR"),
                        FileSystemPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
-  const std::string material = MaterialFolderFor(FileSystemPath(QCoreApplication::applicationDirPath()));
+  if (material.empty()) material = MaterialFolderFor(FileSystemPath(QCoreApplication::applicationDirPath()));
   const FillResult filled = FillWorkFolder(material, work);
-  for (const std::string& error : filled.errors) {
-    ShowAppMessage(nullptr, QString::fromStdString(error), QMessageBox::Warning);
+  if (const std::string report = FillReport(filled); !report.empty()) {
+    ShowAppMessage(nullptr, QString::fromStdString(report), QMessageBox::Warning);
   }
   if (!filled.folderReady) return std::nullopt;
   return WorkFolder(work, material);

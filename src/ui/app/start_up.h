@@ -2,8 +2,8 @@
 // The start-up steps around the practice windows: choosing the window
 // platform and preparing the working folder.
 
-#include <QString>
 #include <optional>
+#include <string>
 
 #include "core/setup/work_folder.h"
 
@@ -17,10 +17,11 @@ SessionEnvironment ReadSession(bool platformChosen);
 void ChoosePlatform(const SessionEnvironment& session);
 
 // Makes the working folder (workDirOption, else $KT_WORK_DIR, else the
-// user's data folder) and fills it with the shipped material it lacks: the
+// user's data folder; each the bytes it was given as) and fills it with the shipped material it lacks: the
 // folder where kt looks up and writes its files, handed to the windows.
-// Shows a message naming the file when something fails; none when the
-// folder cannot be made.
-std::optional<WorkFolder> PrepareWorkFolder(const QString& workDirOption);
+// Shows one message naming every file that failed; none when the folder
+// cannot be made.
+// material: the shipped material's folder, beside the binary when empty.
+std::optional<WorkFolder> PrepareWorkFolder(const std::string& workDirOption, std::string material = {});
 
 }  // namespace kt::ui
