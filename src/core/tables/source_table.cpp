@@ -1,8 +1,7 @@
 #include "core/tables/source_table.h"
 
 #include "core/material/manuscript_file.h"
-#include "core/tables/ibus_table_db.h"
-#include "core/tables/libime_table.h"
+#include "core/tables/isolated_read.h"
 #include "core/tables/rime_dict.h"
 
 namespace kt {
@@ -34,13 +33,9 @@ const char* FormatName(TableFormat format) {
   return "";
 }
 
-SourceRead ReadSourceTable(const std::string& path, TableFormat format, SourceTable& table) {
+SourceRead ReadSourceTable(const std::string& path, TableFormat format, SourceTable& table, const TableReading& how) {
   table = SourceTable{};
-  switch (format) {
-    case TableFormat::Libime: return ReadLibimeTable(path, table);
-    case TableFormat::IbusTable: return ReadIbusTableDb(path, table);
-    case TableFormat::Rime: break;
-  }
+  if (format != TableFormat::Rime) return ReadTableInChild(path, format, table, how);
   SourceRead result;
   FileRead read = ReadMaterialFile(path);
   if (read.status != FileRead::Ok) {
