@@ -2,7 +2,6 @@
 // the three source readers, the classification, the writer, and the round
 // trip through the drill's own table reader.
 #include <gtest/gtest.h>
-#include <libime/table/tablebaseddictionary.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include "core/tables/table_text.h"
 #include "core/tables/table_writer.h"
 #include "core/text/gbk.h"
+#include "libime_fixture.h"
 #include "temp_folder.h"
 
 namespace kt {
@@ -264,19 +264,9 @@ std::string MakeRime(const std::string& path) {
   return path;
 }
 
-std::string TableTextOf(const Pairs& pairs) {
-  std::string data = "KeyCode=abcdefghijklmnopqrstuvwxy\nLength=4\nPinyin=@\n[Data]\n";
-  for (const auto& [code, text] : pairs) data += code + " " + text + "\n";
-  return data;
-}
+std::string TableTextOf(const Pairs& pairs) { return LibimeTableText(pairs); }
 
-std::string MakeLibimeBinary(const std::string& path) {
-  libime::TableBasedDictionary dict;
-  std::istringstream in(TableTextOf(kFixture));
-  dict.load(in, libime::TableFormat::Text);
-  dict.save(path.c_str(), libime::TableFormat::Binary);
-  return path;
-}
+std::string MakeLibimeBinary(const std::string& path) { return WriteLibimeBinary(path, kFixture); }
 
 std::string MakeIbusDb(const std::string& path) {
   sqlite3* db = nullptr;
@@ -405,6 +395,16 @@ TEST_F(ImportTest, FailuresNameTheFileAndWriteNothing) {
     EXPECT_NE(outcome.message.find(c.named), std::string::npos) << outcome.message;
     EXPECT_TRUE(ExistingCodeTables(".").empty()) << c.source;
   }
+}
+
+// libime's reader crashes on this damage (its second half overwritten):
+// the reader's child process takes the crash, the import reports the file.
+TEST_F(ImportTest, ADamagedLibimeTableIsReportedAndWritesNothing) {
+  DamageLibimeBinary(WriteLibimeBinary("damaged.main.dict", MadeUpLibimePairs()));
+  const ImportOutcome outcome = ImportTable("damaged.main.dict", TableFormat::Libime, ".", [](auto&) { return true; });
+  EXPECT_EQ(outcome.status, ImportOutcome::Failed);
+  EXPECT_NE(outcome.message.find("文件“damaged.main.dict”"), std::string::npos) << outcome.message;
+  EXPECT_TRUE(ExistingCodeTables(".").empty());
 }
 
 TEST_F(ImportTest, TablesAreFoundInTheFrameworksFolders) {

@@ -25,6 +25,12 @@ touch "$root/var/lib/dpkg/status"
 # The scratch root holds no libraries: the installed binary runs on the machine's.
 dpkg --root="$root" --force-depends -i "$deb" >"$scratch/dpkg.log" 2>&1 || fail "dpkg -i failed: $(cat "$scratch/dpkg.log")"
 [[ "$("$root/usr/bin/kt" --version)" == "kt $version" ]] || fail "kt --version does not say kt $version"
+# libime's tables are read by the table reader in libexec, which the
+# installed kt finds from its own folder.
+[[ -x "$root/usr/libexec/kt/kt-table-reader" ]] || fail "no table reader in /usr/libexec/kt"
+printf 'KeyCode=ab\nLength=2\n[Data]\na 工\n' >"$scratch/t.main.dict"
+HOME=$scratch "$root/usr/bin/kt" --import-table "$scratch/t.main.dict" --into "$scratch" </dev/null >/dev/null 2>&1 &&
+  [[ -f "$scratch/1jm.uuu" ]] || fail "the installed kt cannot read a libime table"
 entry=$(echo "$root"/usr/share/applications/*.desktop)
 metainfo=$(echo "$root"/usr/share/metainfo/*.metainfo.xml)
 desktop-file-validate "$entry" || fail "desktop entry invalid"

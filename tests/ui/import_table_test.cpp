@@ -1,7 +1,13 @@
 // Importing an input method's table: the command line, the dialog with its
 // list, question and report, and a drill over the imported tables answered
 // with the source's codes.
+
+// libime's headers first: they name methods foreach and emit, which Qt's
+// headers make keywords.
+#include "libime_fixture.h"
+
 #include <QAction>
+#include <QHeaderView>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -165,6 +171,69 @@ class ImportTableTest : public QObject {
     QVERIFY(details.contains(QStringLiteral("含半角字母、数字或符号的词条：文字含 0x80 以下")));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("aa\xCA\xBD\r\naaaa\xB9\xA4\r\nbnh\xC1\xCB\r\n"));  // sorted by code
+  }
+
+  // A damaged table in the user's fcitx5 folder: the list shows every row at
+  // once from the files' names and sizes; the tables are read away from the
+  // window, the damaged one is drawn as damaged and the others get counts.
+  void aDamagedTableIsListedAsDamaged() {
+    WorkingFolder folder;
+    const QString fcitx = folder.FilePath(QStringLiteral("data/fcitx5/table"));
+    QVERIFY(QDir().mkpath(fcitx));
+    const std::vector<std::pair<std::string, std::string>> pairs = {{"a", "工"}, {"aa", "式"}, {"wq", "你好"}};
+    DamageLibimeBinary(
+        WriteLibimeBinary((fcitx + QStringLiteral("/damaged.main.dict")).toStdString(), MadeUpLibimePairs()));
+    WriteLibimeBinary((fcitx + QStringLiteral("/good.main.dict")).toStdString(), pairs);
+    const QString rimeDir = folder.FilePath(QStringLiteral("share/rime-data"));
+    QVERIFY(QDir().mkpath(rimeDir));
+    WriteRime(rimeDir + QStringLiteral("/made_up.dict.yaml"));
+    const std::map<std::string, std::string> vars = {
+        {"HOME", folder.FilePath(QStringLiteral("home")).toStdString()},
+        {"XDG_DATA_HOME", folder.FilePath(QStringLiteral("data")).toStdString()},
+        {"XDG_DATA_DIRS", folder.FilePath(QStringLiteral("share")).toStdString()}};
+    auto env = [&](const char* name) {
+      auto it = vars.find(name);
+      return it == vars.end() ? std::string() : it->second;
+    };
+
+    CImportTableDlg dialog(FindTables(FrameworkTableFolders(env)), QString::fromStdString(folder.work().path()));
+    QTreeWidget* list = dialog.list();
+    // Before any table is read: every row, with its file and size.
+    QCOMPARE(list->topLevelItemCount(), 3);
+    const QStringList files = {QStringLiteral("/damaged.main.dict"), QStringLiteral("/good.main.dict"),
+                               QStringLiteral("/made_up.dict.yaml")};
+    for (int row = 0; row < 3; ++row) {
+      QVERIFY2(list->topLevelItem(row)->text(0).endsWith(files[row]), qPrintable(list->topLevelItem(row)->text(0)));
+      QCOMPARE(list->topLevelItem(row)->text(3), QStringLiteral("…"));
+      QVERIFY(list->topLevelItem(row)->text(4).endsWith(QStringLiteral(" KB")));
+    }
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.counted(), 60000);
+
+    const QStringList counts = {QStringLiteral("已损坏"), QString::number(pairs.size()),
+                                QString::number(kSource.size())};
+    for (int row = 0; row < 3; ++row) QCOMPARE(list->topLevelItem(row)->text(3), counts[row]);
+    QCOMPARE(list->topLevelItem(2)->text(1), QStringLiteral("made_up"));
+    QVERIFY(list->topLevelItem(0)->toolTip(3).contains(QStringLiteral("已损坏或不是码表")));
+    // Drawn: the damaged row's count in red, the others' not.
+    const QImage shot = list->viewport()->grab().toImage();
+    auto redPixels = [&](int row) {
+      const QRect cell = list->visualItemRect(list->topLevelItem(row))
+                             .intersected(QRect(list->header()->sectionViewportPosition(3), 0,
+                                                list->header()->sectionSize(3), shot.height()));
+      int red = 0;
+      for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+          const QColor c = shot.pixelColor(x * shot.width() / list->viewport()->width(),
+                                           y * shot.height() / list->viewport()->height());
+          red += c.red() - c.green() > 50 && c.red() - c.blue() > 50;
+        }
+      return red;
+    };
+    QVERIFY2(redPixels(0) > 10, "the damaged row is not drawn in red");
+    QCOMPARE(redPixels(1), 0);
+    QCOMPARE(redPixels(2), 0);
   }
 
   // A table is chosen by its name, which is long ("极点五笔 86（极爽词库 6.0）")

@@ -5,14 +5,26 @@
 namespace kt {
 
 ImportOutcome ImportTable(const std::string& source, TableFormat format, const std::string& folder,
-                          const std::function<bool(const std::vector<std::string>&)>& confirmReplace) {
+                          const std::function<bool(const std::vector<std::string>&)>& confirmReplace,
+                          const TableReading& how) {
   ImportOutcome outcome;
   SourceTable table;
-  const SourceRead read = ReadSourceTable(source, format, table);
+  const SourceRead read = ReadSourceTable(source, format, table, how);
+  if (read.cancelled) {
+    outcome.status = ImportOutcome::Cancelled;
+    outcome.message = "没有导入：原有码表保持不变。";
+    return outcome;
+  }
   if (!read.ok) {
     outcome.message = read.error;
     return outcome;
   }
+  return ImportReadTable(source, std::move(table), folder, confirmReplace);
+}
+
+ImportOutcome ImportReadTable(const std::string& source, SourceTable table, const std::string& folder,
+                              const std::function<bool(const std::vector<std::string>&)>& confirmReplace) {
+  ImportOutcome outcome;
   outcome.tables = ClassifyEntries(table);
   // A file that gives the drill nothing (not a table at all, or none of its
   // entries fit) would replace the tables with six empty ones.

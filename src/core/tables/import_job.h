@@ -21,9 +21,16 @@ struct ImportOutcome {
 };
 
 // A source that gives none of the six tables an entry fails, and nothing is
-// written. confirmReplace is asked, with the names of the tables that exist, before
-// any is replaced; false keeps them and cancels the import.
+// written. confirmReplace is asked, with the names of the tables that exist,
+// before any is replaced; false keeps them and cancels the import, as a
+// cancel of the source's read (how) does.
 ImportOutcome ImportTable(const std::string& source, TableFormat format, const std::string& folder,
-                          const std::function<bool(const std::vector<std::string>&)>& confirmReplace);
+                          const std::function<bool(const std::vector<std::string>&)>& confirmReplace,
+                          const TableReading& how = {});
+
+// The same for a table already read from source (the window reads it away
+// from its thread, then asks and writes on it).
+ImportOutcome ImportReadTable(const std::string& source, SourceTable table, const std::string& folder,
+                              const std::function<bool(const std::vector<std::string>&)>& confirmReplace);
 
 }  // namespace kt

@@ -1,8 +1,7 @@
 #include "core/tables/source_table.h"
 
 #include "core/material/manuscript_file.h"
-#include "core/tables/ibus_table_db.h"
-#include "core/tables/libime_table.h"
+#include "core/tables/isolated_read.h"
 #include "core/tables/rime_dict.h"
 
 namespace kt {
@@ -34,7 +33,7 @@ const char* FormatName(TableFormat format) {
   return "";
 }
 
-SourceRead ReadSourceTable(const std::string& path, TableFormat format, SourceTable& table) {
+SourceRead ReadSourceTable(const std::string& path, TableFormat format, SourceTable& table, const TableReading& how) {
   table = SourceTable{};
   // Before any reader opens it: a FIFO would keep the reader waiting for a
   // writer that never comes.
@@ -43,11 +42,7 @@ SourceRead ReadSourceTable(const std::string& path, TableFormat format, SourceTa
     result.error = DescribeReadFailure(path, failure);
     return result;
   }
-  switch (format) {
-    case TableFormat::Libime: return ReadLibimeTable(path, table);
-    case TableFormat::IbusTable: return ReadIbusTableDb(path, table);
-    case TableFormat::Rime: break;
-  }
+  if (format != TableFormat::Rime) return ReadTableInChild(path, format, table, how);
   FileRead read = ReadMaterialFile(path);
   if (read.status != FileRead::Ok) {
     result.error = DescribeReadFailure(path, read);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/tables/table_reading.h"
+
 namespace kt {
 
 enum class TableFormat { Rime, Libime, IbusTable };
@@ -27,7 +29,8 @@ struct SourceTable {
 
 struct SourceRead {
   bool ok = false;
-  std::string error;  // names the file when not ok
+  bool cancelled = false;  // the read was stopped before it ended
+  std::string error;       // names the file when not ok
 };
 
 // The format a file is in, by its name: "*.yaml" Rime, "*.db" ibus-table;
@@ -35,8 +38,11 @@ struct SourceRead {
 // libime table.
 TableFormat FormatOfPath(const std::string& path);
 
-// Reads the table at path in the given format.
-SourceRead ReadSourceTable(const std::string& path, TableFormat format, SourceTable& table);
+// Reads the table at path in the given format. The formats kt does not own
+// (libime, ibus-table) are read by the table reader in a child process as
+// how says; kt's own reader of Rime's text reads in this process.
+SourceRead ReadSourceTable(const std::string& path, TableFormat format, SourceTable& table,
+                           const TableReading& how = {});
 
 // The name shown for a format.
 const char* FormatName(TableFormat format);

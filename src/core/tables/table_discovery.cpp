@@ -44,16 +44,19 @@ std::vector<FoundTable> FindTables(const std::vector<TableFolder>& folders) {
   std::set<std::string> seen;
   for (const TableFolder& folder : folders) {
     std::error_code ec;
-    std::vector<std::string> names;
+    std::vector<std::pair<std::string, std::uint64_t>> files;
     for (fs::directory_iterator it(folder.path, ec), end; !ec && it != end; it.increment(ec)) {
       const std::string name = it->path().filename().string();
-      if (name.size() > folder.suffix.size() && name.ends_with(folder.suffix) && it->is_regular_file(ec))
-        names.push_back(it->path().string());
+      std::error_code sizeError;
+      if (name.size() > folder.suffix.size() && name.ends_with(folder.suffix) && it->is_regular_file(sizeError)) {
+        const std::uintmax_t bytes = it->file_size(sizeError);
+        files.emplace_back(it->path().string(), sizeError ? 0 : bytes);
+      }
     }
-    std::sort(names.begin(), names.end());
-    for (const std::string& path : names) {
+    std::sort(files.begin(), files.end());
+    for (const auto& [path, bytes] : files) {
       const std::string canonical = fs::weakly_canonical(path, ec).string();
-      if (seen.insert(ec ? path : canonical).second) found.push_back({path, folder.format});
+      if (seen.insert(ec ? path : canonical).second) found.push_back({path, folder.format, bytes});
     }
   }
   return found;

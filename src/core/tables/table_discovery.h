@@ -2,6 +2,7 @@
 // Where the input-method frameworks keep their tables: the folders their
 // packages install into under the XDG data folders, and the user's own.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ std::vector<TableFolder> FrameworkTableFolders(const std::function<std::string(c
 struct FoundTable {
   std::string path;
   TableFormat format;
+  std::uint64_t bytes = 0;  // the file's size when it was found
 };
 
 // The table files in folders that exist, each once, in folder order and by

@@ -24,8 +24,8 @@ QString Caption() { return QString::fromUtf8(kAppTitle.data(), kAppTitle.size())
 // false when it cannot be read or would give the drill too little.
 bool ReadOffered(const FoundTable& table, SourceTable& source) {
   bool worth = false;
-  RunWithProgress(nullptr, QStringLiteral("正在读取已安装的输入法码表……"), [&](const std::atomic<bool>&) {
-    worth = ReadSourceTable(table.path, table.format, source).ok && WorthOffering(source);
+  RunWithProgress(nullptr, QStringLiteral("正在读取已安装的输入法码表……"), [&](const std::atomic<bool>& cancel) {
+    worth = ReadSourceTable(table.path, table.format, source, ReadingUntil(cancel)).ok && WorthOffering(source);
   });
   return worth;
 }
@@ -33,9 +33,10 @@ bool ReadOffered(const FoundTable& table, SourceTable& source) {
 OfferOutcome Import(const WorkFolder& folder, const FoundTable& table, QWidget* parent) {
   ImportOutcome outcome;
   // The user said 导入: the sample tables are replaced without a question.
-  RunWithProgress(parent, QStringLiteral("正在导入输入法码表……"), [&](const std::atomic<bool>&) {
-    outcome =
-        ImportTable(table.path, table.format, folder.path(), [](const std::vector<std::string>&) { return true; });
+  RunWithProgress(parent, QStringLiteral("正在导入输入法码表……"), [&](const std::atomic<bool>& cancel) {
+    outcome = ImportTable(
+        table.path, table.format, folder.path(), [](const std::vector<std::string>&) { return true; },
+        ReadingUntil(cancel));
   });
   QString message = QString::fromStdString(outcome.message);
   if (outcome.status != ImportOutcome::Imported) {

@@ -9,22 +9,32 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/material/title.h"
+#include "core/tables/isolated_read.h"
 #include "ui/common/course_import.h"
 #include "ui/common/message_box.h"
+#include "ui/common/progress_run.h"
 
 using namespace kt;
 
 namespace {
 
-enum Column { kFileColumn, kNameColumn, kFormatColumn, kCountColumn };
+enum Column { kFileColumn, kNameColumn, kFormatColumn, kCountColumn, kSizeColumn };
 
-QString Caption() { return QString::fromUtf8(kAppTitle.data(), kAppTitle.size()); }
+// A damaged table's row says so in this colour.
+const QColor kDamagedColour(0xB0, 0x00, 0x00);
+
+// A file's size as the list shows it, in KB or MB.
+QString SizeText(std::uint64_t bytes) {
+  if (bytes < 1024 * 1024) return QStringLiteral("%1 KB").arg((bytes + 1023) / 1024);
+  return QStringLiteral("%1 MB").arg(static_cast<double>(bytes) / (1024.0 * 1024.0), 0, 'f', 1);
+}
 
 // The name and file of a table, each whole in the tooltip of both columns.
 void SetNameAndFile(QTreeWidgetItem* item, const QString& name, const QString& file) {
@@ -34,6 +44,20 @@ void SetNameAndFile(QTreeWidgetItem* item, const QString& name, const QString& f
   item->setToolTip(kNameColumn, tip);
   item->setToolTip(kFileColumn, tip);
 }
+
+// A row as the list shows it before the table is read: its file, format
+// and size.
+void AddRow(QTreeWidget* list, const FoundTable& table, const QString& file) {
+  auto* item = new QTreeWidgetItem(list);
+  SetNameAndFile(item, QString(), file);
+  item->setText(kFormatColumn, QString::fromUtf8(FormatName(table.format)));
+  item->setText(kCountColumn, QStringLiteral("…"));
+  item->setTextAlignment(kCountColumn, Qt::AlignRight | Qt::AlignVCenter);
+  item->setText(kSizeColumn, SizeText(table.bytes));
+  item->setTextAlignment(kSizeColumn, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QString Caption() { return QString::fromUtf8(kAppTitle.data(), kAppTitle.size()); }
 
 }  // namespace
 
@@ -49,8 +73,8 @@ CImportTableDlg::CImportTableDlg(std::vector<FoundTable> tables, const QString& 
   layout->addWidget(intro);
   list_ = new QTreeWidget(this);
   list_->setAccessibleName(QStringLiteral("码表"));
-  list_->setHeaderLabels(
-      {QStringLiteral("文件"), QStringLiteral("名称"), QStringLiteral("格式"), QStringLiteral("词条数")});
+  list_->setHeaderLabels({QStringLiteral("文件"), QStringLiteral("名称"), QStringLiteral("格式"),
+                          QStringLiteral("词条数"), QStringLiteral("大小")});
   list_->setRootIsDecorated(false);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   // A table is chosen by its name: that column is as wide as the longest
@@ -61,14 +85,9 @@ CImportTableDlg::CImportTableDlg(std::vector<FoundTable> tables, const QString& 
   list_->header()->setSectionResizeMode(kNameColumn, QHeaderView::ResizeToContents);
   list_->header()->setSectionResizeMode(kFormatColumn, QHeaderView::ResizeToContents);
   list_->header()->setSectionResizeMode(kCountColumn, QHeaderView::ResizeToContents);
+  list_->header()->setSectionResizeMode(kSizeColumn, QHeaderView::ResizeToContents);
   list_->setTextElideMode(Qt::ElideMiddle);
-  for (const FoundTable& t : tables_) {
-    auto* item = new QTreeWidgetItem(list_);
-    SetNameAndFile(item, QString(), QString::fromStdString(t.path));
-    item->setText(kFormatColumn, QString::fromUtf8(FormatName(t.format)));
-    item->setText(kCountColumn, QStringLiteral("…"));
-    item->setTextAlignment(kCountColumn, Qt::AlignRight | Qt::AlignVCenter);
-  }
+  for (const FoundTable& t : tables_) AddRow(list_, t, QString::fromStdString(t.path));
   layout->addWidget(list_, 1);
   emptyNote_ =
       new QLabel(QStringLiteral("没有找到已安装的码表。可以安装 libime-data、ibus-table-wubi 或 rime-data-wubi "
@@ -92,12 +111,16 @@ CImportTableDlg::CImportTableDlg(std::vector<FoundTable> tables, const QString& 
   connect(list_, &QTreeWidget::itemDoubleClicked, this, &CImportTableDlg::ImportSelected);
   resize(720, 360);
 
-  // Reading a table for its name and count takes a moment: one table per
-  // turn of the event loop, so the list shows at once.
-  counter_ = new QTimer(this);
-  counter_->setInterval(0);
-  connect(counter_, &QTimer::timeout, this, &CImportTableDlg::CountNext);
-  if (!tables_.empty()) counter_->start();
+  // The list shows at once from the files' names and sizes; the names and
+  // counts come from reading each table away from the window's thread, in
+  // the table reader, so that a damaged table costs its row and no more.
+  connect(&counter_, &QFutureWatcher<Count>::finished, this, &CImportTableDlg::ShowCount);
+  CountNext();
+}
+
+CImportTableDlg::~CImportTableDlg() {
+  stopCount_ = true;
+  counter_.waitForFinished();
 }
 
 void CImportTableDlg::Run(const kt::WorkFolder& folder, kt::HistoryStore* history, QWidget* parent) {
@@ -108,22 +131,37 @@ void CImportTableDlg::Run(const kt::WorkFolder& folder, kt::HistoryStore* histor
 }
 
 void CImportTableDlg::CountNext() {
-  if (next_ >= tables_.size()) {
-    counter_->stop();
-    return;
-  }
-  const FoundTable& t = tables_[next_];
+  if (counting_ || next_ >= tables_.size()) return;
+  counting_ = true;
+  const FoundTable table = tables_[next_];
+  counter_.setFuture(QtConcurrent::run([table, stop = &stopCount_] {
+    Count count;
+    SourceTable source;
+    count.read = ReadSourceTable(table.path, table.format, source, ReadingUntil(*stop));
+    count.name = source.name;
+    count.entries = source.entries.size();
+    return count;
+  }));
+}
+
+void CImportTableDlg::ShowCount() {
+  counting_ = false;
+  const Count count = counter_.result();
   QTreeWidgetItem* item = list_->topLevelItem(static_cast<int>(next_));
   ++next_;
-  SourceTable table;
-  const SourceRead read = ReadSourceTable(t.path, t.format, table);
-  if (!read.ok) {
-    item->setText(kCountColumn, QStringLiteral("读不出"));
-    item->setToolTip(kCountColumn, QString::fromStdString(read.error));
-    return;
+  if (!count.read.ok) {
+    // A table the reader could not finish is damaged; one it refused is
+    // not one it can read.
+    const bool damaged = count.read.error == DamagedTableMessage(tables_[next_ - 1].path);
+    item->setText(kCountColumn, damaged ? QStringLiteral("已损坏") : QStringLiteral("读不出"));
+    item->setToolTip(kCountColumn, QString::fromStdString(count.read.error));
+    if (damaged)
+      for (int column = 0; column < list_->columnCount(); ++column) item->setForeground(column, kDamagedColour);
+  } else {
+    SetNameAndFile(item, QString::fromStdString(count.name), item->text(kFileColumn));
+    item->setText(kCountColumn, QString::number(count.entries));
   }
-  SetNameAndFile(item, QString::fromStdString(table.name), item->text(kFileColumn));
-  item->setText(kCountColumn, QString::number(table.entries.size()));
+  CountNext();
 }
 
 void CImportTableDlg::AddOtherFile() {
@@ -131,14 +169,14 @@ void CImportTableDlg::AddOtherFile() {
       QFileDialog::getOpenFileName(this, QStringLiteral("选择码表文件"), folder_,
                                    QStringLiteral("输入法码表 (*.dict.yaml *.dict *.db *.txt);;所有文件 (*)"));
   if (path.isEmpty()) return;
-  tables_.push_back({kt::ui::FileSystemPath(path), FormatOfPath(kt::ui::FileSystemPath(path))});
-  auto* item = new QTreeWidgetItem(list_);
-  SetNameAndFile(item, QString(), path);
-  item->setText(kFormatColumn, QString::fromUtf8(FormatName(tables_.back().format)));
-  item->setText(kCountColumn, QStringLiteral("…"));
+  const std::string file = kt::ui::FileSystemPath(path);
+  std::error_code ec;
+  const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+  tables_.push_back({file, FormatOfPath(file), ec ? 0 : bytes});
+  AddRow(list_, tables_.back(), path);
   emptyNote_->hide();
-  list_->setCurrentItem(item);
-  counter_->start();
+  list_->setCurrentItem(list_->topLevelItem(list_->topLevelItemCount() - 1));
+  CountNext();
 }
 
 void CImportTableDlg::ImportSelected() {
@@ -155,18 +193,35 @@ void CImportTableDlg::ImportSelected() {
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
   };
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  outcome_ =
-      ImportTable(t.path, t.format, kt::ui::FileSystemPath(folder_), [&](const std::vector<std::string>& existing) {
-        QApplication::restoreOverrideCursor();
-        const bool yes = confirm(existing);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        return yes;
-      });
+  // The table is read away from the window's thread, with a 取消 that ends
+  // the reader; the question and the writing come after, on this thread.
+  SourceTable source;
+  SourceRead read;
+  ui::RunWithProgress(this, QStringLiteral("正在读取码表……"), [&](const std::atomic<bool>& cancel) {
+    read = ReadSourceTable(t.path, t.format, source, ReadingUntil(cancel));
+  });
+  if (read.cancelled) {
+    outcome_ = ImportOutcome{};
+    outcome_.status = ImportOutcome::Cancelled;
+    return;
+  }
+  if (!read.ok) {
+    outcome_ = ImportOutcome{};
+    outcome_.message = read.error;
+  } else {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    outcome_ = ImportReadTable(t.path, std::move(source), kt::ui::FileSystemPath(folder_),
+                               [&](const std::vector<std::string>& existing) {
+                                 QApplication::restoreOverrideCursor();
+                                 const bool yes = confirm(existing);
+                                 QApplication::setOverrideCursor(Qt::WaitCursor);
+                                 return yes;
+                               });
+    QApplication::restoreOverrideCursor();
+  }
   QString message = QString::fromStdString(outcome_.message);
   if (outcome_.status == ImportOutcome::Imported && history_)
     message += QLatin1Char('\n') + kt::ui::SaveCourseOfImport(*history_, outcome_, t.path);
-  QApplication::restoreOverrideCursor();
   switch (outcome_.status) {
     case ImportOutcome::Imported:
       ui::ShowAppMessage(this, message + QStringLiteral("\n新的码表在下次开始练习（或 Ctrl+N）时读入。"),

@@ -3,6 +3,8 @@
 // and builds the drill's six tables from the one the user picks.
 
 #include <QDialog>
+#include <QFutureWatcher>
+#include <atomic>
 #include <vector>
 
 #include "core/setup/work_folder.h"
@@ -15,7 +17,6 @@ class HistoryStore;
 
 class QLabel;
 class QPushButton;
-class QTimer;
 class QTreeWidget;
 
 class CImportTableDlg : public QDialog {
@@ -24,6 +25,8 @@ class CImportTableDlg : public QDialog {
  public:
   // tables: the files to offer; folder: where the six tables go.
   CImportTableDlg(std::vector<kt::FoundTable> tables, const QString& folder, QWidget* parent = nullptr);
+  // Stops the count of a table being read and waits for it.
+  ~CImportTableDlg() override;
 
   // Runs the dialog over the frameworks' folders, into the working folder;
   // the course of the table imported goes to history.
@@ -33,13 +36,20 @@ class CImportTableDlg : public QDialog {
 
   QTreeWidget* list() const { return list_; }
   // True once every listed table has been read for its name and count.
-  bool counted() const { return next_ >= tables_.size(); }
+  bool counted() const { return next_ >= tables_.size() && !counting_; }
   // Imports the selected table: asks before replacing existing tables and
   // shows the closing report. The outcome of the last import.
   const kt::ImportOutcome& outcome() const { return outcome_; }
 
  private:
+  // What the count of one table found, read away from the window's thread.
+  struct Count {
+    kt::SourceRead read;
+    std::string name;
+    size_t entries = 0;
+  };
   void CountNext();
+  void ShowCount();
   void AddOtherFile();
   void ImportSelected();
 
@@ -48,7 +58,11 @@ class CImportTableDlg : public QDialog {
   QTreeWidget* list_;
   QLabel* emptyNote_;
   QPushButton* importButton_;
-  QTimer* counter_;
+  // The tables are read one at a time, in the list's order, by the table
+  // reader; next_ is the row read now or next.
+  QFutureWatcher<Count> counter_;
+  std::atomic<bool> stopCount_{false};
+  bool counting_ = false;
   size_t next_ = 0;
   kt::ImportOutcome outcome_;
   kt::HistoryStore* history_ = nullptr;
