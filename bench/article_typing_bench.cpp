@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -111,11 +113,15 @@ void BM_ViewKeystroke(benchmark::State& state) {
   const QPoint caret = view->TypedCellPos(practice.enteredText().size());
   view->scroller().Scroll(kt::ScrollRequest::ThumbTrack, caret.y() - 200);
   QApplication::processEvents();
+  // The character comes as an input method commits it, its take-back as a
+  // key press: the whole road of a key through the view.
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("中"));
+  QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
   for (auto _ : state) {
-    view->OnChar(0xD6);
-    view->OnChar(0xD0);
+    QApplication::sendEvent(view, &commit);
     QApplication::processEvents();  // paints what the keystroke invalidated
-    view->OnChar(8);
+    QApplication::sendEvent(view, &backspace);
     QApplication::processEvents();
   }
   kt::PracticeTestAccess::SetRunState(practice, kt::RunState::Ready);

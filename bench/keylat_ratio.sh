@@ -13,21 +13,15 @@ probe_src=${KEYLAT_DIR:-$root/../shared/tools/keylat}
 n=${KEYLAT_N:-400}
 [[ -f "$probe_src/keylat.c" && -f "$probe_src/bareglyph.cpp" ]] || { echo "keylat sources not found in $probe_src (set KEYLAT_DIR)" >&2; exit 2; }
 
-missing=()
-for p in libx11-dev libxtst-dev libxdamage-dev libxfixes-dev xvfb xdotool; do
-  [[ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)" == "install ok installed" ]] || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  if [[ $(id -u) -ne 0 ]]; then sudo=sudo; else sudo=; fi
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+source "$root/bench/x_session.sh"
+need_packages libx11-dev libxtst-dev libxdamage-dev libxfixes-dev xvfb xdotool
 
 kt=${1:-}
 if [[ -z "$kt" ]]; then
   "$root/scripts/setup"
   cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DKT_BUILD_TESTS=OFF >/dev/null
   cmake --build "$root/build/release" --parallel "$(nproc)" --target kt -- --no-print-directory >/dev/null
-  kt=$root/build/release/src/ui/kt
+  kt=$root/build/release/bin/kt
 fi
 kt=$(realpath "$kt")
 out=$root/build/keylat
@@ -35,32 +29,7 @@ mkdir -p "$out"
 cc -O2 -o "$out/keylat" "$probe_src/keylat.c" -lX11 -lXtst -lXdamage -lXfixes
 g++ -O2 -fPIC -o "$out/bareglyph" "$probe_src/bareglyph.cpp" $(pkg-config --cflags --libs Qt6Widgets)
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-for d in $(seq 150 199); do
-  [[ -e /tmp/.X11-unix/X$d || -e /tmp/.X$d-lock ]] || { display=:$d; break; }
-done
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-unset QT_QPA_PLATFORM
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-
-wait_window() {
-  local id
-  for _ in $(seq 300); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
-    [[ -n "$id" ]] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  echo "no window '$1'" >&2
-  return 1
-}
+start_x_session 150
 
 # Median in microseconds of keylat's one line "n misses min median ...".
 measure() {
@@ -82,6 +51,9 @@ run_kt() {
   local size=$1 dir=$work/$1
   mkdir -p "$dir"
   manuscript "$size" "$dir/test.txt"
+  # As a user who said 不再提示 to the first start's offer to import an
+  # installed table: the start-up dialog is the first window.
+  echo never >"$dir/.kt-import-offer"
   (cd "$dir" && exec "$kt" --work-dir "$dir" >/dev/null 2>&1) &
   local pid=$!
   pids+=($pid)

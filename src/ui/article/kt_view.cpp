@@ -226,7 +226,9 @@ void CKtView::OnChar(unsigned char c) {
   const std::size_t before = scroller_.TypedLength();
   practice_.OnChar(c);
   coach_.TypedTextChanged(before, scroller_.TypedLength());
-  ShowCodingHint();
+  // The status line follows once the key's cells are on the screen
+  // (InputHandled), once for all the bytes of a commit.
+  hintDue_ = true;
   PracticeStepDone();
 }
 
@@ -239,7 +241,12 @@ void CKtView::CompositionChanged(bool changed) {
   if (changed) UpdateTypedSpan(scroller_.TypedLength(), scroller_.TypedLength() + 64);
 }
 
-void CKtView::InputHandled() { PaintTypedSpanNow(); }
+void CKtView::InputHandled() {
+  PaintTypedSpanNow();
+  if (!hintDue_) return;
+  hintDue_ = false;
+  ShowCodingHint();
+}
 
 QVariant CKtView::inputMethodQuery(Qt::InputMethodQuery query) const {
   switch (query) {

@@ -111,6 +111,7 @@ class CKtView : public PracticeView, private kt::ArticlePainter, private kt::Run
   std::size_t paintedLength_ = 0;  // typed length at the last repaint step
   CKeystrokeEdit* inputBox_ = nullptr;
   QRegion typedSpanDue_;  // cells changed by the key being handled
+  bool hintDue_ = false;  // typed bytes whose status line is still to show
   KeyingWorker* keyingWorker_ = nullptr;
   kt::RunCoach coach_;
   bool hintOn_ = false;  // "编码提示": the best entry at the caret in the status bar
