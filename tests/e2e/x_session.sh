@@ -27,7 +27,7 @@ start_x_session() {
     # end would take kt's display away mid-test.
     for _ in $(seq 100); do
       kill -0 "$xvfb_pid" 2>/dev/null || break
-      if [[ "$(tr -d ' \n' </tmp/.X$n-lock 2>/dev/null)" == "$xvfb_pid" ]] &&
+      if [[ "$(tr -d ' \n' 2>/dev/null </tmp/.X$n-lock)" == "$xvfb_pid" ]] &&
         DISPLAY=:$n xdotool getmouselocation >/dev/null 2>&1; then
         export DISPLAY=:$n
         unset QT_QPA_PLATFORM WAYLAND_DISPLAY
