@@ -6,6 +6,8 @@
 // headers make keywords.
 #include "libime_fixture.h"
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QHeaderView>
 #include <QMenuBar>
@@ -13,6 +15,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 #include "core/text/gbk.h"
@@ -122,7 +125,7 @@ class ImportTableTest : public QObject {
     old.write("old");
     old.close();
 
-    CImportTableDlg dialog(FindTables(FrameworkTableFolders(env)), QString::fromStdString(folder.work().path()));
+    CImportTableDlg dialog(FindTables(FrameworkTableFolders(env)), folder.work().path());
     dialog.show();
     QTRY_VERIFY(dialog.counted());
     QTreeWidget* list = dialog.list();
@@ -196,7 +199,7 @@ class ImportTableTest : public QObject {
       return it == vars.end() ? std::string() : it->second;
     };
 
-    CImportTableDlg dialog(FindTables(FrameworkTableFolders(env)), QString::fromStdString(folder.work().path()));
+    CImportTableDlg dialog(FindTables(FrameworkTableFolders(env)), folder.work().path());
     QTreeWidget* list = dialog.list();
     // Before any table is read: every row, with its file and size.
     QCOMPARE(list->topLevelItemCount(), 3);
@@ -236,6 +239,35 @@ class ImportTableTest : public QObject {
     QCOMPARE(redPixels(2), 0);
   }
 
+  // A working folder whose name is not UTF-8 (Latin-1 "café") gets the
+  // tables itself, not a folder named with U+FFFD in its place.
+  void theTablesGoIntoAFolderNamedInAnotherEncoding() {
+    WorkingFolder folder;
+    const std::string work = folder.work().path() + "/caf\xe9";
+    QVERIFY(::mkdir(work.c_str(), 0755) == 0);
+    const QString source = folder.FilePath(QStringLiteral("made_up.dict.yaml"));
+    WriteRime(source);
+    CImportTableDlg dialog({{source.toStdString(), TableFormat::Rime}}, work);
+    dialog.show();
+    QTRY_VERIFY(dialog.counted());
+    dialog.list()->setCurrentItem(dialog.list()->topLevelItem(0));
+    QPushButton* import = nullptr;
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+      if (b->text() == QStringLiteral("导入")) import = b;
+    QVERIFY(import && import->isEnabled());
+    ModalAnswerer answers;
+    answers.ThenAcceptMessage();
+    import->click();
+    QTRY_COMPARE(answers.pending(), 0);
+    QCOMPARE(dialog.outcome().status, ImportOutcome::Imported);
+    struct stat info {};
+    QVERIFY2(::stat((work + "/Qmz.uuu").c_str(), &info) == 0, "no Qmz.uuu in the folder named in Latin-1");
+    const std::string replaced = folder.work().path() + "/caf\xef\xbf\xbd";
+    QVERIFY2(::stat(replaced.c_str(), &info) != 0, "a folder named with U+FFFD was made");
+    // QTemporaryDir cannot name it to remove it.
+    std::filesystem::remove_all(work);
+  }
+
   // A table is chosen by its name, which is long ("极点五笔 86（极爽词库 6.0）")
   // as the installed files' paths are: the name is drawn whole in a dialog
   // of its first size, the file cut in the middle, both whole in the tooltip.
@@ -247,7 +279,7 @@ class ImportTableTest : public QObject {
     const QString name = QStringLiteral("极点五笔 86（海峰版）词库");
     WriteRime(path, name);
 
-    CImportTableDlg dialog({{path.toStdString(), TableFormat::Rime}}, QString::fromStdString(folder.work().path()));
+    CImportTableDlg dialog({{path.toStdString(), TableFormat::Rime}}, folder.work().path());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTRY_VERIFY(dialog.counted());

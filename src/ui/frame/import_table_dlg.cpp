@@ -61,13 +61,13 @@ QString Caption() { return QString::fromUtf8(kAppTitle.data(), kAppTitle.size())
 
 }  // namespace
 
-CImportTableDlg::CImportTableDlg(std::vector<FoundTable> tables, const QString& folder, QWidget* parent)
-    : QDialog(parent), tables_(std::move(tables)), folder_(folder) {
+CImportTableDlg::CImportTableDlg(std::vector<FoundTable> tables, const std::string& folder, QWidget* parent)
+    : QDialog(parent), tables_(std::move(tables)), folder_(folder), shownFolder_(kt::ui::PathFromFileSystem(folder)) {
   setWindowTitle(QStringLiteral("导入输入法码表"));
   setAccessibleName(windowTitle());
   auto* layout = new QVBoxLayout(this);
   auto* intro = new QLabel(QStringLiteral("选择一个已安装的输入法码表，由它生成六个练习码表，存入“%1”：")
-                               .arg(QDir::toNativeSeparators(QDir(folder_).absolutePath())),
+                               .arg(QDir::toNativeSeparators(QDir(shownFolder_).absolutePath())),
                            this);
   intro->setWordWrap(true);
   layout->addWidget(intro);
@@ -124,8 +124,7 @@ CImportTableDlg::~CImportTableDlg() {
 }
 
 void CImportTableDlg::Run(const kt::WorkFolder& folder, kt::HistoryStore* history, QWidget* parent) {
-  CImportTableDlg dialog(FindTables(FrameworkTableFolders(kt::ui::EnvironmentValue)),
-                         kt::ui::PathFromFileSystem(folder.path()), parent);
+  CImportTableDlg dialog(FindTables(FrameworkTableFolders(kt::ui::EnvironmentValue)), folder.path(), parent);
   dialog.SetHistory(history);
   dialog.exec();
 }
@@ -166,7 +165,7 @@ void CImportTableDlg::ShowCount() {
 
 void CImportTableDlg::AddOtherFile() {
   const QString path =
-      QFileDialog::getOpenFileName(this, QStringLiteral("选择码表文件"), folder_,
+      QFileDialog::getOpenFileName(this, QStringLiteral("选择码表文件"), shownFolder_,
                                    QStringLiteral("输入法码表 (*.dict.yaml *.dict *.db *.txt);;所有文件 (*)"));
   if (path.isEmpty()) return;
   const std::string file = kt::ui::FileSystemPath(path);
@@ -188,7 +187,7 @@ void CImportTableDlg::ImportSelected() {
     for (const std::string& name : existing) names += QStringLiteral("\n    ") + QString::fromStdString(name);
     QMessageBox box(QMessageBox::Question, Caption(),
                     QStringLiteral("“%1”中已有这些码表，导入后将被替换：%2\n\n替换它们吗？")
-                        .arg(QDir::toNativeSeparators(QDir(folder_).absolutePath()), names),
+                        .arg(QDir::toNativeSeparators(QDir(shownFolder_).absolutePath()), names),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -210,13 +209,12 @@ void CImportTableDlg::ImportSelected() {
     outcome_.message = read.error;
   } else {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    outcome_ = ImportReadTable(t.path, std::move(source), kt::ui::FileSystemPath(folder_),
-                               [&](const std::vector<std::string>& existing) {
-                                 QApplication::restoreOverrideCursor();
-                                 const bool yes = confirm(existing);
-                                 QApplication::setOverrideCursor(Qt::WaitCursor);
-                                 return yes;
-                               });
+    outcome_ = ImportReadTable(t.path, std::move(source), folder_, [&](const std::vector<std::string>& existing) {
+      QApplication::restoreOverrideCursor();
+      const bool yes = confirm(existing);
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      return yes;
+    });
     QApplication::restoreOverrideCursor();
   }
   QString message = QString::fromStdString(outcome_.message);

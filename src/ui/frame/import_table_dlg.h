@@ -23,8 +23,10 @@ class CImportTableDlg : public QDialog {
   Q_OBJECT
 
  public:
-  // tables: the files to offer; folder: where the six tables go.
-  CImportTableDlg(std::vector<kt::FoundTable> tables, const QString& folder, QWidget* parent = nullptr);
+  // tables: the files to offer; folder: where the six tables go, as the
+  // file system names it (a folder named in another encoding than UTF-8
+  // has no QString that names it).
+  CImportTableDlg(std::vector<kt::FoundTable> tables, const std::string& folder, QWidget* parent = nullptr);
   // Stops the count of a table being read and waits for it.
   ~CImportTableDlg() override;
 
@@ -54,7 +56,8 @@ class CImportTableDlg : public QDialog {
   void ImportSelected();
 
   std::vector<kt::FoundTable> tables_;
-  QString folder_;
+  std::string folder_;
+  QString shownFolder_;  // for the texts and the file dialog
   QTreeWidget* list_;
   QLabel* emptyNote_;
   QPushButton* importButton_;
