@@ -26,8 +26,14 @@ class HistoryStore : public RunObserver, public MissHistory, public CourseStore 
   // How long a write waits for another kt's transaction on the same file.
   static constexpr int kBusyTimeoutMs = 5000;
 
+  // How much of the file is checked for damage when it is opened: all of
+  // it (PRAGMA quick_check, about a second on a file of a million runs, for
+  // a thread other than the window's), or only that SQLite can read its
+  // header and schema (instant, for the window's thread).
+  enum class Check { Full, Header };
+
   // notice receives each message for the user (the status bar shows it).
-  HistoryStore(QString path, std::function<void(const QString&)> notice);
+  HistoryStore(QString path, std::function<void(const QString&)> notice, Check check = Check::Full);
   ~HistoryStore() override;
   HistoryStore(const HistoryStore&) = delete;
   HistoryStore& operator=(const HistoryStore&) = delete;
@@ -90,6 +96,7 @@ class HistoryStore : public RunObserver, public MissHistory, public CourseStore 
   QString path_;
   QString connection_;
   std::function<void(const QString&)> notice_;
+  Check check_;
   bool open_ = false;
 };
 
