@@ -173,6 +173,19 @@ std::vector<RunSummary> HistoryStore::Runs() {
   return SelectRuns(db);
 }
 
+std::vector<RunSummary> HistoryStore::RunsPage(long long olderThan, int limit) {
+  if (!Open()) return {};
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  return SelectRunsPage(db, olderThan, limit);
+}
+
+std::vector<ProgressPoint> HistoryStore::Progress(int practiceKind, bool& byDay) {
+  byDay = false;
+  if (!Open()) return {};
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  return SelectProgress(db, practiceKind, byDay);
+}
+
 std::vector<float> HistoryStore::SpeedSamples(long long runId) {
   if (!Open()) return {};
   QSqlDatabase db = QSqlDatabase::database(connection_, false);

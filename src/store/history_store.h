@@ -56,6 +56,11 @@ class HistoryStore : public RunObserver, public MissHistory, public CourseStore 
 
   // All runs, oldest first; empty when the file cannot be used.
   std::vector<RunSummary> Runs();
+  // A page of the run list: at most limit runs, newest first, older than the
+  // run of id olderThan (from the newest when it is 0).
+  std::vector<RunSummary> RunsPage(long long olderThan, int limit);
+  // The points of a kind's progress charts; byDay says they are days.
+  std::vector<ProgressPoint> Progress(int practiceKind, bool& byDay);
   std::vector<float> SpeedSamples(long long runId);
   // The entries of a run where the most keys above the fewest went, as
   // recorded (texts in GBK).
