@@ -48,7 +48,6 @@ class CRecordWindow : public QDialog {
 
   kt::HistoryStore& store_;
   const kt::WorkFolder folder_;
-  std::vector<kt::RunSummary> runs_;
   QLabel* emptyLine_ = nullptr;
   QTableView* runList_ = nullptr;
   QTabWidget* kinds_ = nullptr;
