@@ -233,6 +233,17 @@ void BM_RecordWindowFirstPageOfAMillionRuns(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordWindowFirstPageOfAMillionRuns)->Unit(benchmark::kMillisecond);
 
+// The record window's most-missed lists over the million runs, which it
+// also reads before its first paint.
+void BM_MostMissedOfAMillionRuns(benchmark::State& state) {
+  const QString path = MillionRunHistory();
+  kt::HistoryStore store(path, {}, kt::HistoryStore::Check::Header);
+  for (auto _ : state)
+    for (int kind = 0; kind < 2; ++kind) benchmark::DoNotOptimize(store.MostMissed(kind, 30));
+  state.SetLabel("1000000 runs, 2000000 misses: 30 of each kind");
+}
+BENCHMARK(BM_MostMissedOfAMillionRuns)->Unit(benchmark::kMillisecond);
+
 // The window thread's part of recording a run into the million-run history:
 // handing it to the recorder. The recorder's thread opens the file (the
 // full check) and writes; its time is not the window's.
