@@ -45,6 +45,7 @@ class HistoryStore : public RunObserver, public MissHistory, public CourseStore 
   // the notice has then been given.
   bool Open();
   bool IsOpen() const { return open_; }
+  const QString& path() const { return path_; }
 
   // Records the run in one transaction; opens the file first if needed.
   void RunFinished(const RunRecord& run) override;

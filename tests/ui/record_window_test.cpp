@@ -182,7 +182,7 @@ class RecordWindowTest : public QObject {
     QCOMPARE(Points(window.runCurve(), "速度（个/分）"), (QList<QPointF>{{10, 60}, {20, 45}}));
 
     // The character missed in both runs, with the wrong text typed most.
-    QCOMPARE(window.missedList(kArticlePractice)->rowCount(), 1);
+    QTRY_COMPARE(window.missedList(kArticlePractice)->rowCount(), 1);
     // What the list shows: its first row is drawn, not only held.
     QVERIFY(window.runList()->visualRect(window.runList()->model()->index(0, 0)).isValid());
     QCOMPARE(Row(window.missedList(kArticlePractice), 0), (QStringList{"键", "", "6", "8", "建"}));

@@ -1,11 +1,13 @@
 #include "ui/history/record_window.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include <QChartView>
 #include <QFile>
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +21,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <QtConcurrent>
 
 #include "core/history/chart_axis.h"
 #include "core/practice/practice_figures.h"
@@ -269,27 +272,42 @@ void CRecordWindow::Load() {
     const QString xTitle = byDay ? QStringLiteral("天") : QStringLiteral("次");
     Plot(speedCharts_[kind], {average, top}, xTitle, 1, AxisScale::Amount);
     Plot(accuracyCharts_[kind], {accuracy}, xTitle, 1, AxisScale::Percent);
-
-    const std::vector<MissSummary> missed = store_.MostMissed(kind, kMostMissedShown);
-    QTableWidget* list = missedLists_[kind];
-    list->setRowCount(static_cast<int>(missed.size()));
-    for (int i = 0; i < static_cast<int>(missed.size()); ++i) {
-      const MissSummary& m = missed[i];
-      const QString cells[] = {QString::fromStdString(m.item), QString::fromStdString(m.code),
-                               QString::number(m.missed), QString::number(m.asked),
-                               QString::fromStdString(m.topWrongText)};
-      for (int c = 0; c < 5; ++c) list->setItem(i, c, new QTableWidgetItem(cells[c]));
-    }
-    // An article's characters have no code: no empty column for it. The
-    // columns as narrow as their contents, so that the counts show without
-    // scrolling.
-    list->setColumnHidden(1, kind == kArticlePractice);
-    list->resizeColumnsToContents();
   }
+  // The most-missed lists add up every miss of every run, seconds over a
+  // million runs: read on a thread of the pool with a connection of its own,
+  // and shown when they come.
+  using BothKinds = std::array<std::vector<MissSummary>, 2>;
+  auto* watcher = new QFutureWatcher<BothKinds>(this);
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+    const BothKinds missed = watcher->result();
+    for (int kind = 0; kind < 2; ++kind) ShowMostMissed(kind, missed[kind]);
+    watcher->deleteLater();
+  });
+  watcher->setFuture(QtConcurrent::run([path = store_.path()] {
+    HistoryStore store(path, {}, HistoryStore::Check::Header);
+    return BothKinds{store.MostMissed(kArticlePractice, kMostMissedShown),
+                     store.MostMissed(kDrillPractice, kMostMissedShown)};
+  }));
   if (model->rowCount({}) > 0)
     runList_->setCurrentIndex(runList_->model()->index(0, 0));
   else
     ShowRunCurve(-1);
+}
+
+void CRecordWindow::ShowMostMissed(int kind, const std::vector<MissSummary>& missed) {
+  QTableWidget* list = missedLists_[kind];
+  list->setRowCount(static_cast<int>(missed.size()));
+  for (int i = 0; i < static_cast<int>(missed.size()); ++i) {
+    const MissSummary& m = missed[i];
+    const QString cells[] = {QString::fromStdString(m.item), QString::fromStdString(m.code), QString::number(m.missed),
+                             QString::number(m.asked), QString::fromStdString(m.topWrongText)};
+    for (int c = 0; c < 5; ++c) list->setItem(i, c, new QTableWidgetItem(cells[c]));
+  }
+  // An article's characters have no code: no empty column for it. The
+  // columns as narrow as their contents, so that the counts show without
+  // scrolling.
+  list->setColumnHidden(1, kind == kArticlePractice);
+  list->resizeColumnsToContents();
 }
 
 void CRecordWindow::ShowRunCurve(int row) {

@@ -42,6 +42,7 @@ class CRecordWindow : public QDialog {
 
  private:
   void Load();
+  void ShowMostMissed(int practiceKind, const std::vector<kt::MissSummary>& missed);
   // The chosen run's speed curve and its entries above the fewest keys.
   void ShowRunCurve(int row);
   void OnExport();
