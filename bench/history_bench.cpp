@@ -1,13 +1,18 @@
 // Recording a long run in the history database (100 000 typed characters,
 // with its per-character tallies and 10-second speed samples), the growth of
-// the file per ordinary run, and opening the record window on a history of
-// 10 000 runs.
+// the file per ordinary run, opening the record window on a history of
+// 10 000 runs, and over a million runs: what the record window reads for its
+// first paint, and the window thread's part of recording a run.
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <random>
 
+#include "store/history_recorder.h"
 #include "store/history_store.h"
 #include "ui/history/record_window.h"
 
@@ -151,5 +156,105 @@ void BM_OpenRecordWindow(benchmark::State& state) {
   state.SetLabel("10000 runs");
 }
 BENCHMARK(BM_OpenRecordWindow)->Unit(benchmark::kMillisecond);
+
+// A history of a million runs (some three years of 1000 runs a day, a third
+// of them drills, each with two misses), generated once by SQL into a file
+// under /tmp and reused by later runs of the benchmarks.
+QString MillionRunHistory() {
+  const QString path = QStringLiteral("/tmp/kt-bench-history-1m.sqlite");
+  if (QFileInfo::exists(path)) return path;
+  const QString making = path + QStringLiteral(".making");
+  QFile::remove(making);
+  {
+    kt::HistoryStore store(making, [](const QString&) {});
+    store.Open();
+  }
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-generator"));
+    db.setDatabaseName(making);
+    db.open();
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("BEGIN"));
+    q.exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999999)"
+        " INSERT INTO runs (id, start_utc, end_utc, start_local, end_local, kind, entry_mode, material,"
+        "  material_hash, limit_kind, time_limit, count_limit, elapsed, typed, valid, errors, scored, average_speed,"
+        "  top_speed, keystrokes, keys_per_char, speed_samples, best_keys_per_char)"
+        " SELECT i + 1, 1700000000 + i * 86, 1700000000 + i * 86 + 60,"
+        "  strftime('%Y-%m-%d %H:%M:%S', 1700000000 + i * 86, 'unixepoch'),"
+        "  strftime('%Y-%m-%d %H:%M:%S', 1700000060 + i * 86, 'unixepoch'), i % 3 = 0, 0,"
+        "  CASE WHEN i % 3 = 0 THEN '1jm.uuu,2zc.uuu' ELSE 'test.txt' END, '', 0, 0, 0, 60 + i % 240,"
+        "  200 + i % 97, 190 + i % 97, 10, 190 + i % 97, 40 + i % 61, 60 + i % 71, 500, 2.5, '[50.0,60.0]', NULL"
+        " FROM n"));
+    q.exec(QStringLiteral(
+        "INSERT INTO misses (run_id, item, code, asked, missed, wrong_texts, contexts)"
+        " SELECT id, char(19968 + id % 500), '', 3, 1, json_object(char(19968 + id % 37), 1), '[]' FROM runs"
+        " UNION ALL SELECT id, char(20500 + id % 300), '', 2, 1, '{}', '[]' FROM runs"));
+    q.exec(
+        QStringLiteral("INSERT OR REPLACE INTO asked_totals SELECT r.kind, m.item, m.code, sum(m.asked)"
+                       " FROM misses m JOIN runs r ON r.id = m.run_id GROUP BY r.kind, m.item, m.code"));
+    q.exec(QStringLiteral("COMMIT"));
+    q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    q.finish();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("bench-generator"));
+  QFile::rename(making, path);
+  return path;
+}
+
+// The resident memory of the process, KiB.
+long ResidentKiB() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+// What the record window reads before its first paint over a million runs:
+// the first page of the list and both kinds' progress charts, each time on
+// a connection just opened (its open checks only the header).
+void BM_RecordWindowFirstPageOfAMillionRuns(benchmark::State& state) {
+  const QString path = MillionRunHistory();
+  long grown = 0;
+  for (auto _ : state) {
+    const long before = ResidentKiB();
+    kt::HistoryStore store(
+        path, [](const QString&) {}, kt::HistoryStore::Check::Header);
+    std::vector<kt::RunSummary> page = store.RunsPage(0, 200);
+    if (page.size() != 200) state.SkipWithError("no first page");
+    bool byDay = false;
+    for (int kind = 0; kind < 2; ++kind) benchmark::DoNotOptimize(store.Progress(kind, byDay));
+    grown = std::max(grown, ResidentKiB() - before);
+  }
+  state.counters["RSS growth MiB"] = static_cast<double>(grown) / 1024;
+  state.SetLabel("1000000 runs: 200 runs, days of two kinds");
+}
+BENCHMARK(BM_RecordWindowFirstPageOfAMillionRuns)->Unit(benchmark::kMillisecond);
+
+// The record window's most-missed lists over the million runs, which it
+// also reads before its first paint.
+void BM_MostMissedOfAMillionRuns(benchmark::State& state) {
+  const QString path = MillionRunHistory();
+  kt::HistoryStore store(path, {}, kt::HistoryStore::Check::Header);
+  for (auto _ : state)
+    for (int kind = 0; kind < 2; ++kind) benchmark::DoNotOptimize(store.MostMissed(kind, 30));
+  state.SetLabel("1000000 runs, 2000000 misses: 30 of each kind");
+}
+BENCHMARK(BM_MostMissedOfAMillionRuns)->Unit(benchmark::kMillisecond);
+
+// The window thread's part of recording a run into the million-run history:
+// handing it to the recorder. The recorder's thread opens the file (the
+// full check) and writes; its time is not the window's.
+void BM_HandRunToRecorderOfAMillionRuns(benchmark::State& state) {
+  const QString path = MillionRunHistory();
+  std::mt19937 random(9);
+  const kt::RunRecord run = ThousandCharacterRun(random);
+  kt::HistoryRecorder recorder(path);
+  for (auto _ : state) recorder.RunFinished(run);
+  state.SetLabel("a run of 1000 characters, 400 tallies");
+}
+BENCHMARK(BM_HandRunToRecorderOfAMillionRuns)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 }  // namespace

@@ -29,13 +29,15 @@ bool SelectMostMissedItems(QSqlQuery& q, int practiceKind, int limit) {
 
 }  // namespace
 
-std::vector<RunSummary> SelectRuns(QSqlDatabase& db) {
+namespace {
+
+constexpr const char* kRunColumns =
+    "SELECT id, start_local, kind, material, elapsed, typed, valid, average_speed, top_speed, keys_per_char,"
+    " best_keys_per_char FROM runs";
+
+// The runs a query of kRunColumns gives, in its order.
+std::vector<RunSummary> ReadRuns(QSqlQuery& q) {
   std::vector<RunSummary> runs;
-  QSqlQuery q(db);
-  q.setForwardOnly(true);
-  if (!q.exec(QStringLiteral("SELECT id, start_local, kind, material, elapsed, typed, valid, average_speed,"
-                             " top_speed, keys_per_char, best_keys_per_char FROM runs ORDER BY start_utc, id")))
-    return runs;
   while (q.next()) {
     RunSummary r;
     r.id = q.value(0).toLongLong();
@@ -52,6 +54,64 @@ std::vector<RunSummary> SelectRuns(QSqlDatabase& db) {
     runs.push_back(std::move(r));
   }
   return runs;
+}
+
+}  // namespace
+
+std::vector<RunSummary> SelectRuns(QSqlDatabase& db) {
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  if (!q.exec(QString::fromUtf8(kRunColumns) + QStringLiteral(" ORDER BY start_utc, id"))) return {};
+  return ReadRuns(q);
+}
+
+std::vector<RunSummary> SelectRunsPage(QSqlDatabase& db, long long olderThan, int limit) {
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  // Along the index of the list's order (runs_by_start), from the place of
+  // the last run shown: a page costs the same however far down it is.
+  const char* const after =
+      olderThan > 0 ? " WHERE (start_utc, id) < (SELECT start_utc, id FROM runs WHERE id = ?)" : "";
+  q.prepare(QString::fromUtf8(kRunColumns) + QString::fromUtf8(after) +
+            QStringLiteral(" ORDER BY start_utc DESC, id DESC LIMIT ?"));
+  if (olderThan > 0) q.addBindValue(olderThan);
+  q.addBindValue(limit);
+  if (!q.exec()) return {};
+  return ReadRuns(q);
+}
+
+std::vector<ProgressPoint> SelectProgress(QSqlDatabase& db, int practiceKind, bool& byDay) {
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  q.prepare(QStringLiteral("SELECT total(runs) FROM run_days WHERE kind = ?"));
+  q.addBindValue(practiceKind);
+  const double runs = q.exec() && q.next() ? q.value(0).toDouble() : 0;
+  byDay = runs > static_cast<double>(kRunsDrawnOneByOne);
+  if (!byDay) {
+    q.prepare(QString::fromUtf8(kRunColumns) + QStringLiteral(" WHERE kind = ? ORDER BY start_utc, id"));
+    q.addBindValue(practiceKind);
+    if (!q.exec()) return {};
+    return ProgressOf(ReadRuns(q), practiceKind);
+  }
+  std::vector<ProgressPoint> points;
+  q.prepare(
+      QStringLiteral("SELECT day, runs, seconds, speed_seconds, speed_sum, top, valid, typed FROM run_days"
+                     " WHERE kind = ? ORDER BY day"));
+  q.addBindValue(practiceKind);
+  if (!q.exec()) return points;
+  while (q.next()) {
+    DayTotals day;
+    day.day = q.value(0).toString().toStdString();
+    day.runs = q.value(1).toInt();
+    day.seconds = q.value(2).toDouble();
+    day.speedTimesSeconds = q.value(3).toDouble();
+    day.speedSum = q.value(4).toDouble();
+    day.top = q.value(5).toDouble();
+    day.valid = q.value(6).toDouble();
+    day.typed = q.value(7).toDouble();
+    points.push_back(DayProgress(day));
+  }
+  return points;
 }
 
 std::vector<float> SelectSpeedSamples(QSqlDatabase& db, long long runId) {

@@ -13,6 +13,12 @@ namespace kt {
 
 // All runs, oldest first.
 std::vector<RunSummary> SelectRuns(QSqlDatabase& db);
+// At most limit runs, newest first, older than the run of id olderThan (from
+// the newest when it is 0).
+std::vector<RunSummary> SelectRunsPage(QSqlDatabase& db, long long olderThan, int limit);
+// The progress chart's points of a practice kind (ProgressOf), from the
+// days' totals; byDay tells whether they are days rather than runs.
+std::vector<ProgressPoint> SelectProgress(QSqlDatabase& db, int practiceKind, bool& byDay);
 // A run's speed over each full 10 seconds.
 std::vector<float> SelectSpeedSamples(QSqlDatabase& db, long long runId);
 // The entries of a run where the most keys above the fewest went, as

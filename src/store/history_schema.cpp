@@ -98,6 +98,28 @@ const char* const kVersion6[] = {
     "UPDATE schema_version SET version = 6",
 };
 
+// Version 7: a history of a million runs opens at once. The run list reads
+// its pages newest first along an index of its order, and the progress
+// charts read one row a day of each kind: its runs added up, kept by a
+// trigger as each run is written.
+const char* const kVersion7[] = {
+    "CREATE INDEX runs_by_start ON runs (start_utc, id)",
+    "CREATE TABLE run_days (kind INTEGER NOT NULL, day TEXT NOT NULL, runs INTEGER NOT NULL, seconds REAL NOT NULL,"
+    " speed_seconds REAL NOT NULL, speed_sum REAL NOT NULL, top REAL NOT NULL, valid REAL NOT NULL,"
+    " typed REAL NOT NULL, PRIMARY KEY (kind, day)) WITHOUT ROWID",
+    "INSERT INTO run_days SELECT kind, substr(start_local, 1, 10), count(*), total(elapsed),"
+    " total(average_speed * elapsed), total(average_speed), coalesce(max(top_speed), 0), total(valid), total(typed)"
+    " FROM runs GROUP BY kind, substr(start_local, 1, 10)",
+    "CREATE TRIGGER run_days_of_run AFTER INSERT ON runs BEGIN"
+    " INSERT INTO run_days VALUES (NEW.kind, substr(NEW.start_local, 1, 10), 1, NEW.elapsed,"
+    "  NEW.average_speed * NEW.elapsed, NEW.average_speed, NEW.top_speed, NEW.valid, NEW.typed)"
+    " ON CONFLICT (kind, day) DO UPDATE SET runs = runs + 1, seconds = seconds + excluded.seconds,"
+    "  speed_seconds = speed_seconds + excluded.speed_seconds, speed_sum = speed_sum + excluded.speed_sum,"
+    "  top = max(top, excluded.top), valid = valid + excluded.valid, typed = typed + excluded.typed;"
+    " END",
+    "UPDATE schema_version SET version = 7",
+};
+
 // The lines of a packed list, as version 4 wrote them.
 QStringList Lines(const QString& packed) { return packed.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 
@@ -188,6 +210,7 @@ bool MigrateHistory(QSqlDatabase& db, QString& error) {
   ok = ok && (version >= 4 || run(kVersion4));
   ok = ok && (version >= 5 || (run(kVersion5Before) && UnpackVersion4Lists(db, error) && run(kVersion5After)));
   ok = ok && (version >= 6 || run(kVersion6));
+  ok = ok && (version >= 7 || run(kVersion7));
   if (ok && q.exec(QStringLiteral("COMMIT"))) return true;
   if (error.isEmpty()) error = q.lastError().text();
   QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));

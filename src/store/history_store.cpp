@@ -19,8 +19,8 @@
 
 namespace kt {
 
-HistoryStore::HistoryStore(QString path, std::function<void(const QString&)> notice)
-    : path_(std::move(path)), notice_(std::move(notice)) {
+HistoryStore::HistoryStore(QString path, std::function<void(const QString&)> notice, Check check)
+    : path_(std::move(path)), notice_(std::move(notice)), check_(check) {
   static std::atomic<int> serial{0};
   connection_ = QStringLiteral("kt-history-%1").arg(++serial);
 }
@@ -61,7 +61,12 @@ bool HistoryStore::OpenFile() {
 
 bool HistoryStore::IsDamaged() {
   QSqlQuery q(QSqlDatabase::database(connection_, false));
-  if (q.exec(QStringLiteral("PRAGMA quick_check"))) return !q.next() || q.value(0).toString() != QLatin1String("ok");
+  if (check_ == Check::Header) {
+    // Reading the schema reads the header and the first page.
+    if (q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) return false;
+  } else if (q.exec(QStringLiteral("PRAGMA quick_check"))) {
+    return !q.next() || q.value(0).toString() != QLatin1String("ok");
+  }
   // Only "not a database" and "malformed" mean damage; a locked or
   // unreadable file is left where it is.
   const QString code = q.lastError().nativeErrorCode();
@@ -166,6 +171,19 @@ std::vector<RunSummary> HistoryStore::Runs() {
   if (!Open()) return {};
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   return SelectRuns(db);
+}
+
+std::vector<RunSummary> HistoryStore::RunsPage(long long olderThan, int limit) {
+  if (!Open()) return {};
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  return SelectRunsPage(db, olderThan, limit);
+}
+
+std::vector<ProgressPoint> HistoryStore::Progress(int practiceKind, bool& byDay) {
+  byDay = false;
+  if (!Open()) return {};
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  return SelectProgress(db, practiceKind, byDay);
 }
 
 std::vector<float> HistoryStore::SpeedSamples(long long runId) {

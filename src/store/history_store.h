@@ -26,8 +26,14 @@ class HistoryStore : public RunObserver, public MissHistory, public CourseStore 
   // How long a write waits for another kt's transaction on the same file.
   static constexpr int kBusyTimeoutMs = 5000;
 
+  // How much of the file is checked for damage when it is opened: all of
+  // it (PRAGMA quick_check, about a second on a file of a million runs, for
+  // a thread other than the window's), or only that SQLite can read its
+  // header and schema (instant, for the window's thread).
+  enum class Check { Full, Header };
+
   // notice receives each message for the user (the status bar shows it).
-  HistoryStore(QString path, std::function<void(const QString&)> notice);
+  HistoryStore(QString path, std::function<void(const QString&)> notice, Check check = Check::Full);
   ~HistoryStore() override;
   HistoryStore(const HistoryStore&) = delete;
   HistoryStore& operator=(const HistoryStore&) = delete;
@@ -39,6 +45,7 @@ class HistoryStore : public RunObserver, public MissHistory, public CourseStore 
   // the notice has then been given.
   bool Open();
   bool IsOpen() const { return open_; }
+  const QString& path() const { return path_; }
 
   // Records the run in one transaction; opens the file first if needed.
   void RunFinished(const RunRecord& run) override;
@@ -50,6 +57,11 @@ class HistoryStore : public RunObserver, public MissHistory, public CourseStore 
 
   // All runs, oldest first; empty when the file cannot be used.
   std::vector<RunSummary> Runs();
+  // A page of the run list: at most limit runs, newest first, older than the
+  // run of id olderThan (from the newest when it is 0).
+  std::vector<RunSummary> RunsPage(long long olderThan, int limit);
+  // The points of a kind's progress charts; byDay says they are days.
+  std::vector<ProgressPoint> Progress(int practiceKind, bool& byDay);
   std::vector<float> SpeedSamples(long long runId);
   // The entries of a run where the most keys above the fewest went, as
   // recorded (texts in GBK).
@@ -90,6 +102,7 @@ class HistoryStore : public RunObserver, public MissHistory, public CourseStore 
   QString path_;
   QString connection_;
   std::function<void(const QString&)> notice_;
+  Check check_;
   bool open_ = false;
 };
 

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
+#include <random>
 
 #include "core/setup/practice_settings.h"
 #include "core/text/gbk.h"
@@ -117,6 +119,67 @@ class HistoryStoreTest : public QObject {
     QCOMPARE(Scalar(Path(), "SELECT count(*) FROM misses WHERE item = '二字' AND code = 'ab' AND missed = 2").toInt(),
              2);
     QCOMPARE(Scalar(Path(), WrongTextsOfRun(1)).toString(), QStringLiteral("ax\t1\nxy\t1"));
+  }
+
+  // The charts read the days' totals and the list reads pages along its
+  // index: both give what the runs themselves give, for the runs of a file
+  // brought up from version 6 (the totals made by the migration) and for
+  // those recorded after (kept by the trigger).
+  void theChartsDaysAndTheListsPagesAgreeWithTheRuns() {
+    std::mt19937 random(11);
+    auto record = [&](HistoryStore& store, int i) {
+      RunRecord run = SampleRun(50 + static_cast<float>(random() % 200));
+      // Eight runs a day over twenty days, some starting in the same second.
+      run.startUtc = 1'800'000'000 + (i / 8) * 86'400 + (i % 8) / 2 * 600;
+      gmtime_r(&run.startUtc, &run.startLocal);
+      run.practiceKind = static_cast<int>(random() % 2);
+      run.elapsedSeconds = static_cast<int>(random() % 4) * 100;
+      run.averageSpeed = 20 + static_cast<double>(random() % 80);
+      run.topSpeed = static_cast<float>(run.averageSpeed) + static_cast<float>(random() % 30);
+      QVERIFY(store.Record(run));
+    };
+    {
+      HistoryStore store(Path(), Notices());
+      for (int i = 0; i < 90; ++i) record(store, i);
+    }
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+      db.setDatabaseName(Path());
+      QVERIFY(db.open());
+      QSqlQuery q(db);
+      for (const char* sql : {"DROP TRIGGER run_days_of_run", "DROP TABLE run_days", "DROP INDEX runs_by_start",
+                              "UPDATE schema_version SET version = 6"})
+        QVERIFY2(q.exec(QString::fromUtf8(sql)), sql);
+      q.finish();
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+    HistoryStore store(Path(), Notices());
+    QVERIFY(store.Open());
+    QCOMPARE(store.SchemaVersion(), HistoryStore::kSchemaVersion);
+    for (int i = 90; i < 160; ++i) record(store, i);
+    const std::vector<RunSummary> runs = store.Runs();
+    QCOMPARE(runs.size(), std::size_t{160});
+    for (int kind = 0; kind < 2; ++kind) {
+      bool byDay = false;
+      const std::vector<ProgressPoint> read = store.Progress(kind, byDay);
+      const std::vector<ProgressPoint> expected = ProgressOf(runs, kind);
+      QVERIFY(byDay);
+      QCOMPARE(read.size(), expected.size());
+      for (std::size_t d = 0; d < read.size(); ++d) {
+        QCOMPARE(read[d].label, expected[d].label);
+        QVERIFY(std::abs(read[d].averageSpeed - expected[d].averageSpeed) < 1e-9);
+        QCOMPARE(read[d].topSpeed, expected[d].topSpeed);
+        QVERIFY(std::abs(read[d].accuracy - expected[d].accuracy) < 1e-9);
+      }
+    }
+    std::vector<long long> paged;
+    for (std::vector<RunSummary> page = store.RunsPage(0, 25); !page.empty(); page = store.RunsPage(paged.back(), 25))
+      for (const RunSummary& r : page) paged.push_back(r.id);
+    std::vector<long long> newestFirst;
+    for (auto r = runs.rbegin(); r != runs.rend(); ++r) newestFirst.push_back(r->id);
+    QCOMPARE(paged, newestFirst);
+    QVERIFY(notices_.isEmpty());
   }
 
   void mostMissedAddsUpRunsOfOneKind() {

@@ -12,6 +12,7 @@
 #include "core/practice/panel_sink.h"
 #include "core/practice/practice_figures.h"
 #include "core/text/gbk.h"
+#include "store/history_recorder.h"
 #include "store/history_store.h"
 #include "ui/article/keying_worker.h"
 #include "ui/article/kt_view.h"
@@ -194,6 +195,7 @@ class CodingHintTest : public QObject {
     QCOMPARE(fewest, QStringLiteral("2.00"));
     QCOMPARE(Status(*frame), QStringLiteral("本次每字按键 %1，按码表最少每字 %2 键").arg(keys, fewest));
 
+    frame->recorder()->WaitUntilRecorded();
     HistoryStore store(HistoryStore::DefaultPath(), {});
     CRecordWindow window(store, kt::WorkFolder(QDir::tempPath().toStdString()));
     window.show();

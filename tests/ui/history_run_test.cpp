@@ -2,12 +2,17 @@
 // that cannot be written or is damaged never stops the run.
 #include <QAction>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
+#include "store/history_recorder.h"
 #include "store/history_store.h"
 #include "ui/article/kt_view.h"
 #include "ui/common/command_table.h"
@@ -23,14 +28,17 @@ class HistoryRunTest : public QObject {
   std::unique_ptr<DataHome> dataHome_;
 
   // One run of one character, stopped by the count limit; its report is
-  // answered.
-  static void FinishRun(CMainFrame& frame, CKtView* view) {
+  // answered, and unless asked not to, its recording on the recorder's
+  // thread waited for.
+  static void FinishRun(CMainFrame& frame, CKtView* view, bool waitForRecording = true) {
+    QSignalSpy recorded(frame.recorder(), &HistoryRecorder::runRecorded);
     ModalAnswerer answers;
     answers.ThenAcceptMessage();
     CommitText(view, QStringLiteral("中"));
     QTRY_COMPARE(answers.pending(), 0);
     QCOMPARE(answers.captions, QStringList{QStringLiteral("成绩报告")});
     frame.Action(CommandId::Restart)->trigger();
+    if (waitForRecording) QTRY_COMPARE(recorded.count(), 1);
   }
 
   std::unique_ptr<CMainFrame> Open() {
@@ -97,7 +105,10 @@ class HistoryRunTest : public QObject {
       QCOMPARE(frame->isVisible(), !yes);
       QCOMPARE(view->practice().run().IsRunning(), !yes);
       QCOMPARE(QFile::exists(folder_->FilePath(QStringLiteral("score.sco"))), yes);
-      QCOMPARE(RunsIn(HistoryStore::DefaultPath()), yes ? 1 : -1);
+      if (yes)
+        QTRY_COMPARE(RunsIn(HistoryStore::DefaultPath()), 1);
+      else
+        QCOMPARE(RunsIn(HistoryStore::DefaultPath()), -1);
       if (yes) QCOMPARE(answers.captions.value(1), QStringLiteral("成绩报告"));
     }
   }
@@ -112,6 +123,7 @@ class HistoryRunTest : public QObject {
     FinishRun(*frame, view);
     QVERIFY(QFile::exists(folder_->FilePath(QStringLiteral("score.sco"))));
     // The notice stands after the report and the restart.
+    QTRY_VERIFY(!frame->messagePane()->text().startsWith(QStringLiteral("就绪")));
     const QString notice = frame->messagePane()->text();
     QVERIFY2(notice.startsWith(QStringLiteral("练习记录未能保存")), qPrintable(notice));
     // The next run goes on as well, tries again and says again that it was
@@ -138,9 +150,46 @@ class HistoryRunTest : public QObject {
     const QStringList aside =
         QFileInfo(path).dir().entryList({QStringLiteral("history.sqlite.corrupt-*")}, QDir::Files);
     QCOMPARE(aside.size(), 1);
+    QTRY_VERIFY(frame->messagePane()->text().contains(path));
     const QString notice = frame->messagePane()->text();
     QVERIFY2(notice.contains(path) && notice.contains(aside[0]), qPrintable(notice));
     QCOMPARE(RunsIn(path), 1);
+  }
+
+  // kt quitting (the main window destroyed) while a run waits to be
+  // recorded still records it: here the recorder's thread is held up by
+  // another kt's write on the file when the window goes.
+  void quittingWithARecordingQueuedStillRecordsIt() {
+    const QString path = HistoryStore::DefaultPath();
+    {
+      HistoryStore made(path, {});
+      QVERIFY(made.Open());
+    }
+    auto frame = Open();
+    auto* view = qobject_cast<CKtView*>(frame->view());
+    std::atomic<bool> locked{false};
+    std::thread otherKt([&path, &locked] {
+      {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-kt"));
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        if (db.open() && q.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
+          locked = true;
+          std::this_thread::sleep_for(std::chrono::seconds(3));
+          q.exec(QStringLiteral("COMMIT"));
+        }
+        db.close();
+      }
+      QSqlDatabase::removeDatabase(QStringLiteral("other-kt"));
+    });
+    QTRY_VERIFY(locked);
+    QSignalSpy recorded(frame->recorder(), &HistoryRecorder::runRecorded);
+    FinishRun(*frame, view, false);
+    FinishRun(*frame, view, false);
+    QCOMPARE(recorded.count(), 0);
+    frame.reset();
+    otherKt.join();
+    QCOMPARE(RunsIn(path), 2);
   }
 };
 

@@ -14,6 +14,7 @@
 #include "core/material/sample_tables.h"
 #include "core/tables/import_offer.h"
 #include "core/text/gbk.h"
+#include "store/history_recorder.h"
 #include "store/history_store.h"
 #include "ui/app/import_offer.h"
 #include "ui/article/keying_worker.h"
@@ -203,6 +204,7 @@ class ImportOfferTest : public QObject {
     QTRY_COMPARE(answers.pending(), 0);
     QCOMPARE(MessagePane(frame)->text(), QStringLiteral("本次每字按键 4.00（示例码表，不比较最少键数）"));
     // No figure of the samples in the history.
+    frame.recorder()->WaitUntilRecorded();
     const std::vector<RunSummary> runs = HistoryStore(HistoryStore::DefaultPath(), {}).Runs();
     QCOMPARE(runs.size(), std::size_t{1});
     QVERIFY(!runs[0].bestKeysPerChar);

@@ -182,7 +182,7 @@ class RecordWindowTest : public QObject {
     QCOMPARE(Points(window.runCurve(), "速度（个/分）"), (QList<QPointF>{{10, 60}, {20, 45}}));
 
     // The character missed in both runs, with the wrong text typed most.
-    QCOMPARE(window.missedList(kArticlePractice)->rowCount(), 1);
+    QTRY_COMPARE(window.missedList(kArticlePractice)->rowCount(), 1);
     // What the list shows: its first row is drawn, not only held.
     QVERIFY(window.runList()->visualRect(window.runList()->model()->index(0, 0)).isValid());
     QCOMPARE(Row(window.missedList(kArticlePractice), 0), (QStringList{"键", "", "6", "8", "建"}));
@@ -353,6 +353,35 @@ class RecordWindowTest : public QObject {
     QCOMPARE(Points(window.speedChart(kArticlePractice), "平均速度"), (QList<QPointF>{{1, 45}}));
     QCOMPARE(Points(window.accuracyChart(kArticlePractice), "正确率"), (QList<QPointF>{{1, 90}}));
     CheckAxes(window.speedChart(kArticlePractice), {"0", "1", "2"}, {"0", "10", "20", "30", "40", "50", "60"});
+  }
+
+  // A long history shows its newest runs at once and the older ones as the
+  // list is scrolled down, and its charts a point a day.
+  void aLongHistoryListsItsNewestRunsAndTheRestAsItScrolls() {
+    HistoryStore store(dir_.filePath(QStringLiteral("long.sqlite")), {});
+    // 450 article runs, one every three hours: 57 days.
+    constexpr int kRuns = 450;
+    for (int i = 0; i < kRuns; ++i)
+      QVERIFY(store.Record(FinishedRun(1'800'000'000 + i * 10'800, kArticlePractice, 100, 90, 40 + i % 20, 70)));
+    CRecordWindow window(store, kt::WorkFolder(QDir::tempPath().toStdString()));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTableView* list = window.runList();
+    const int first = list->model()->rowCount();
+    QVERIFY2(first > 0 && first < kRuns, qPrintable(QString::number(first)));
+    // The newest run on top, and shown in the list's first visible row.
+    QCOMPARE(Row(list, 0).value(0), QStringLiteral("2027-03-12 11:00:00"));
+    QCOMPARE(list->rowAt(0), 0);
+    QCOMPARE(list->indexAt(QPoint(5, 5)).data().toString(), QStringLiteral("2027-03-12 11:00:00"));
+    for (int tries = 0; tries < kRuns && list->model()->rowCount() < kRuns; ++tries) {
+      list->scrollToBottom();
+      QCoreApplication::processEvents();
+    }
+    QCOMPARE(list->model()->rowCount(), kRuns);
+    QCOMPARE(Row(list, kRuns - 1).value(0), QStringLiteral("2027-01-15 08:00:00"));
+    QCOMPARE(Points(window.speedChart(kArticlePractice), "平均速度").size(), 57);
+    QCOMPARE(window.speedChart(kArticlePractice)->chart()->axes(Qt::Horizontal).value(0)->titleText(),
+             QStringLiteral("天"));
   }
 
   void anEmptyHistorySaysHowToGetOne() {

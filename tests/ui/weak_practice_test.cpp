@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "core/text/gbk.h"
+#include "store/history_recorder.h"
 #include "store/history_store.h"
 #include "ui/article/kt_view.h"
 #include "ui/common/command_table.h"
@@ -143,11 +144,13 @@ class WeakPracticeTest : public QObject {
     QCOMPARE(view->viewport()->grab().toImage(), same->view()->viewport()->grab().toImage());
     // A run on it is recorded under its own name, not the start-up manuscript's.
     {
+      QSignalSpy recorded(frame->recorder(), &HistoryRecorder::runRecorded);
       ModalAnswerer report;
       report.ThenAcceptMessage();
       frame->view()->setFocus();
       CommitText(frame->view(), QStringLiteral("二三四五六七八九十二"));
       QTRY_COMPARE(report.pending(), 0);
+      QTRY_COMPARE(recorded.count(), 1);
     }
     const std::vector<RunSummary> runs = HistoryStore(HistoryStore::DefaultPath(), {}).Runs();
     QVERIFY(!runs.empty());

@@ -40,23 +40,16 @@ std::vector<ProgressPoint> ProgressOf(const std::vector<RunSummary>& runs, int p
       points.push_back({r->startLocal, r->averageSpeed, r->topSpeed, AccuracyPercent(*r)});
     return points;
   }
-  struct Day {
-    double speedTimesSeconds = 0, seconds = 0, top = 0, valid = 0, typed = 0, speedSum = 0;
-    int runs = 0;
-  } day;
-  std::string current;
+  DayTotals day;
   auto flush = [&] {
-    if (current.empty()) return;
-    // A day of runs without time (stopped in their first second) still shows.
-    const double average = day.seconds > 0 ? day.speedTimesSeconds / day.seconds : day.speedSum / day.runs;
-    points.push_back({current, average, day.top, day.typed > 0 ? 100.0 * day.valid / day.typed : 0.0});
+    if (day.runs > 0) points.push_back(DayProgress(day));
   };
   for (const RunSummary* r : chosen) {
     const std::string date = r->startLocal.substr(0, 10);
-    if (date != current) {
+    if (day.runs == 0 || date != day.day) {
       flush();
-      current = date;
       day = {};
+      day.day = date;
     }
     day.speedTimesSeconds += r->averageSpeed * r->elapsedSeconds;
     day.seconds += r->elapsedSeconds;
@@ -68,6 +61,13 @@ std::vector<ProgressPoint> ProgressOf(const std::vector<RunSummary>& runs, int p
   }
   flush();
   return points;
+}
+
+ProgressPoint DayProgress(const DayTotals& day) {
+  const double average = day.seconds > 0 ? day.speedTimesSeconds / day.seconds
+                         : day.runs > 0  ? day.speedSum / day.runs
+                                         : 0.0;
+  return {day.day, average, day.top, day.typed > 0 ? 100.0 * day.valid / day.typed : 0.0};
 }
 
 namespace {

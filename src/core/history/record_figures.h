@@ -51,6 +51,23 @@ struct ProgressPoint {
   double accuracy = 0;  // percent
 };
 
+// The runs of a kind on one day, added up.
+struct DayTotals {
+  std::string day;  // "YYYY-MM-DD"
+  int runs = 0;
+  double seconds = 0;
+  double speedTimesSeconds = 0;
+  double speedSum = 0;
+  double top = 0;
+  double valid = 0;
+  double typed = 0;
+};
+
+// A day's point: the average speed weighted by time (by run where the day's
+// runs have no time: stopped in their first second), the day's top speed
+// and its valid of typed characters.
+ProgressPoint DayProgress(const DayTotals& day);
+
 // Runs of more than this many are drawn by day.
 inline constexpr std::size_t kRunsDrawnOneByOne = 60;
 

@@ -14,6 +14,7 @@
 
 #include "core/material/title.h"
 #include "core/practice/practice_figures.h"
+#include "store/history_recorder.h"
 #include "store/history_store.h"
 #include "ui/common/command_table.h"
 #include "ui/common/file_names.h"
@@ -71,9 +72,16 @@ CMainFrame::CMainFrame(const PracticeSettings& settings, const WorkFolder& folde
   setWindowIcon(QIcon(QStringLiteral(":/toolbar/kt.png")));
   BuildPanels();
   panels_ = std::make_unique<FramePanels>(statsPanel_, remainPanel_);
-  history_ = std::make_unique<HistoryStore>(HistoryStore::DefaultPath(),
-                                            [this](const QString& notice) { statusLine_->ShowNotice(notice); });
-  view_ = kt::ui::MakePracticeView(*doc_, settings, *panels_, history_.get(), history_.get(), this);
+  // The window's own connection reads the history (the record window, the
+  // misses) with only a check of the header; finished runs are recorded on
+  // the recorder's thread, which checks the whole file.
+  history_ = std::make_unique<HistoryStore>(
+      HistoryStore::DefaultPath(), [this](const QString& notice) { statusLine_->ShowNotice(notice); },
+      HistoryStore::Check::Header);
+  recorder_ = std::make_unique<HistoryRecorder>(HistoryStore::DefaultPath());
+  connect(recorder_.get(), &HistoryRecorder::noticeGiven, this,
+          [this](const QString& notice) { statusLine_->ShowNotice(notice); });
+  view_ = kt::ui::MakePracticeView(*doc_, settings, *panels_, recorder_.get(), history_.get(), this);
   practiceKind_ = settings.practiceKind;
   setCentralWidget(view_);
   BuildActions();
@@ -244,13 +252,18 @@ void CMainFrame::OnCommand(int id) {
     }
     case CommandId::Guide: CGuideWindow::Show(this); break;
     case CommandId::ImportTable: CImportTableDlg::Run(doc_->folder(), history_.get(), this); break;
-    case CommandId::ShowRecords: kt::ui::ShowRecordWindow(*history_, doc_->folder(), this); break;
+    case CommandId::ShowRecords:
+      // The run just finished is in the list.
+      recorder_->WaitUntilRecorded();
+      kt::ui::ShowRecordWindow(*history_, doc_->folder(), this);
+      break;
     case CommandId::Course: kt::ui::OpenCourse(this, *view_, *history_, practiceKind_); break;
     case CommandId::CourseProgress: kt::ui::ShowCourseProgress(this, *view_, *history_); break;
     case CommandId::CourseTarget: kt::ui::AskCourseTargetSpeed(this, *view_, *history_); break;
     case CommandId::FileNew: OnFileNew(); break;
     case CommandId::FileSave: break;
     case CommandId::PracticeWeak:
+      recorder_->WaitUntilRecorded();
       if (view_->QueryCommand(id).enabled) PracticeWeakItems(this, *doc_, *view_, *history_, practiceKind_);
       break;
     default:

@@ -14,8 +14,9 @@
 #include "ui/frame/panels.h"
 
 namespace kt {
+class HistoryRecorder;
 class HistoryStore;
-}
+}  // namespace kt
 class PracticeView;
 class QAction;
 class QDockWidget;
@@ -37,6 +38,7 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
 
   kt::CKtDoc& document() { return *doc_; }
   PracticeView* view() const { return view_; }
+  kt::HistoryRecorder* recorder() const { return recorder_.get(); }
   CFigurePanel* statsPanel() const { return statsPanel_; }
   CFigurePanel* remainPanel() const { return remainPanel_; }
   QDockWidget* statsDock() const { return statsDock_; }
@@ -84,6 +86,9 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   PracticeView* view_ = nullptr;
   // Every finished run goes into the history; its troubles show in the status bar.
   std::unique_ptr<kt::HistoryStore> history_;
+  // Records the finished runs off the window's thread; its destruction
+  // (when kt quits) waits for the runs still queued.
+  std::unique_ptr<kt::HistoryRecorder> recorder_;
   CFigurePanel* statsPanel_ = nullptr;
   CFigurePanel* remainPanel_ = nullptr;
   QDockWidget* statsDock_ = nullptr;

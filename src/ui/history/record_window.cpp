@@ -1,10 +1,13 @@
 #include "ui/history/record_window.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 #include <QChartView>
 #include <QFile>
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,6 +21,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <QtConcurrent>
 
 #include "core/history/chart_axis.h"
 #include "core/practice/practice_figures.h"
@@ -100,19 +104,24 @@ QLineSeries* Series(const QString& name) {
   return s;
 }
 
-// The run list, newest first, read from the runs as rows come into view: a
-// history of thousands of runs opens as fast as one of ten.
+// The run list, newest first, read a page at a time from the history as
+// the list is scrolled down: a history of a million runs opens as fast as
+// one of ten.
 class RunListModel : public QAbstractTableModel {
  public:
   static constexpr int kColumns = 8;
-  RunListModel(const std::vector<RunSummary>& runs, QObject* parent) : QAbstractTableModel(parent), runs_(runs) {}
+  static constexpr int kPageRuns = 200;
+  RunListModel(HistoryStore& store, QObject* parent) : QAbstractTableModel(parent), store_(store) {}
   int rowCount(const QModelIndex& parent) const override {
     return parent.isValid() ? 0 : static_cast<int>(runs_.size());
   }
   int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColumns; }
+  const RunSummary* Run(int row) const {
+    return row >= 0 && row < static_cast<int>(runs_.size()) ? &runs_[row] : nullptr;
+  }
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
-    const RunSummary& r = runs_[runs_.size() - 1 - index.row()];
+    const RunSummary& r = runs_[index.row()];
     switch (index.column()) {
       case 0: return QString::fromStdString(r.startLocal);
       case 1: return QString::fromUtf8(kKindNames[r.practiceKind != 0]);
@@ -132,13 +141,30 @@ class RunListModel : public QAbstractTableModel {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
     return QString::fromUtf8(kHeaders[section]);
   }
+  bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && !exhausted_; }
+  void fetchMore(const QModelIndex& parent) override {
+    if (parent.isValid() || exhausted_) return;
+    std::vector<RunSummary> page = store_.RunsPage(runs_.empty() ? 0 : runs_.back().id, kPageRuns);
+    exhausted_ = static_cast<int>(page.size()) < kPageRuns;
+    if (page.empty()) return;
+    const int first = static_cast<int>(runs_.size());
+    beginInsertRows({}, first, first + static_cast<int>(page.size()) - 1);
+    std::move(page.begin(), page.end(), std::back_inserter(runs_));
+    endInsertRows();
+  }
+  // The first page read again.
   void Reset() {
     beginResetModel();
+    runs_.clear();
+    exhausted_ = false;
     endResetModel();
+    fetchMore({});
   }
 
  private:
-  const std::vector<RunSummary>& runs_;
+  HistoryStore& store_;
+  std::vector<RunSummary> runs_;
+  bool exhausted_ = false;
 };
 
 void SetUpTable(QTableView* t) {
@@ -167,7 +193,7 @@ CRecordWindow::CRecordWindow(HistoryStore& store, const WorkFolder& folder, QWid
 
   auto* splitter = new QSplitter(Qt::Vertical, this);
   runList_ = new QTableView(splitter);
-  runList_->setModel(new RunListModel(runs_, runList_));
+  runList_->setModel(new RunListModel(store_, runList_));
   SetUpTable(runList_);
   runList_->setAccessibleName(QStringLiteral("练习列表"));
   splitter->addWidget(runList_);
@@ -225,15 +251,16 @@ CRecordWindow::CRecordWindow(HistoryStore& store, const WorkFolder& folder, QWid
 }
 
 void CRecordWindow::Load() {
-  runs_ = store_.Runs();
-  emptyLine_->setVisible(runs_.empty());
-  static_cast<RunListModel*>(runList_->model())->Reset();
+  auto* model = static_cast<RunListModel*>(runList_->model());
+  model->Reset();
+  emptyLine_->setVisible(model->rowCount({}) == 0);
   // Widths from the first rows: they are as wide as any.
   runList_->horizontalHeader()->setResizeContentsPrecision(50);
   runList_->resizeColumnsToContents();
 
   for (int kind = 0; kind < 2; ++kind) {
-    const std::vector<ProgressPoint> points = ProgressOf(runs_, kind);
+    bool byDay = false;
+    const std::vector<ProgressPoint> points = store_.Progress(kind, byDay);
     QLineSeries* average = Series(QStringLiteral("平均速度"));
     QLineSeries* top = Series(QStringLiteral("最高速度"));
     QLineSeries* accuracy = Series(QStringLiteral("正确率"));
@@ -242,33 +269,45 @@ void CRecordWindow::Load() {
       Append(top, i + 1, points[i].topSpeed);
       Append(accuracy, i + 1, points[i].accuracy);
     }
-    const auto ofKind =
-        std::count_if(runs_.begin(), runs_.end(), [kind](const RunSummary& r) { return r.practiceKind == kind; });
-    const QString xTitle =
-        static_cast<std::size_t>(ofKind) > kRunsDrawnOneByOne ? QStringLiteral("天") : QStringLiteral("次");
+    const QString xTitle = byDay ? QStringLiteral("天") : QStringLiteral("次");
     Plot(speedCharts_[kind], {average, top}, xTitle, 1, AxisScale::Amount);
     Plot(accuracyCharts_[kind], {accuracy}, xTitle, 1, AxisScale::Percent);
-
-    const std::vector<MissSummary> missed = store_.MostMissed(kind, kMostMissedShown);
-    QTableWidget* list = missedLists_[kind];
-    list->setRowCount(static_cast<int>(missed.size()));
-    for (int i = 0; i < static_cast<int>(missed.size()); ++i) {
-      const MissSummary& m = missed[i];
-      const QString cells[] = {QString::fromStdString(m.item), QString::fromStdString(m.code),
-                               QString::number(m.missed), QString::number(m.asked),
-                               QString::fromStdString(m.topWrongText)};
-      for (int c = 0; c < 5; ++c) list->setItem(i, c, new QTableWidgetItem(cells[c]));
-    }
-    // An article's characters have no code: no empty column for it. The
-    // columns as narrow as their contents, so that the counts show without
-    // scrolling.
-    list->setColumnHidden(1, kind == kArticlePractice);
-    list->resizeColumnsToContents();
   }
-  if (!runs_.empty())
+  // The most-missed lists add up every miss of every run, seconds over a
+  // million runs: read on a thread of the pool with a connection of its own,
+  // and shown when they come.
+  using BothKinds = std::array<std::vector<MissSummary>, 2>;
+  auto* watcher = new QFutureWatcher<BothKinds>(this);
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+    const BothKinds missed = watcher->result();
+    for (int kind = 0; kind < 2; ++kind) ShowMostMissed(kind, missed[kind]);
+    watcher->deleteLater();
+  });
+  watcher->setFuture(QtConcurrent::run([path = store_.path()] {
+    HistoryStore store(path, {}, HistoryStore::Check::Header);
+    return BothKinds{store.MostMissed(kArticlePractice, kMostMissedShown),
+                     store.MostMissed(kDrillPractice, kMostMissedShown)};
+  }));
+  if (model->rowCount({}) > 0)
     runList_->setCurrentIndex(runList_->model()->index(0, 0));
   else
     ShowRunCurve(-1);
+}
+
+void CRecordWindow::ShowMostMissed(int kind, const std::vector<MissSummary>& missed) {
+  QTableWidget* list = missedLists_[kind];
+  list->setRowCount(static_cast<int>(missed.size()));
+  for (int i = 0; i < static_cast<int>(missed.size()); ++i) {
+    const MissSummary& m = missed[i];
+    const QString cells[] = {QString::fromStdString(m.item), QString::fromStdString(m.code), QString::number(m.missed),
+                             QString::number(m.asked), QString::fromStdString(m.topWrongText)};
+    for (int c = 0; c < 5; ++c) list->setItem(i, c, new QTableWidgetItem(cells[c]));
+  }
+  // An article's characters have no code: no empty column for it. The
+  // columns as narrow as their contents, so that the counts show without
+  // scrolling.
+  list->setColumnHidden(1, kind == kArticlePractice);
+  list->resizeColumnsToContents();
 }
 
 void CRecordWindow::ShowRunCurve(int row) {
@@ -280,9 +319,8 @@ void CRecordWindow::ShowRunCurve(int row) {
   }
   QLineSeries* curve = Series(QStringLiteral("速度（个/分）"));
   std::vector<Overspend> overspends;
-  const RunSummary* run = nullptr;
-  if (row >= 0 && row < static_cast<int>(runs_.size())) {
-    run = &runs_[runs_.size() - 1 - row];
+  const RunSummary* run = static_cast<const RunListModel*>(runList_->model())->Run(row);
+  if (run) {
     const long long id = run->id;
     const std::vector<float> samples = store_.SpeedSamples(id);
     for (int i = 0; i < static_cast<int>(samples.size()); ++i) Append(curve, kSampleSeconds * (i + 1), samples[i]);
@@ -304,7 +342,8 @@ void CRecordWindow::ShowRunCurve(int row) {
 bool CRecordWindow::ExportCsv(const QString& path) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  const std::string csv = RunsCsv(runs_);
+  // Every run, read now: the list holds only the pages scrolled to.
+  const std::string csv = RunsCsv(store_.Runs());
   file.write(csv.data(), static_cast<qint64>(csv.size()));
   return file.commit();
 }

@@ -42,13 +42,13 @@ class CRecordWindow : public QDialog {
 
  private:
   void Load();
+  void ShowMostMissed(int practiceKind, const std::vector<kt::MissSummary>& missed);
   // The chosen run's speed curve and its entries above the fewest keys.
   void ShowRunCurve(int row);
   void OnExport();
 
   kt::HistoryStore& store_;
   const kt::WorkFolder folder_;
-  std::vector<kt::RunSummary> runs_;
   QLabel* emptyLine_ = nullptr;
   QTableView* runList_ = nullptr;
   QTabWidget* kinds_ = nullptr;

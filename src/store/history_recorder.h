@@ -1,0 +1,58 @@
+#pragma once
+// Records finished runs in the history on a thread of its own, so that the
+// window's thread only queues a copy of the run: opening, checking and
+// migrating a large file, and the write itself, never hold up typing. The
+// thread has its own connection to the file. A run queued when the
+// recorder is destroyed (kt quits) is still recorded first.
+
+#include <QObject>
+#include <QString>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "core/record/run_record.h"
+
+namespace kt {
+
+class HistoryRecorder : public QObject, public RunObserver {
+  Q_OBJECT
+
+ public:
+  explicit HistoryRecorder(QString path, QObject* parent = nullptr);
+  // Waits until every queued run is recorded, then ends the thread.
+  ~HistoryRecorder() override;
+  HistoryRecorder(const HistoryRecorder&) = delete;
+  HistoryRecorder& operator=(const HistoryRecorder&) = delete;
+
+  // Queues a copy of the run and returns at once.
+  void RunFinished(const RunRecord& run) override;
+  // Waits until the runs queued so far are recorded: for what reads them
+  // back at once (the weak items, the record window).
+  void WaitUntilRecorded();
+
+ signals:
+  // After each queued run, on the thread the recorder belongs to (the
+  // window's): whether it was written.
+  void runRecorded(bool written);
+  // A message for the user (the same as the history gives on the window's
+  // thread: a failed recording, a damaged file moved aside).
+  void noticeGiven(const QString& text);
+
+ private:
+  void Work();
+  void Post(std::function<void()> emitter);
+
+  const QString path_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable recorded_;
+  bool writing_ = false;
+  std::deque<RunRecord> queue_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace kt
