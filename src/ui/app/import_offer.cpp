@@ -30,13 +30,13 @@ bool ReadOffered(const FoundTable& table, SourceTable& source) {
   return worth;
 }
 
-OfferOutcome Import(const WorkFolder& folder, const FoundTable& table, QWidget* parent) {
+// Imports the table the offer read: it is not read a second time.
+OfferOutcome Import(const WorkFolder& folder, const FoundTable& table, SourceTable source, QWidget* parent) {
   ImportOutcome outcome;
   // The user said 导入: the sample tables are replaced without a question.
-  RunWithProgress(parent, QStringLiteral("正在导入输入法码表……"), [&](const std::atomic<bool>& cancel) {
-    outcome = ImportTable(
-        table.path, table.format, folder.path(), [](const std::vector<std::string>&) { return true; },
-        ReadingUntil(cancel));
+  RunWithProgress(parent, QStringLiteral("正在导入输入法码表……"), [&](const std::atomic<bool>&) {
+    outcome = ImportReadTable(table.path, std::move(source), folder.path(),
+                              [](const std::vector<std::string>&) { return true; });
   });
   QString message = QString::fromStdString(outcome.message);
   if (outcome.status != ImportOutcome::Imported) {
@@ -89,7 +89,7 @@ OfferOutcome OfferImportAtStart(const WorkFolder& folder, const std::function<st
     RememberOffer(folder, {OfferChoice::Later, today});
     return OfferOutcome::Later;
   }
-  const OfferOutcome outcome = Import(folder, *table, parent);
+  const OfferOutcome outcome = Import(folder, *table, std::move(source), parent);
   if (outcome == OfferOutcome::Imported) RememberOffer(folder, {OfferChoice::Imported, 0});
   return outcome;
 }
