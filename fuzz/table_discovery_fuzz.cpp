@@ -25,26 +25,12 @@
 
 #include "core/tables/table_discovery.h"
 #include "fuzz_support.h"
+#include "scratch_tree.h"
 
 namespace fs = std::filesystem;
 using fuzz::Check;
 
 namespace {
-
-const fs::path& Root() {
-  static const fs::path root = [] {
-    char name[] = "/tmp/kt_table_discovery_fuzz.XXXXXX";
-    if (!mkdtemp(name)) abort();
-    return fs::path(name);
-  }();
-  return root;
-}
-
-std::string Tamed(std::string_view name) {
-  std::string s(name.substr(0, 80));
-  std::replace(s.begin(), s.end(), '.', '_');
-  return s;
-}
 
 // The places where the frameworks keep tables, relative to a data folder.
 constexpr const char* kPlaces[] = {"fcitx5/table", "ibus-table/tables", "fcitx5/rime", "libime", "rime-data"};
@@ -53,15 +39,9 @@ constexpr const char* kSuffixes[] = {".main.dict", ".db", ".dict.yaml", ".txt"};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<std::string_view> parts;
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  for (size_t start = 0; start <= input.size() && parts.size() < 40;) {
-    const size_t end = std::min(input.find('\0', start), input.size());
-    parts.push_back(input.substr(start, end - start));
-    start = end + 1;
-  }
+  std::vector<std::string_view> parts = fuzz::SplitAtNul(data, size, 40);
   while (parts.size() < 3) parts.emplace_back();
-  const fs::path root = Root();
+  static const fs::path root = fuzz::MakeScratchFolder("kt_table_discovery_fuzz");
   std::error_code ec;
   fs::remove_all(root / "t", ec);
   const std::string tree = (root / "t").string();
@@ -75,14 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t start = 0; start <= dirs.size();) {
       const size_t end = std::min(dirs.find(':', start), dirs.size());
       if (!dataDirs.empty() || start > 0) dataDirs += ':';
-      dataDirs += tree + "/d/" + Tamed(dirs.substr(start, end - start));
+      dataDirs += tree + "/d/" + fuzz::Tamed(dirs.substr(start, end - start), 80);
       start = end + 1;
     }
   }
   const std::map<std::string, std::string> vars = {
       {"HOME", tree + "/home"},
-      {"XDG_DATA_HOME", parts[0].empty() ? std::string() : tree + "/" + Tamed(parts[0])},
-      {"XDG_CONFIG_HOME", parts[1].empty() ? std::string() : tree + "/" + Tamed(parts[1])},
+      {"XDG_DATA_HOME", parts[0].empty() ? std::string() : tree + "/" + fuzz::Tamed(parts[0], 80)},
+      {"XDG_CONFIG_HOME", parts[1].empty() ? std::string() : tree + "/" + fuzz::Tamed(parts[1], 80)},
       {"XDG_DATA_DIRS", dataDirs},
   };
   const std::vector<kt::TableFolder> folders = kt::FrameworkTableFolders([&vars](const char* name) {
@@ -99,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (parts[k].empty()) continue;
     const auto kind = static_cast<unsigned char>(parts[k][0]);
     const kt::TableFolder& folder = folders[(kind >> 3) % folders.size()];
-    const std::string name = Tamed(parts[k].substr(1)) + kSuffixes[(kind >> 5) % 4];
+    const std::string name = fuzz::Tamed(parts[k].substr(1), 80) + kSuffixes[(kind >> 5) % 4];
     const fs::path path = fs::path(folder.path) / (kind & 4 ? kPlaces[kind % 5] : "") / name;
     fs::create_directories(path.parent_path(), ec);
     switch (kind & 3) {

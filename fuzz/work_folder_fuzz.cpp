@@ -21,46 +21,22 @@
 
 #include "core/setup/shown_path.h"
 #include "core/setup/work_folder.h"
+#include "scratch_tree.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-const fs::path& Root() {
-  static const fs::path root = [] {
-    char name[] = "/tmp/kt_work_folder_fuzz.XXXXXX";
-    if (!mkdtemp(name)) abort();
-    return fs::path(name);
-  }();
-  return root;
-}
-
-std::string Tamed(std::string_view name) {
-  std::string s(name.substr(0, 120));
-  std::replace(s.begin(), s.end(), '.', '_');
-  return s;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<std::string_view> parts;
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  for (size_t start = 0; start <= input.size() && parts.size() < 12;) {
-    const size_t end = std::min(input.find('\0', start), input.size());
-    parts.push_back(input.substr(start, end - start));
-    start = end + 1;
-  }
-  const fs::path root = Root();
+  std::vector<std::string_view> parts = fuzz::SplitAtNul(data, size, 12);
+  static const fs::path root = fuzz::MakeScratchFolder("kt_work_folder_fuzz");
   std::error_code ec;
   fs::remove_all(root / "w", ec);
   fs::remove_all(root / "m", ec);
   fs::create_directories(root / "m");
 
   // Relative names are taken from the current directory: the root's "w".
-  const std::string option = parts[0].empty() ? std::string() : "w/" + Tamed(parts[0]);
+  const std::string option = parts[0].empty() ? std::string() : "w/" + fuzz::Tamed(parts[0], 120);
   std::optional<std::string> environment;
-  if (parts.size() > 1) environment = parts[1].empty() ? std::string() : "w/" + Tamed(parts[1]);
+  if (parts.size() > 1) environment = parts[1].empty() ? std::string() : "w/" + fuzz::Tamed(parts[1], 120);
   fs::current_path(root);
   const std::string chosen =
       kt::ChooseWorkFolder(option, environment ? environment->c_str() : nullptr, (root / "w/default").string());
@@ -72,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::set<std::string> material;
   for (size_t i = 2; i < parts.size(); ++i) {
-    const std::string name = Tamed(parts[i]);
+    const std::string name = fuzz::Tamed(parts[i], 120);
     if (name.empty() || name.find('/') != std::string::npos) continue;
     std::ofstream(root / "m" / name, std::ios::binary) << name;
     if (fs::is_regular_file(root / "m" / name)) material.insert(name);
