@@ -157,7 +157,7 @@ SourceRead ReadTableInChild(const std::string& path, TableFormat format, SourceT
   }
   const auto deadline = std::chrono::steady_clock::now() + how.limits.wallTime;
   Child child;
-  if (const int rc = child.Start(program, {ReaderFormatName(format), std::to_string(how.limits.cpuSeconds),
+  if (const int rc = child.Start(program, {FormatName(format), std::to_string(how.limits.cpuSeconds),
                                            std::to_string(how.limits.memoryBytes), path});
       rc != 0) {
     result.error = "无法启动读码表的程序“" + program + "”：" + std::strerror(rc);

@@ -64,18 +64,9 @@ void LimitTableReader(unsigned cpuSeconds, std::uint64_t memoryBytes) {
   ::close_range(3, ~0u, 0);
 }
 
-const char* ReaderFormatName(TableFormat format) {
-  switch (format) {
-    case TableFormat::Libime: return "libime";
-    case TableFormat::IbusTable: return "ibus-table";
-    case TableFormat::Rime: return "rime";
-  }
-  return "";
-}
-
 bool ReaderFormatOfName(const char* name, TableFormat& format) {
   for (TableFormat f : {TableFormat::Libime, TableFormat::IbusTable}) {
-    if (std::strcmp(name, ReaderFormatName(f)) == 0) {
+    if (std::strcmp(name, FormatName(f)) == 0) {
       format = f;
       return true;
     }

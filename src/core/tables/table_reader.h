@@ -20,9 +20,8 @@ namespace kt {
 // allocation and resident-memory limits stand for the memory limit.
 void LimitTableReader(unsigned cpuSeconds, std::uint64_t memoryBytes);
 
-// The name of a format on the reader's command line, and back; false for a
-// name that is none.
-const char* ReaderFormatName(TableFormat format);
+// The format named on the reader's command line by its FormatName; false
+// for a name that is none of the formats the reader reads.
 bool ReaderFormatOfName(const char* name, TableFormat& format);
 
 // The reader's main: 0 when a reply was written (its outcome may be a
