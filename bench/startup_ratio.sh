@@ -4,8 +4,10 @@
 # resident memory (VmRSS) at that moment, measured by startup_watch (an X
 # event watcher: MapNotify of the first top-level window on the root window)
 # for kt's start-up dialog and for bare_dialog (a QApplication showing one
-# QDialog with a few controls), in turn, after a warm-up start of each.
-# Prints the medians and their ratios.
+# QDialog with a few controls), in turn, after a warm-up start of each. The
+# bare dialog starts twice in each round: with English captions, and with
+# Chinese ones, which load a CJK font as kt's dialog must. Prints the medians
+# and kt's ratios to both.
 #
 #   bench/startup_ratio.sh [KT_BINARY]     (default: a Release build in build/release)
 #   STARTS: starts of each program measured (default 15)
@@ -39,21 +41,30 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 mkdir -p "$work/kt"
 echo never >"$work/kt/.kt-import-offer"
 kt_start() { "$out/startup_watch" "$kt" --work-dir "$work/kt"; }
-bare_start() { "$out/startup_watch" "$out/bare_dialog"; }
+bare_start() { "$out/startup_watch" "$out/bare_dialog" "$@"; }
 kt_start >/dev/null
 bare_start >/dev/null
+bare_start --chinese >/dev/null
 
 : >"$work/kt.txt"
 : >"$work/bare.txt"
+: >"$work/bare_zh.txt"
 for ((i = 0; i < starts; ++i)); do
   kt_start >>"$work/kt.txt"
   bare_start >>"$work/bare.txt"
+  bare_start --chinese >>"$work/bare_zh.txt"
 done
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 kt_ms=$(cut -d' ' -f1 "$work/kt.txt" | median)
-bare_ms=$(cut -d' ' -f1 "$work/bare.txt" | median)
 kt_kib=$(cut -d' ' -f2 "$work/kt.txt" | median)
-bare_kib=$(cut -d' ' -f2 "$work/bare.txt" | median)
-awk -v n="$starts" -v km="$kt_ms" -v bm="$bare_ms" -v kk="$kt_kib" -v bk="$bare_kib" 'BEGIN {
-  printf "start to first window (median of %d): kt %.1f ms, bare dialog %.1f ms, ratio %.2f\n", n, km, bm, km / bm
-  printf "resident memory then (median): kt %.1f MiB, bare dialog %.1f MiB, ratio %.2f\n", kk / 1024, bk / 1024, kk / bk }'
+report() {
+  local ms kib
+  ms=$(cut -d' ' -f1 "$2" | median)
+  kib=$(cut -d' ' -f2 "$2" | median)
+  awk -v n="$starts" -v what="$1" -v km="$kt_ms" -v bm="$ms" -v kk="$kt_kib" -v bk="$kib" 'BEGIN {
+    printf "against the bare dialog, %s (medians of %d starts):\n", what, n
+    printf "  start to first window: kt %.1f ms, bare %.1f ms, ratio %.2f\n", km, bm, km / bm
+    printf "  resident memory then:  kt %.1f MiB, bare %.1f MiB, ratio %.2f\n", kk / 1024, bk / 1024, kk / bk }'
+}
+report "English captions" "$work/bare.txt"
+report "Chinese captions" "$work/bare_zh.txt"

@@ -18,7 +18,12 @@ start_kt "$work/kt.log" "$kt" --work-dir "$work"
 
 dialog=$(wait_for_window "Orvel打字练习-选择参数")
 # The start-up dialog carries the application icon, not a generic one.
-icons=$(xprop -id "$dialog" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
+# The icon is given as soon as the dialog is on the screen.
+for _ in $(seq 20); do
+  icons=$(xprop -id "$dialog" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
+  [[ -n "$icons" ]] && break
+  sleep 0.1
+done
 for size in 16 48 128; do
   grep -qF "Icon ($size x $size)" <<<"$icons" || fail "the start-up dialog has no $size-px icon: $icons"
 done

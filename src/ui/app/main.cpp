@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDate>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -45,7 +46,9 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(kt::ui::AppVersion());
   QApplication::setApplicationDisplayName(QString());
   QApplication::setDesktopFileName(kt::ui::DesktopId());
-  QApplication::setWindowIcon(kt::ui::AppIcon());
+  // The icon's eight pictures are decoded once the first window is on the
+  // screen, not before it: the window manager takes the icon a moment later.
+  QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(kt::ui::AppIcon()); });
   kt::ui::InstallTranslations();
 
   const std::optional<kt::WorkFolder> folder = kt::ui::PrepareWorkFolder(command.workDir);
