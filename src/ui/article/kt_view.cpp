@@ -40,6 +40,9 @@ CKtView::CKtView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panel
   setAttribute(Qt::WA_InputMethodEnabled);
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setAutoFillBackground(false);
+  // The paint fills every pixel it is asked for: nothing beneath the view is
+  // painted first when a key repaints a few cells.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFrameShape(QFrame::NoFrame);
   inputBox_ = new CKeystrokeEdit(

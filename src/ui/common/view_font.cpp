@@ -19,13 +19,17 @@ QStringList SongFaces() {
 }  // namespace
 
 QFont ViewFont() {
-  QFont font;
-  font.setFamilies(SongFaces());
-  font.setPixelSize(16);
-  font.setWeight(QFont::Normal);
-  font.setStyleHint(QFont::SansSerif);
-  // Without antialiasing the Ming face uses its own crisp bitmaps at 16 px.
-  font.setStyleStrategy(QFont::NoAntialias);
+  // Made once: every paint of a view sets it, and a copy shares the first.
+  static const QFont font = [] {
+    QFont f;
+    f.setFamilies(SongFaces());
+    f.setPixelSize(16);
+    f.setWeight(QFont::Normal);
+    f.setStyleHint(QFont::SansSerif);
+    // Without antialiasing the Ming face uses its own crisp bitmaps at 16 px.
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+  }();
   return font;
 }
 
