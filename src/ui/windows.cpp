@@ -3,12 +3,20 @@
 
 #include "ui/common/windows.h"
 
+#include <dlfcn.h>
+
+#include <QString>
+#include <cstdio>
+#include <string>
+
+#include "core/setup/program_folder.h"
+#include "ui/common/message_box.h"
+
 #include "ui/article/kt_view.h"
 #include "ui/course/course_practice.h"
 #include "ui/course/course_progress.h"
 #include "ui/drill/pro_exercise_view.h"
 #include "ui/frame/main_frame.h"
-#include "ui/history/record_window.h"
 
 namespace kt::ui {
 
@@ -26,7 +34,25 @@ PracticeView* MakePracticeView(CKtDoc& doc, const PracticeSettings& settings, Pa
 }
 
 void ShowRecordWindow(HistoryStore& history, const WorkFolder& folder, QWidget* parent) {
-  CRecordWindow(history, folder, parent).exec();
+  // The record window is a module loaded at its first opening: the chart
+  // library it draws with is not loaded at start.
+  using Show = void (*)(HistoryStore&, const WorkFolder&, QWidget*);
+  static Show show = nullptr;
+  if (!show) {
+    const std::string path = RunningProgramFolder() + "/" + KT_RECORD_MODULE_FROM_BIN;
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    show = module ? reinterpret_cast<Show>(::dlsym(module, "KtShowRecordWindow")) : nullptr;
+    if (!show) {
+      const char* reason = ::dlerror();
+      ShowAppMessage(parent,
+                     QStringLiteral("练习记录窗口打不开：它的程序文件“%1”缺失或已损坏，请重新安装 kt。")
+                         .arg(QString::fromLocal8Bit(path.c_str())),
+                     QMessageBox::Critical);
+      if (reason) std::fprintf(stderr, "kt: %s\n", reason);
+      return;
+    }
+  }
+  show(history, folder, parent);
 }
 
 void ShowCourseProgress(QWidget* parent, PracticeView& view, HistoryStore& history) {

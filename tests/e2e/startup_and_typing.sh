@@ -2,7 +2,8 @@
 # Starts the built kt under Xvfb in a fresh working folder with the shipped
 # material, accepts the parameter dialog with Enter, types into the article
 # view, checks that wrong characters are marked red, stops the run through
-# its question and report, reads score.sco, and quits from the menu.
+# its question and report, reads score.sco, opens the record window, and
+# quits from the menu.
 set -euo pipefail
 kt=$1
 material=$2
@@ -42,5 +43,18 @@ for _ in $(seq 50); do [[ -s score.sco ]] && break; sleep 0.1; done
 [[ -s score.sco ]] || fail "no score.sco after the stop"
 iconv -f GBK -t UTF-8 score.sco | grep -q '^#输入总字数 3.0$' || fail "score.sco does not count the three typed characters"
 
+# 查看 > 练习记录 opens the record window, a module loaded at its first
+# opening, with the run just finished and its charts.
+xdotool windowfocus --sync "$main"
+xdotool key --clearmodifiers alt+v
+sleep 0.3
+xdotool key --clearmodifiers r
+records=$(wait_for_window "练习记录")
+sleep 0.5
+xdotool windowfocus --sync "$records"
+xdotool key --clearmodifiers Escape
+for _ in $(seq 30); do xdotool search --onlyvisible --name "^练习记录$" >/dev/null 2>&1 || break; sleep 0.1; done
+grep -q "kt-record" "$work/kt.log" && fail "the record window's module did not load: $(cat "$work/kt.log")"
+
 quit_from_menu "$main"
-echo "e2e: dialog, main window, red marks, stop, report, score.sco and quit all seen"
+echo "e2e: dialog, main window, red marks, stop, report, score.sco, record window and quit all seen"

@@ -28,6 +28,12 @@ dpkg --root="$root" --force-depends -i "$deb" >"$scratch/dpkg.log" 2>&1 || fail 
 # libime's tables are read by the table reader in libexec, which the
 # installed kt finds from its own folder.
 [[ -x "$root/usr/libexec/kt/kt-table-reader" ]] || fail "no table reader in /usr/libexec/kt"
+# The record window is a module loaded when it opens, so that a start does
+# not load the chart library.
+module=$(echo "$root"/usr/lib/*/kt/kt-record.so)
+[[ -f "$module" ]] || fail "no record window module in /usr/lib/<triplet>/kt"
+! readelf -d "$root/usr/bin/kt" | grep -q 'libQt6Charts' || fail "kt itself needs the chart library"
+readelf -d "$module" | grep -q 'libQt6Charts' || fail "the record module does not name the chart library"
 printf 'KeyCode=ab\nLength=2\n[Data]\na 工\n' >"$scratch/t.main.dict"
 HOME=$scratch "$root/usr/bin/kt" --import-table "$scratch/t.main.dict" --into "$scratch" </dev/null >/dev/null 2>&1 &&
   [[ -f "$scratch/1jm.uuu" ]] || fail "the installed kt cannot read a libime table"

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/setup/program_folder.h"
 #include "core/tables/table_reader.h"
 #include "core/tables/table_reply.h"
 
@@ -21,14 +22,6 @@ namespace {
 
 // How often a wait looks at the cancel flag and the clock.
 constexpr std::chrono::milliseconds kPollStep{50};
-
-std::string FolderOfRunningProgram() {
-  std::vector<char> buffer(4096);
-  const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-  if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return {};
-  const std::string self(buffer.data(), static_cast<std::size_t>(n));
-  return self.substr(0, self.rfind('/'));
-}
 
 // A started reader, ended and waited for when it goes out of scope.
 class Child {
@@ -135,7 +128,7 @@ Wait ReadReply(Child& child, const TableReading& how, std::chrono::steady_clock:
 
 const std::string& InstalledTableReader() {
   static const std::string found = [] {
-    const std::string folder = FolderOfRunningProgram();
+    const std::string folder = RunningProgramFolder();
     if (folder.empty()) return std::string();
     for (const std::string& candidate :
          {folder + "/" + kTableReaderName, folder + "/" + kReaderFolderFromBin + "/" + kTableReaderName})
