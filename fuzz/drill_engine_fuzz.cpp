@@ -151,7 +151,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // One long line: an entry's text doubled up to a megabyte.
     kt::CodeEntry longEntry = entries[in.ConsumeIntegralInRange<std::size_t>(0, entries.size() - 1)];
     const std::size_t length = in.ConsumeIntegralInRange<std::size_t>(0, 1u << 20);
-    while (!longEntry.text.empty() && longEntry.text.size() < length) longEntry.text += longEntry.text;
+    // Made in one allocation: a megabyte grown by doubling costs twice its
+    // size in copies and fresh pages.
+    std::size_t doubled = longEntry.text.size();
+    while (doubled > 0 && doubled < length) doubled *= 2;
+    longEntry.text.reserve(doubled);
+    while (!longEntry.text.empty() && longEntry.text.size() < length) longEntry.text.append(longEntry.text);
     entries.push_back(std::move(longEntry));
   }
   kt::PracticeSettings settings;
