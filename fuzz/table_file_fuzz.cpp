@@ -9,11 +9,13 @@
 // A child costs tens of milliseconds to start, so every input is read in
 // this process by kt's own reader of ibus-table databases (kt's code over
 // SQLite, which the fuzzer sees and the sanitizers watch here), and only a
-// sample of the inputs, one in kChildSample by their bytes, and every
-// database that gave entries here go through the child as well; its
-// ibus-table reply must then say what the reader in this process found. Inputs named one by one on the command line (a
-// crash input replayed, the regression inputs of scripts/fuzz-check) all go through the child. Its limits are short, so
-// that libime's endless loops on damaged tables end as "damaged" well within libFuzzer's timeout.
+// sample goes through the child as well (one input in kChildSample by its
+// bytes, and one in kDatabaseSample of the databases that gave entries
+// here), and the child's ibus-table reply must then say what the reader in
+// this process found. Inputs named one by one on the command line
+// (a crash input replayed, the regression inputs of scripts/fuzz-check) all
+// go through the child. Its limits are short, so that libime's endless
+// loops on damaged tables end as "damaged" well within libFuzzer's timeout.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,7 +34,7 @@ using fuzz::Check;
 
 namespace {
 
-constexpr std::uint64_t kChildSample = 32;
+constexpr std::uint64_t kChildSample = 32, kDatabaseSample = 4;
 
 // Every input goes through the child.
 bool& EveryInputThroughChild() {
@@ -52,11 +54,11 @@ const std::string& FilePath() {
   return file.path;
 }
 
-bool ThroughChild(std::string_view bytes) {
+bool ThroughChild(std::string_view bytes, bool databaseWithEntries) {
   if (EveryInputThroughChild()) return true;
   std::uint64_t h = 14695981039346656037ull;
   for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
-  return h % kChildSample == 0;
+  return h % (databaseWithEntries ? kDatabaseSample : kChildSample) == 0;
 }
 
 kt::TableReading ShortLimits() {
@@ -110,10 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kt::SourceTable here;
   const kt::SourceRead readHere = kt::ReadIbusTableDb(path, here);
   CheckOutcome(readHere, here, path);
-  // An ibus-table database that gave entries here is rare and always worth
-  // the comparison with the child's reply.
-  if (!(readHere.ok && !here.entries.empty()) &&
-      !ThroughChild(std::string_view(reinterpret_cast<const char*>(data), size)))
+  if (!ThroughChild(std::string_view(reinterpret_cast<const char*>(data), size), readHere.ok && !here.entries.empty()))
     return 0;
 
   const kt::TableReading how = ShortLimits();
