@@ -148,9 +148,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kt::ParseCodeTable(in.ConsumeRandomLengthString(size), kind, entries);
   if (entries.empty()) return 0;
   if (in.ConsumeIntegralInRange(0, 7) == 0) {
-    // One long line: an entry's text doubled up to a megabyte.
+    // One long line: an entry's text doubled up to a megabyte. Its length
+    // is spread over the powers of two: mostly a few rows to a few
+    // kilobytes (right answers are typed to those), now and then a
+    // megabyte, whose copies at every stop made a run take milliseconds.
     kt::CodeEntry longEntry = entries[in.ConsumeIntegralInRange<std::size_t>(0, entries.size() - 1)];
-    const std::size_t length = in.ConsumeIntegralInRange<std::size_t>(0, 1u << 20);
+    const std::size_t length =
+        in.ConsumeIntegralInRange<std::size_t>(0, std::size_t{1} << in.ConsumeIntegralInRange(8, 20));
     // Made in one allocation: a megabyte grown by doubling costs twice its
     // size in copies and fresh pages.
     std::size_t doubled = longEntry.text.size();
