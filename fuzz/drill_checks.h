@@ -15,13 +15,17 @@ namespace fuzz {
 // The height of a region whose plan stays small enough to check quickly,
 // 0 for none. A plan holds every cell of the rows it meets, and each answer
 // line up to the window's width: a window millions of cells wide is laid
-// out, but its plans are left out.
-inline int PlannableHeight(int columns, int height) {
+// out, but its plans are left out. Columns times height stays within area
+// (in cells times pixels), but two rows are always planned: the engine
+// target, which plans after every few steps, passes a smaller area than
+// the layout target, which plans once an input.
+inline int PlannableHeight(int columns, int height, int area = 1 << 20) {
   if (columns > 4096) return 0;
-  return std::min({height, 1024, std::max(kt::kDrillRowPitch * 2, (1 << 20) / std::max(1, columns))});
+  return std::min({height, 1024, std::max(kt::kDrillRowPitch * 2, area / std::max(1, columns))});
 }
 
-inline void CheckPage(const std::vector<kt::DrillItem>& items, const kt::DrillPage& page, int columns) {
+FUZZ_WHOLE_CHECK inline void CheckPage(const std::vector<kt::DrillItem>& items, const kt::DrillPage& page,
+                                       int columns) {
   Check(page.lastRowY.size() == items.size() && page.startColumn.size() == items.size(), "page tables");
   for (std::size_t k = 0; k < items.size(); ++k) {
     Check(items[k].x >= kt::kDrillLeft && items[k].y >= kt::kDrillTop, "item above or left of the page");
@@ -35,7 +39,7 @@ inline void CheckPage(const std::vector<kt::DrillItem>& items, const kt::DrillPa
 // A plan of [top, bottom): every cell meets the region, the text of an item
 // that lies wholly inside it is planned whole, and the arrow stands under
 // the current item when no answer is pending.
-inline void CheckPlan(const kt::DrillScene& scene, int top, int bottom) {
+FUZZ_WHOLE_CHECK inline void CheckPlan(const kt::DrillScene& scene, int top, int bottom) {
   const kt::DrillPaintPlan plan = kt::PlanDrillPaint(scene, top, bottom);
   std::string planned;
   for (const kt::DrillCell& cell : plan.cells) {

@@ -68,6 +68,9 @@ class View : public kt::DrillPainter {
   void ShowImeWarning() override {}
 };
 
+// The longest text AnswerRight types.
+constexpr std::size_t kLongestTypedAnswer = 4096;
+
 // Types the right answer to the current item where one can be typed, and
 // checks that it is taken as right and the drill moves on.
 void AnswerRight(kt::DrillPractice& drill, const View& view, const kt::CodeEntryArray& entries) {
@@ -84,8 +87,10 @@ void AnswerRight(kt::DrillPractice& drill, const View& view, const kt::CodeEntry
     if (keys.size() < 4) keys += ' ';
   } else {
     // Text is typed as it is; a byte of 0x80 or below where a character
-    // starts would be taken as half-width.
-    if (entry.text.empty() || entry.text.size() % 2) return;
+    // starts would be taken as half-width. The long line's megabyte is
+    // not typed out: a byte costs the same however long the text is, and a
+    // million of them would make this one input take seconds.
+    if (entry.text.empty() || entry.text.size() % 2 || entry.text.size() > kLongestTypedAnswer) return;
     for (std::size_t i = 0; i < entry.text.size(); i += 2)
       if (static_cast<unsigned char>(entry.text[i]) <= 128 || static_cast<unsigned char>(entry.text[i + 1]) < 32)
         return;
@@ -108,7 +113,7 @@ void CheckDrill(const kt::DrillPractice& drill) {
 }
 
 // The counts the panels show against a recount of the answered items.
-void CheckCountsByRecount(const kt::DrillPractice& drill, const kt::CodeEntryArray& entries) {
+FUZZ_WHOLE_CHECK void CheckCountsByRecount(const kt::DrillPractice& drill, const kt::CodeEntryArray& entries) {
   long long all = 0, right = 0;
   const auto& items = Items(drill);
   for (int k = 0; k < CurrentItem(drill) && k < static_cast<int>(items.size()); ++k) {
@@ -143,10 +148,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kt::ParseCodeTable(in.ConsumeRandomLengthString(size), kind, entries);
   if (entries.empty()) return 0;
   if (in.ConsumeIntegralInRange(0, 7) == 0) {
-    // One long line: an entry's text doubled up to a megabyte.
+    // One long line: an entry's text doubled up to a megabyte. Its length
+    // is spread over the powers of two: mostly a few rows to a few
+    // kilobytes (right answers are typed to those), now and then a
+    // megabyte, whose copies at every stop made a run take milliseconds.
     kt::CodeEntry longEntry = entries[in.ConsumeIntegralInRange<std::size_t>(0, entries.size() - 1)];
-    const std::size_t length = in.ConsumeIntegralInRange<std::size_t>(0, 1u << 20);
-    while (!longEntry.text.empty() && longEntry.text.size() < length) longEntry.text += longEntry.text;
+    const std::size_t length =
+        in.ConsumeIntegralInRange<std::size_t>(0, std::size_t{1} << in.ConsumeIntegralInRange(8, 20));
+    // Made in one allocation: a megabyte grown by doubling costs twice its
+    // size in copies and fresh pages.
+    std::size_t doubled = longEntry.text.size();
+    while (doubled > 0 && doubled < length) doubled *= 2;
+    longEntry.text.reserve(doubled);
+    while (!longEntry.text.empty() && longEntry.text.size() < length) longEntry.text.append(longEntry.text);
     entries.push_back(std::move(longEntry));
   }
   kt::PracticeSettings settings;
@@ -171,10 +185,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 0:
       case 1: drill.OnChar(in.ConsumeIntegral<std::uint8_t>(), view.Visible()); break;
       case 2: {
-        // Right answers in a row; rarely the whole sequence, which
-        // ends, loops or stops.
-        const int n = in.ConsumeIntegralInRange(
-            0, in.ConsumeIntegralInRange(0, 63) == 0 ? static_cast<int>(Items(drill).size()) + 2 : 16);
+        // Right answers in a row; rarely the whole of a short sequence,
+        // which ends, loops or stops. The window's sequence of 10000 items
+        // ends the same way, but answering it through costs a few hundred
+        // milliseconds: the fuzzer kept such inputs for their loop counts.
+        const int size = static_cast<int>(Items(drill).size());
+        const int n = in.ConsumeIntegralInRange(0, in.ConsumeIntegralInRange(0, 63) == 0 && size <= 64 ? size + 2 : 16);
         for (int i = 0; i < n && Accepting(drill); ++i) AnswerRight(drill, view, entries);
         break;
       }
@@ -207,11 +223,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         view.ClampScroll();
         break;
       default: {
-        const int height = fuzz::PlannableHeight(view.layout.columnsPerRow, view.height);
+        // Plans of about 500 cells at most: a tall window's plans of tens
+        // of thousands, twice a step, made inputs take tens of milliseconds.
+        const int height = fuzz::PlannableHeight(view.layout.columnsPerRow, view.height, 1 << 14);
         if (height == 0) break;
-        const int top = in.ConsumeIntegralInRange(0, height);
-        fuzz::CheckPlan(view.Scene(), view.scroll + top, view.scroll + in.ConsumeIntegralInRange(top, height));
-        fuzz::CheckPlan(view.Scene(), view.scroll, view.scroll + height);
+        // A repaint of a part of the window or of all of it.
+        if (in.ConsumeBool()) {
+          const int top = in.ConsumeIntegralInRange(0, height);
+          fuzz::CheckPlan(view.Scene(), view.scroll + top, view.scroll + in.ConsumeIntegralInRange(top, height));
+        } else {
+          fuzz::CheckPlan(view.Scene(), view.scroll, view.scroll + height);
+        }
         break;
       }
     }

@@ -26,6 +26,11 @@
 
 namespace fuzz {
 
+// A check that walks a whole structure (every item of a page, every cell of
+// a plan): its comparisons are the harness's own, so they are left out of the
+// coverage the fuzzer follows, which spares a hook call per comparison.
+#define FUZZ_WHOLE_CHECK __attribute__((no_sanitize("coverage")))
+
 // A broken invariant aborts with its name, so that libFuzzer keeps the input.
 inline void Check(bool ok, const char* what) {
   if (ok) return;

@@ -155,14 +155,26 @@ TEST(DrillLayout, TheCodeOfANewItemBesideItsAnswerOrUnderIt) {
   }
 }
 
+// A text of n characters, every third one narrow (two bytes below 0x80).
+std::string MixedText(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += i % 3 == 1 ? std::string("x1") : std::string("\xB0\xA1");
+  return text;
+}
+
 TEST(DrillLayout, LayoutAndPlanAgreeWithACellByCellWalk) {
+  // Texts of many characters, narrow ones among them: the layout counts the
+  // widths of long last rows by blocks.
   CodeEntryArray entries = {Entry("a", "一"),
                             Entry("b", "二三四五六七八"),
                             {"c", "ab"},
                             {"d", ""},
-                            {"e", std::string("\xB0\xA1") + "x1" + "\xB0\xA2"}};
+                            {"e", std::string("\xB0\xA1") + "x1" + "\xB0\xA2"},
+                            {"f", MixedText(150)},
+                            {"g", MixedText(701)},
+                            {"h", MixedText(1301)}};
   std::mt19937 random(7);
-  for (int cols : {1, 2, 3, 5, 8, 35}) {
+  for (int cols : {1, 2, 3, 5, 8, 35, 100, 600, 1000}) {
     std::vector<DrillItem> items(200);
     for (DrillItem& item : items) item.entryIndex = static_cast<std::uint16_t>(random() % entries.size());
     DrillPage page = LayOutDrillItems(items, entries, cols);

@@ -1,6 +1,9 @@
 #include "core/drill/drill_layout.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <unordered_map>
 
 #include "core/text/gbk.h"
 
@@ -26,6 +29,59 @@ void PlanString(DrillPaintPlan& plan, const std::string& s, int x, int y, bool r
   }
 }
 
+// The width of the characters of entries' texts from any character to the
+// end, for one layout. A tail of a few hundred characters (the last row of
+// an item in any window on a screen) is counted where it lies; for a longer
+// one the whole text is walked once, counting its narrow characters (8 px,
+// the others 16) a block at a time, and after that the width of any tail
+// costs at most two blocks: a sequence that asks a megabyte line thousands
+// of times in a window of a million columns is laid out in the time of one
+// walk of the line.
+class TailWidths {
+ public:
+  explicit TailWidths(const CodeEntryArray& entries) : entries_(entries) {}
+
+  // Pixels of characters [from, n) of entry e's text, n its character count.
+  std::int64_t Width(std::uint32_t e, std::int64_t from) {
+    const std::string& text = entries_[e].text;
+    const std::int64_t n = static_cast<std::int64_t>(text.size() / 2);
+    if (n - from <= kCountedInPlace) return 16 * (n - from) - 8 * Narrow(text, from, n);
+    std::vector<std::int64_t>& before = narrowBefore_[e];
+    if (before.empty()) {
+      // before[b]: narrow characters among the first b blocks.
+      before.assign(static_cast<std::size_t>(n / kBlock) + 1, 0);
+      for (std::int64_t b = 1; b <= n / kBlock; ++b)
+        before[b] = before[b - 1] + Narrow(text, (b - 1) * kBlock, b * kBlock);
+    }
+    auto narrowBefore = [&](std::int64_t i) { return before[i / kBlock] + Narrow(text, i / kBlock * kBlock, i); };
+    return 16 * (n - from) - 8 * (narrowBefore(n) - narrowBefore(from));
+  }
+
+ private:
+  static constexpr std::int64_t kBlock = 64, kCountedInPlace = 512;
+  static_assert(gbk::IsLeadByte(0x80) && !gbk::IsLeadByte(0x7F), "Narrow reads the lead bytes' top bit");
+
+  // Narrow characters among [from, to): those whose first byte is not a
+  // lead byte, counted four characters to a word by the top bits of their
+  // first bytes.
+  static std::int64_t Narrow(const std::string& text, std::int64_t from, std::int64_t to) {
+    std::int64_t narrow = 0, j = from;
+    for (; j + 4 <= to; j += 4) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text.data() + 2 * j, sizeof word);
+      // Bit 7 of bytes 0, 2, 4 and 6 in the order the bytes lie in memory.
+      const std::uint64_t leads =
+          std::endian::native == std::endian::little ? 0x0080'0080'0080'0080u : 0x8000'8000'8000'8000u;
+      narrow += 4 - std::popcount(word & leads);
+    }
+    for (; j < to; ++j) narrow += CellWidth(static_cast<unsigned char>(text[2 * j])) == 8;
+    return narrow;
+  }
+
+  const CodeEntryArray& entries_;
+  std::unordered_map<std::uint32_t, std::vector<std::int64_t>> narrowBefore_;
+};
+
 std::string ErrorBar(std::int64_t n) {
   std::string bar;
   for (std::int64_t i = 0; i < n; ++i) bar += kFullWidthSpace;
@@ -42,11 +98,12 @@ DrillPage LayOutDrillItems(std::vector<DrillItem>& items, const CodeEntryArray& 
   page.lastRowY.resize(items.size());
   const std::int64_t cols = std::max(1, columnsPerRow);
   // An item of n characters from column c fills (c + n) / cols rows whole; only
-  // the cells of its last row decide where the next one starts, so the cost
-  // of an item is bounded by a row, whatever the length of its text.
+  // the cells of its last row decide where the next one starts, and their
+  // width comes from TailWidths, whatever the length of the text and row.
   std::int64_t y = kDrillTop;
   std::int64_t column = 0;
   int x = kDrillLeft;
+  TailWidths tailWidths(entries);
   auto newRow = [&] {
     x = kDrillLeft;
     y += kDrillRowPitch;
@@ -65,7 +122,7 @@ DrillPage LayOutDrillItems(std::vector<DrillItem>& items, const CodeEntryArray& 
       lastY = y + (end - 1) / cols * kDrillRowPitch;
       const std::int64_t firstOfRow = end / cols > 0 ? n - end % cols : 0;
       if (end / cols > 0) x = kDrillLeft;
-      for (std::int64_t j = firstOfRow; j < n; ++j) x += CellWidth(static_cast<unsigned char>(entry.text[2 * j]));
+      x += static_cast<int>(tailWidths.Width(items[k].entryIndex, firstOfRow));
       y += end / cols * kDrillRowPitch;
       column = end % cols;
     }
@@ -117,7 +174,11 @@ DrillPaintPlan PlanDrillPaint(const DrillScene& s, int top, int bottom) {
       plan.cells.push_back({x, ClampPageY(item.y + lastRow * kDrillRowPitch), kFullWidthSpace, false});
 
     const int answerY = item.y + kDrillAnswerOffset;
+    // An answer line outside the region is not planned at all: a repaint of
+    // one row of a wide page would otherwise plan every answer above it.
+    const bool answerMeets = answerY < bottom && answerY + 16 > top;
     if (static_cast<int>(k) < s.currentItem) {
+      if (!answerMeets) continue;
       if (item.correct)
         PlanString(plan, entry.text, item.x, answerY, false, right);
       else
@@ -140,7 +201,7 @@ DrillPaintPlan PlanDrillPaint(const DrillScene& s, int top, int bottom) {
         plan.arrow = true;
         plan.arrowX = item.x + 4;
         plan.arrowY = answerY;
-      } else {
+      } else if (answerMeets) {
         PlanString(plan, s.pending, item.x, answerY, false, right);
       }
     }

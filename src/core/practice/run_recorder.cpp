@@ -18,10 +18,9 @@ void RunRecorder::Checked(std::size_t position, std::string_view item, std::stri
                           bool right, std::string_view context) {
   if (position >= positions_.size()) positions_.resize(std::max(position + 1, positions_.size() * 2), 0);
   std::uint8_t& flags = positions_[position];
-  std::string key(item);
-  key += '\0';
-  key += code;
-  Tally& tally = tallies_[key];
+  auto found = tallies_.find(ItemKey{item, code});
+  if (found == tallies_.end()) found = tallies_.emplace(TallyKey{std::string(item), std::string(code)}, Tally{}).first;
+  Tally& tally = found->second;
   if (tally.asked == 0) tally.code = std::string(code);
   if (!(flags & kAsked)) {
     flags |= kAsked;
@@ -59,7 +58,7 @@ RunRecord RunRecorder::Figures(const PracticeStats& stats, float typed, float va
   r.tallies.reserve(tallies_.size());
   for (const auto& [key, t] : tallies_) {
     MissTally m;
-    m.item = key.substr(0, key.find('\0'));
+    m.item = key.item;
     m.code = t.code;
     m.asked = t.asked;
     m.missed = t.missed;
@@ -93,10 +92,17 @@ RunRecord RunRecorder::Finish(const PracticeStats& stats, PracticeHost& host, st
 
 std::uint64_t MaterialHash(std::string_view bytes, std::uint64_t seed) {
   std::uint64_t h = seed;
-  for (unsigned char b : bytes) {
+  auto mix = [&h](unsigned char b) {
     h ^= b;
     h *= 1099511628211ull;
+  };
+  // Eight bytes a turn: a manuscript of 64 MiB is hashed at every stop.
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + i);
+    mix(b[0]), mix(b[1]), mix(b[2]), mix(b[3]), mix(b[4]), mix(b[5]), mix(b[6]), mix(b[7]);
   }
+  for (; i < bytes.size(); ++i) mix(static_cast<unsigned char>(bytes[i]));
   return h;
 }
 

@@ -48,7 +48,27 @@ class RunRecorder {
   };
   enum : std::uint8_t { kAsked = 1, kMissed = 2 };
 
-  std::unordered_map<std::string, Tally> tallies_;  // keyed by item and code
+  // An item and its code; looked up as views, so that an answer to an item
+  // of a megabyte copies nothing.
+  struct ItemKey {
+    std::string_view item, code;
+  };
+  struct TallyKey {
+    std::string item, code;
+    operator ItemKey() const { return {item, code}; }
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(ItemKey k) const {
+      return std::hash<std::string_view>{}(k.item) * 31 + std::hash<std::string_view>{}(k.code);
+    }
+  };
+  struct KeyEqual {
+    using is_transparent = void;
+    bool operator()(ItemKey a, ItemKey b) const { return a.item == b.item && a.code == b.code; }
+  };
+
+  std::unordered_map<TallyKey, Tally, KeyHash, KeyEqual> tallies_;
   std::vector<std::uint8_t> positions_;
   std::vector<float> samples_;
   float lastSampleValid_ = 0;
