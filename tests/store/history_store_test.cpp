@@ -147,8 +147,9 @@ class HistoryStoreTest : public QObject {
       db.setDatabaseName(Path());
       QVERIFY(db.open());
       QSqlQuery q(db);
-      for (const char* sql : {"DROP TRIGGER run_days_of_run", "DROP TABLE run_days", "DROP INDEX runs_by_start",
-                              "UPDATE schema_version SET version = 6"})
+      for (const char* sql : {"DROP TRIGGER miss_totals_of_miss", "DROP TABLE miss_totals", "DROP TABLE wrong_totals",
+                              "DROP INDEX misses_with_places", "DROP TRIGGER run_days_of_run", "DROP TABLE run_days",
+                              "DROP INDEX runs_by_start", "UPDATE schema_version SET version = 6"})
         QVERIFY2(q.exec(QString::fromUtf8(sql)), sql);
       q.finish();
       db.close();
