@@ -130,15 +130,22 @@ bool HistoryStore::Record(const RunRecord& run) {
 bool HistoryStore::RecordCourseRun(const RunRecord& run, const Course& course, int today,
                                    const std::vector<CourseAnswer>& answers,
                                    const std::vector<std::uint32_t>& changed) {
-  return InTransaction([&](QSqlDatabase& db, QString& error) {
-    qint64 runId = 0;
-    return InsertRunRows(db, run, error, &runId) && WriteCourseRun(db, runId, course, today, answers, changed, error);
-  });
+  return RecordCourseRun(run, CourseRunRowsOf(course, today, answers, changed));
 }
 
 bool HistoryStore::RecordCourseProgress(const Course& course, int today, const std::vector<std::uint32_t>& changed) {
-  return InTransaction(
-      [&](QSqlDatabase& db, QString& error) { return WriteCourseRun(db, 0, course, today, {}, changed, error); });
+  return RecordCourseProgress(CourseRunRowsOf(course, today, {}, changed));
+}
+
+bool HistoryStore::RecordCourseRun(const RunRecord& run, const CourseRunRows& rows) {
+  return InTransaction([&](QSqlDatabase& db, QString& error) {
+    qint64 runId = 0;
+    return InsertRunRows(db, run, error, &runId) && WriteCourseRun(db, runId, rows, error);
+  });
+}
+
+bool HistoryStore::RecordCourseProgress(const CourseRunRows& rows) {
+  return InTransaction([&](QSqlDatabase& db, QString& error) { return WriteCourseRun(db, 0, rows, error); });
 }
 
 bool HistoryStore::InTransaction(const std::function<bool(QSqlDatabase&, QString&)>& steps) {

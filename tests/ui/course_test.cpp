@@ -6,14 +6,20 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+#include <atomic>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "core/course/course_schedule.h"
 #include "core/text/gbk.h"
 #include "fakes.h"
+#include "store/history_recorder.h"
 #include "store/history_store.h"
 #include "ui/app/import_table_command.h"
 #include "ui/drill/pro_exercise_view.h"
@@ -56,6 +62,50 @@ std::pair<int, int> HintInks(CProExerciseView* view, int k) {
 
 }  // namespace
 
+// Another kt writing the history: it holds the file's write lock until let
+// go, and never longer than a writer's busy timeout, so that a window that
+// waits for it gets through, late.
+class OtherKtWriting {
+ public:
+  OtherKtWriting() : thread_([this] { Hold(); }) {}
+  ~OtherKtWriting() {
+    LetGo();
+    thread_.join();
+  }
+  void LetGo() {
+    {
+      std::lock_guard lock(mutex_);
+      release_ = true;
+    }
+    letGo_.notify_one();
+  }
+  std::atomic<bool> holding{false};
+
+ private:
+  void Hold() {
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-kt"));
+      db.setDatabaseName(HistoryStore::DefaultPath());
+      QSqlQuery q(db);
+      if (db.open() && q.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
+        holding = true;
+        std::unique_lock lock(mutex_);
+        letGo_.wait_for(lock, std::chrono::milliseconds(HistoryStore::kBusyTimeoutMs - 500),
+                        [this] { return release_; });
+        holding = false;
+        q.exec(QStringLiteral("COMMIT"));
+      }
+      q.finish();
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other-kt"));
+  }
+  std::mutex mutex_;
+  std::condition_variable letGo_;
+  bool release_ = false;
+  std::thread thread_;
+};
+
 class CourseTest : public QObject {
   Q_OBJECT
 
@@ -75,6 +125,31 @@ class CourseTest : public QObject {
     return frame;
   }
   CProExerciseView* View(CMainFrame& frame) { return qobject_cast<CProExerciseView*>(frame.view()); }
+  // Stops the run: yes to the question, OK to the report.
+  static void Stop(CMainFrame& frame) {
+    ModalAnswerer answers;
+    answers.ThenAnswer(true);
+    answers.ThenAcceptMessage();
+    frame.Action(CommandId::Stop)->trigger();
+    QTRY_COMPARE(answers.pending(), 0);
+  }
+  // "answers of each run, in the order of the runs": "3 2".
+  static QString AnswersByRun() {
+    QString counts;
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("by-run"));
+      db.setDatabaseName(HistoryStore::DefaultPath());
+      QSqlQuery q(db);
+      if (db.open() &&
+          q.exec(QStringLiteral("SELECT group_concat(n, ' ') FROM (SELECT count(*) AS n FROM"
+                                " course_answers GROUP BY run_id ORDER BY run_id)")) &&
+          q.next())
+        counts = q.value(0).toString();
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("by-run"));
+    return counts;
+  }
   std::string CurrentText(CProExerciseView* view) {
     const auto& p = view->practice();
     return gbk::ToUtf8(p.entries()[p.items()[static_cast<std::size_t>(p.currentItem())].entryIndex].text);
@@ -151,13 +226,12 @@ class CourseTest : public QObject {
     QVERIFY(frame);
     CProExerciseView* view = View(*frame);
     for (int i = 0; i < 6; ++i) Answer(view, i != 2);
-    ModalAnswerer answers;
-    answers.ThenAnswer(true);     // stop?
-    answers.ThenAcceptMessage();  // the report
-    frame->Action(CommandId::Stop)->trigger();
-    QTRY_COMPARE(answers.pending(), 0);
+    QSignalSpy recorded(frame->recorder(), &HistoryRecorder::runRecorded);
+    Stop(*frame);
     QVERIFY(
         MessagePane(*frame)->text().startsWith(QStringLiteral("学码：答 6 条，新学会 0 条，复习 0 条，正确率 83%")));
+    QTRY_COMPARE(recorded.count(), 1);
+    QCOMPARE(recorded.at(0).at(0).toBool(), true);
     HistoryStore history(HistoryStore::DefaultPath(), nullptr);
     const std::vector<CourseListing> courses = history.Courses();
     QCOMPARE(courses.size(), std::size_t{1});
@@ -181,6 +255,31 @@ class CourseTest : public QObject {
       QCOMPARE(q.value(3).toInt(), 1);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("check"));
+  }
+
+  // A course run is recorded on the recorder's thread, not the window's:
+  // while another kt holds the history for writing, two course runs end,
+  // their lines show and nothing waits for the file (the other kt still
+  // holds it after both). Once it lets go, kt quits, and both runs are
+  // there with their answers, in order.
+  void courseRunsAreRecordedOffTheWindowsThreadInOrderAndNoneIsLostAtTheEnd() {
+    auto frame = OpenCourse();
+    QVERIFY(frame);
+    CProExerciseView* view = View(*frame);
+    OtherKtWriting otherKt;
+    QTRY_VERIFY(otherKt.holding);
+    for (const int answered : {3, 2}) {
+      frame->Action(CommandId::Restart)->trigger();
+      for (int i = 0; i < answered; ++i) Answer(view, true);
+      Stop(*frame);
+      QVERIFY2(MessagePane(*frame)->text().startsWith(QStringLiteral("学码：答 %1 条").arg(answered)),
+               qPrintable(MessagePane(*frame)->text()));
+    }
+    QVERIFY2(otherKt.holding, "the window waited for the history");
+    QCOMPARE(AnswersByRun(), QString());
+    otherKt.LetGo();
+    frame.reset();
+    QCOMPARE(AnswersByRun(), QStringLiteral("3 2"));
   }
 
  private:

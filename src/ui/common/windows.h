@@ -12,6 +12,7 @@ class QWidget;
 
 namespace kt {
 class CKtDoc;
+class CourseStore;
 class HistoryStore;
 class MissHistory;
 class PanelSink;
@@ -32,9 +33,9 @@ PracticeView* MakePracticeView(CKtDoc& doc, const PracticeSettings& settings, Pa
 // exports into the working folder unless the user chooses another.
 void ShowRecordWindow(HistoryStore& history, const WorkFolder& folder, QWidget* parent);
 
-// 学码: opens a course in the view (the drill), shows the progress window,
-// asks for the target speed.
-void OpenCourse(QWidget* parent, PracticeView& view, HistoryStore& history, int practiceKind);
+// 学码: opens a course in the view (the drill), its runs kept by store;
+// shows the progress window, asks for the target speed.
+void OpenCourse(QWidget* parent, PracticeView& view, HistoryStore& history, CourseStore& store, int practiceKind);
 void ShowCourseProgress(QWidget* parent, PracticeView& view, HistoryStore& history);
 void AskCourseTargetSpeed(QWidget* parent, PracticeView& view, HistoryStore& history);
 

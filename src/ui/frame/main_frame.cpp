@@ -257,7 +257,7 @@ void CMainFrame::OnCommand(int id) {
       recorder_->WaitUntilRecorded();
       kt::ui::ShowRecordWindow(*history_, doc_->folder(), this);
       break;
-    case CommandId::Course: kt::ui::OpenCourse(this, *view_, *history_, practiceKind_); break;
+    case CommandId::Course: kt::ui::OpenCourse(this, *view_, *history_, *recorder_, practiceKind_); break;
     case CommandId::CourseProgress: kt::ui::ShowCourseProgress(this, *view_, *history_); break;
     case CommandId::CourseTarget: kt::ui::AskCourseTargetSpeed(this, *view_, *history_); break;
     case CommandId::FileNew: OnFileNew(); break;
