@@ -103,9 +103,10 @@ bool HistoryStore::Open() {
     if (!OpenFile()) return false;
   }
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  const int version = HistorySchemaVersion(db);
   // A file of a newer kt is refused before anything is written to it (the
   // switch to WAL below rewrites its header), so that it stays as it was.
-  if (HistorySchemaVersion(db) > kSchemaVersion) {
+  if (version > kSchemaVersion) {
     db.close();
     Fail(path_, QStringLiteral("由较新版本的 kt 写成"));
     return false;
@@ -116,7 +117,10 @@ bool HistoryStore::Open() {
   q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
   q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
   q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-  if (!Migrate()) return false;
+  // A file of this version needs no write to be opened: it is not made to
+  // wait for another connection's write (the recorder's) in the migration's
+  // transaction.
+  if (version != kSchemaVersion && !Migrate()) return false;
   open_ = true;
   return true;
 }

@@ -25,8 +25,8 @@ PracticeView* MakePracticeView(CKtDoc& doc, const PracticeSettings& settings, Pa
   return view;
 }
 
-void ShowRecordWindow(HistoryStore& history, const WorkFolder& folder, QWidget* parent) {
-  CRecordWindow(history, folder, parent).exec();
+void ShowRecordWindow(HistoryStore& history, HistoryRecorder& recorder, const WorkFolder& folder, QWidget* parent) {
+  CRecordWindow(history, folder, parent, &recorder).exec();
 }
 
 void ShowCourseProgress(QWidget* parent, PracticeView& view, HistoryStore& history) {

@@ -10,11 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
-#include <atomic>
-#include <condition_variable>
 #include <map>
-#include <mutex>
-#include <thread>
 
 #include "core/course/course_schedule.h"
 #include "core/text/gbk.h"
@@ -62,50 +58,6 @@ std::pair<int, int> HintInks(CProExerciseView* view, int k) {
 
 }  // namespace
 
-// Another kt writing the history: it holds the file's write lock until let
-// go, and never longer than a writer's busy timeout, so that a window that
-// waits for it gets through, late.
-class OtherKtWriting {
- public:
-  OtherKtWriting() : thread_([this] { Hold(); }) {}
-  ~OtherKtWriting() {
-    LetGo();
-    thread_.join();
-  }
-  void LetGo() {
-    {
-      std::lock_guard lock(mutex_);
-      release_ = true;
-    }
-    letGo_.notify_one();
-  }
-  std::atomic<bool> holding{false};
-
- private:
-  void Hold() {
-    {
-      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-kt"));
-      db.setDatabaseName(HistoryStore::DefaultPath());
-      QSqlQuery q(db);
-      if (db.open() && q.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
-        holding = true;
-        std::unique_lock lock(mutex_);
-        letGo_.wait_for(lock, std::chrono::milliseconds(HistoryStore::kBusyTimeoutMs - 500),
-                        [this] { return release_; });
-        holding = false;
-        q.exec(QStringLiteral("COMMIT"));
-      }
-      q.finish();
-      db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("other-kt"));
-  }
-  std::mutex mutex_;
-  std::condition_variable letGo_;
-  bool release_ = false;
-  std::thread thread_;
-};
-
 class CourseTest : public QObject {
   Q_OBJECT
 
@@ -133,16 +85,17 @@ class CourseTest : public QObject {
     frame.Action(CommandId::Stop)->trigger();
     QTRY_COMPARE(answers.pending(), 0);
   }
-  // "answers of each run, in the order of the runs": "3 2".
+  // The answers of each run, in the order of the runs: "3 2" ("none").
   static QString AnswersByRun() {
     QString counts;
     {
       QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("by-run"));
       db.setDatabaseName(HistoryStore::DefaultPath());
       QSqlQuery q(db);
+      counts = QStringLiteral("unreadable");
       if (db.open() &&
-          q.exec(QStringLiteral("SELECT group_concat(n, ' ') FROM (SELECT count(*) AS n FROM"
-                                " course_answers GROUP BY run_id ORDER BY run_id)")) &&
+          q.exec(QStringLiteral("SELECT coalesce(group_concat(n, ' '), 'none') FROM (SELECT count(*) AS n"
+                                " FROM course_answers GROUP BY run_id ORDER BY run_id)")) &&
           q.next())
         counts = q.value(0).toString();
       db.close();
@@ -276,7 +229,7 @@ class CourseTest : public QObject {
                qPrintable(MessagePane(*frame)->text()));
     }
     QVERIFY2(otherKt.holding, "the window waited for the history");
-    QCOMPARE(AnswersByRun(), QString());
+    QCOMPARE(AnswersByRun(), QStringLiteral("none"));
     otherKt.LetGo();
     frame.reset();
     QCOMPARE(AnswersByRun(), QStringLiteral("3 2"));

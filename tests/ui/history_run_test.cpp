@@ -1,11 +1,14 @@
 // Finished runs in the main window go into the history database; a history
 // that cannot be written or is damaged never stops the run.
 #include <QAction>
+#include <QChart>
+#include <QChartView>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
@@ -17,6 +20,7 @@
 #include "ui/article/kt_view.h"
 #include "ui/common/command_table.h"
 #include "ui/frame/main_frame.h"
+#include "ui/history/record_window.h"
 #include "ui_test_support.h"
 
 using namespace kt;
@@ -154,6 +158,64 @@ class HistoryRunTest : public QObject {
     const QString notice = frame->messagePane()->text();
     QVERIFY2(notice.contains(path) && notice.contains(aside[0]), qPrintable(notice));
     QCOMPARE(RunsIn(path), 1);
+  }
+
+  // 练习记录 right after a run opens at once, while the run still waits to
+  // be written (here another kt holds the file), and shows the run when the
+  // recorder has written it.
+  void theRecordWindowOpensAtOnceAndShowsTheRunWhenItIsRecorded() {
+    {
+      HistoryStore made(HistoryStore::DefaultPath(), {});
+      QVERIFY(made.Open());
+    }
+    auto frame = Open();
+    OtherKtWriting otherKt;
+    QTRY_VERIFY(otherKt.holding);
+    FinishRun(*frame, qobject_cast<CKtView*>(frame->view()), false);
+    struct Shown {
+      int rows = -1;
+      bool emptyLine = false;
+      QString newest;
+      int curves = 0;  // of the article's charts, and their axes
+      int axes = 0;
+    } before, after;
+    bool heldWhenShown = false;
+    auto shown = [](CRecordWindow* window) {
+      QAbstractItemModel* list = window->runList()->model();
+      Shown s{list->rowCount(), window->findChild<QLabel*>()->isVisible(),
+              list->rowCount() > 0 && window->runList()->visualRect(list->index(0, 1)).isValid()
+                  ? list->index(0, 1).data().toString()
+                  : QString(),
+              0, 0};
+      for (QChartView* chart : {window->speedChart(kArticlePractice), window->accuracyChart(kArticlePractice)}) {
+        s.curves += static_cast<int>(chart->chart()->series().size());
+        s.axes += static_cast<int>(chart->chart()->axes().size());
+      }
+      return s;
+    };
+    ModalAnswerer answers;
+    answers.Then([&](QWidget* w) {
+      auto* window = qobject_cast<CRecordWindow*>(w);
+      if (!window) return;
+      heldWhenShown = otherKt.holding;
+      before = shown(window);
+      otherKt.LetGo();
+      QTest::qWaitFor([&] { return window->runList()->model()->rowCount() > 0; }, 10000);
+      after = shown(window);
+      window->reject();
+    });
+    frame->Action(CommandId::ShowRecords)->trigger();
+    QCOMPARE(answers.pending(), 0);
+    QVERIFY2(heldWhenShown, "the window waited for the recording");
+    QCOMPARE(before.rows, 0);
+    QVERIFY(before.emptyLine);
+    QCOMPARE(after.rows, 1);
+    QVERIFY(!after.emptyLine);
+    QCOMPARE(after.newest, QStringLiteral("文章练习"));
+    // Read again, the charts hold the new lines in place of the old.
+    QCOMPARE(before.curves, 3);
+    QCOMPARE(after.curves, 3);
+    QCOMPARE(after.axes, 4);
   }
 
   // kt quitting (the main window destroyed) while a run waits to be

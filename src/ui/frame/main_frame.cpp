@@ -253,9 +253,8 @@ void CMainFrame::OnCommand(int id) {
     case CommandId::Guide: CGuideWindow::Show(this); break;
     case CommandId::ImportTable: CImportTableDlg::Run(doc_->folder(), history_.get(), this); break;
     case CommandId::ShowRecords:
-      // The run just finished is in the list.
-      recorder_->WaitUntilRecorded();
-      kt::ui::ShowRecordWindow(*history_, doc_->folder(), this);
+      // At once: a run just finished shows when the recorder has written it.
+      kt::ui::ShowRecordWindow(*history_, *recorder_, doc_->folder(), this);
       break;
     case CommandId::Course: kt::ui::OpenCourse(this, *view_, *history_, *recorder_, practiceKind_); break;
     case CommandId::CourseProgress: kt::ui::ShowCourseProgress(this, *view_, *history_); break;
