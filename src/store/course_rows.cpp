@@ -7,12 +7,13 @@
 #include <unordered_map>
 
 #include "core/text/gbk.h"
+#include "store/sql_reason.h"
 
 namespace kt {
 namespace {
 
 bool Failed(const QSqlQuery& q, QString& error) {
-  error = q.lastError().text();
+  error = SqlReason(q.lastError());
   return false;
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/history/record_figures.h"
 #include "store/history_json.h"
+#include "store/sql_reason.h"
 
 namespace kt {
 namespace {
@@ -161,7 +162,7 @@ QStringList Lines(const QString& packed) { return packed.split(QLatin1Char('\n')
 // that walks them.
 bool UnpackVersion4Lists(QSqlDatabase& db, QString& error) {
   auto failed = [&error](const QSqlQuery& q) {
-    error = q.lastError().text();
+    error = SqlReason(q.lastError());
     return false;
   };
   struct Row {
@@ -226,7 +227,7 @@ bool MigrateHistory(QSqlDatabase& db, QString& error) {
   // first (the busy timeout) and then finds the schema made; a failed step
   // leaves the file as it was.
   if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-    error = q.lastError().text();
+    error = SqlReason(q.lastError());
     return false;
   }
   const int version = HistorySchemaVersion(db);
@@ -244,7 +245,7 @@ bool MigrateHistory(QSqlDatabase& db, QString& error) {
   ok = ok && (version >= 7 || run(kVersion7));
   ok = ok && (version >= 8 || run(kVersion8));
   if (ok && q.exec(QStringLiteral("COMMIT"))) return true;
-  if (error.isEmpty()) error = q.lastError().text();
+  if (error.isEmpty()) error = SqlReason(q.lastError());
   QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
   return false;
 }

@@ -16,6 +16,7 @@
 #include "store/history_queries.h"
 #include "store/history_schema.h"
 #include "store/run_rows.h"
+#include "store/sql_reason.h"
 
 namespace kt {
 
@@ -53,7 +54,7 @@ bool HistoryStore::OpenFile() {
   // transaction: wait for it rather than lose the run.
   db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
   if (!db.open()) {
-    Fail(path_, db.lastError().text());
+    Fail(path_, OpenReason(path_, db.lastError()));
     return false;
   }
   return true;
@@ -156,11 +157,11 @@ bool HistoryStore::InTransaction(const std::function<bool(QSqlDatabase&, QString
   // A run after a failed one tries again from the start.
   if (!open_ && !Open()) return false;
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
-  if (!db.transaction()) return Fail(path_, db.lastError().text()), false;
+  if (!db.transaction()) return Fail(path_, SqlReason(db.lastError())), false;
   QString error;
   const bool ok = steps(db, error);
   if (!ok || !db.commit()) {
-    if (ok) error = db.lastError().text();
+    if (ok) error = SqlReason(db.lastError());
     db.rollback();
     Fail(path_, error);
     return false;
@@ -244,7 +245,7 @@ bool HistoryStore::SaveImportedCourse(Course built, QString& error) {
   }
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   if (!db.transaction()) {
-    error = db.lastError().text();
+    error = SqlReason(db.lastError());
     return false;
   }
   Course course = std::move(built);
@@ -258,7 +259,7 @@ bool HistoryStore::SaveImportedCourse(Course built, QString& error) {
   }
   ok = ok && WriteCourse(db, course, error);
   if (ok && db.commit()) return true;
-  if (ok) error = db.lastError().text();
+  if (ok) error = SqlReason(db.lastError());
   db.rollback();
   return false;
 }
@@ -282,7 +283,7 @@ void HistoryStore::SetCourseTargetSpeed(int speed) {
   QSqlQuery q(QSqlDatabase::database(connection_, false));
   q.prepare(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES ('course_target_speed', ?)"));
   q.addBindValue(speed);
-  if (!q.exec()) Fail(path_, q.lastError().text());
+  if (!q.exec()) Fail(path_, SqlReason(q.lastError()));
 }
 
 std::vector<WeakItem> HistoryStore::MissedItems(int practiceKind, int limit, bool withContexts) {

@@ -92,7 +92,10 @@ class HistoryRecorderTest : public QObject {
     QCOMPARE(recorded.at(1).at(0).toBool(), true);
     QCOMPARE(recorded.at(2).at(0).toBool(), true);
     QCOMPARE(notices.count(), 1);
-    QVERIFY(notices.at(0).at(0).toString().startsWith(QStringLiteral("练习记录未能保存")));
+    // SQLite's reason in kt's words, with its own beside a code kt has no
+    // words for (1811, a trigger's refusal).
+    QCOMPARE(notices.at(0).at(0).toString(),
+             QStringLiteral("练习记录未能保存（%1：SQLite 错误 1811（refused））").arg(path));
     // The refused run is not there; the others are, in order, with their
     // answers; every item's state is, the refused run's too.
     QCOMPARE(OnFile(path, {"SELECT group_concat(typed, ' ') FROM (SELECT typed FROM runs ORDER BY id)"}).toString(),
