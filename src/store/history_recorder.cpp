@@ -45,6 +45,11 @@ void HistoryRecorder::WaitUntilRecorded() {
   recorded_.wait(lock, [this] { return queue_.empty() && !writing_; });
 }
 
+bool HistoryRecorder::Idle() {
+  std::lock_guard lock(mutex_);
+  return queue_.empty() && !writing_;
+}
+
 void HistoryRecorder::Post(std::function<void()> emitter) {
   // Emitted on the recorder's own thread, in the order posted; what is
   // posted while the recorder is being destroyed is dropped with it.
@@ -84,12 +89,15 @@ void HistoryRecorder::Work() {
     } else {
       written = store.Record(*recording.run);
     }
+    bool idle = false;
     {
       std::lock_guard lock(mutex_);
       writing_ = false;
+      idle = queue_.empty();
     }
     recorded_.notify_all();
     if (recording.run) Post([this, written] { emit runRecorded(written); });
+    if (idle) Post([this] { emit allRecorded(); });
   }
 }
 

@@ -40,14 +40,18 @@ class HistoryRecorder : public QObject, public RunObserver, public CourseStore {
   bool RecordCourseRun(const RunRecord& run, const Course& course, int today, const std::vector<CourseAnswer>& answers,
                        const std::vector<std::uint32_t>& changed) override;
   bool RecordCourseProgress(const Course& course, int today, const std::vector<std::uint32_t>& changed) override;
-  // Waits until the runs queued so far are recorded: for what reads them
-  // back at once (the weak items).
+  // Waits until the runs queued so far are recorded (the tests' way to read
+  // them back at once).
   void WaitUntilRecorded();
+  // Whether nothing is queued or being written.
+  bool Idle();
 
  signals:
   // After each queued run, on the thread the recorder belongs to (the
   // window's): whether it was written.
   void runRecorded(bool written);
+  // After the last queued write, when nothing more waits.
+  void allRecorded();
   // A message for the user (the same as the history gives on the window's
   // thread: a failed recording, a damaged file moved aside).
   void noticeGiven(const QString& text);

@@ -262,8 +262,15 @@ void CMainFrame::OnCommand(int id) {
     case CommandId::FileNew: OnFileNew(); break;
     case CommandId::FileSave: break;
     case CommandId::PracticeWeak:
-      recorder_->WaitUntilRecorded();
-      if (view_->QueryCommand(id).enabled) PracticeWeakItems(this, *doc_, *view_, *history_, practiceKind_);
+      // The weak items include the runs just finished: the command goes on
+      // once they are recorded, the window free meanwhile.
+      if (weakAsked_) break;
+      weakAsked_ = true;
+      AfterRecording([this, id] {
+        weakAsked_ = false;
+        if (view_->QueryCommand(id).enabled) PracticeWeakItems(this, *doc_, *view_, *history_, practiceKind_);
+        UpdateCommandUI();
+      });
       break;
     default:
       // The view checks the command and tells the frame of the new states.
@@ -271,6 +278,16 @@ void CMainFrame::OnCommand(int id) {
       return;
   }
   UpdateCommandUI();
+}
+
+void CMainFrame::AfterRecording(std::function<void()> then) {
+  if (recorder_->Idle()) return then();
+  // The recorder's signal is emitted on this thread, after this connection;
+  // one posted before a run queued since is not that run's, hence the second
+  // look.
+  connect(
+      recorder_.get(), &HistoryRecorder::allRecorded, this,
+      [this, then = std::move(then)]() mutable { AfterRecording(std::move(then)); }, Qt::SingleShotConnection);
 }
 
 bool CMainFrame::OnFileNew() {
