@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "core/setup/shown_path.h"
 #include "core/tables/table_reader.h"
 #include "core/tables/table_reply.h"
 #include "core/text/system_reason.h"
@@ -160,7 +161,7 @@ SourceRead ReadTableInChild(const std::string& path, TableFormat format, SourceT
   if (const int rc = child.Start(program, {FormatName(format), std::to_string(how.limits.cpuSeconds),
                                            std::to_string(how.limits.memoryBytes), path});
       rc != 0) {
-    result.error = "无法启动读码表的程序“" + program + "”：" + SystemReason(rc);
+    result.error = "无法启动读码表的程序“" + ShownPath(program) + "”：" + SystemReason(rc);
     return result;
   }
   std::string reply;
