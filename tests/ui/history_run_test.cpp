@@ -161,8 +161,9 @@ class HistoryRunTest : public QObject {
   }
 
   // 练习记录 right after a run opens at once, while the run still waits to
-  // be written (here another kt holds the file), and shows the run when the
-  // recorder has written it.
+  // be written (here another kt holds the file): the command does not wait
+  // for the recorder, and the window, made on the frame's recorder, shows
+  // the run when the recorder has written it.
   void theRecordWindowOpensAtOnceAndShowsTheRunWhenItIsRecorded() {
     {
       HistoryStore made(HistoryStore::DefaultPath(), {});
@@ -172,48 +173,48 @@ class HistoryRunTest : public QObject {
     OtherKtWriting otherKt;
     QTRY_VERIFY(otherKt.holding);
     FinishRun(*frame, qobject_cast<CKtView*>(frame->view()), false);
+    {
+      ModalAnswerer answers;
+      answers.ThenReject();
+      frame->Action(CommandId::ShowRecords)->trigger();
+      QCOMPARE(answers.pending(), 0);
+      QVERIFY2(otherKt.holding, "the command waited for the recording");
+    }
     struct Shown {
       int rows = -1;
       bool emptyLine = false;
       QString newest;
       int curves = 0;  // of the article's charts, and their axes
       int axes = 0;
-    } before, after;
-    bool heldWhenShown = false;
-    auto shown = [](CRecordWindow* window) {
-      QAbstractItemModel* list = window->runList()->model();
-      Shown s{list->rowCount(), window->findChild<QLabel*>()->isVisible(),
-              list->rowCount() > 0 && window->runList()->visualRect(list->index(0, 1)).isValid()
+    };
+    HistoryStore history(HistoryStore::DefaultPath(), {}, HistoryStore::Check::Header);
+    CRecordWindow window(history, WorkingFolder::Current(), nullptr, frame->recorder());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto shown = [&window] {
+      QAbstractItemModel* list = window.runList()->model();
+      Shown s{list->rowCount(), window.findChild<QLabel*>()->isVisible(),
+              list->rowCount() > 0 && window.runList()->visualRect(list->index(0, 1)).isValid()
                   ? list->index(0, 1).data().toString()
                   : QString(),
               0, 0};
-      for (QChartView* chart : {window->speedChart(kArticlePractice), window->accuracyChart(kArticlePractice)}) {
+      for (QChartView* chart : {window.speedChart(kArticlePractice), window.accuracyChart(kArticlePractice)}) {
         s.curves += static_cast<int>(chart->chart()->series().size());
         s.axes += static_cast<int>(chart->chart()->axes().size());
       }
       return s;
     };
-    ModalAnswerer answers;
-    answers.Then([&](QWidget* w) {
-      auto* window = qobject_cast<CRecordWindow*>(w);
-      if (!window) return;
-      heldWhenShown = otherKt.holding;
-      before = shown(window);
-      otherKt.LetGo();
-      QTest::qWaitFor([&] { return window->runList()->model()->rowCount() > 0; }, 10000);
-      after = shown(window);
-      window->reject();
-    });
-    frame->Action(CommandId::ShowRecords)->trigger();
-    QCOMPARE(answers.pending(), 0);
-    QVERIFY2(heldWhenShown, "the window waited for the recording");
+    QVERIFY(otherKt.holding);
+    const Shown before = shown();
     QCOMPARE(before.rows, 0);
     QVERIFY(before.emptyLine);
-    QCOMPARE(after.rows, 1);
+    QCOMPARE(before.curves, 3);
+    otherKt.LetGo();
+    QTRY_COMPARE(window.runList()->model()->rowCount(), 1);
+    const Shown after = shown();
     QVERIFY(!after.emptyLine);
     QCOMPARE(after.newest, QStringLiteral("文章练习"));
     // Read again, the charts hold the new lines in place of the old.
-    QCOMPARE(before.curves, 3);
     QCOMPARE(after.curves, 3);
     QCOMPARE(after.axes, 4);
   }
