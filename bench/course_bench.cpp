@@ -1,6 +1,7 @@
 // 学码 at the size of a whole table: picking the next item of a course of
 // 100 000 items with 5 000 in review, opening such a course with its states
-// from the history, and the growth of the history for 1 000 answers.
+// from the history, the growth of the history for 1 000 answers, and the
+// window thread's part of recording them.
 #include <benchmark/benchmark.h>
 
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "core/course/course_schedule.h"
+#include "store/history_recorder.h"
 #include "store/history_store.h"
 
 namespace {
@@ -114,5 +116,34 @@ void BM_CourseAnswersGrowth(benchmark::State& state) {
   state.SetLabel("the run, 1000 answers and the states of 1000 items");
 }
 BENCHMARK(BM_CourseAnswersGrowth)->Unit(benchmark::kMillisecond);
+
+// The window thread's part of recording a course run of 1000 answers over
+// the big course: copying what the run wrote out of the course and handing
+// it to the recorder, whose thread writes it.
+void BM_HandCourseRunToRecorder(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+  kt::Course course = BigCourse();
+  {
+    kt::HistoryStore store(path, [](const QString&) {});
+    QString error;
+    if (!store.SaveImportedCourse(course, error)) state.SkipWithError("the course was not written");
+    course.id = store.Courses().front().id;
+  }
+  kt::RunRecord run;
+  run.practiceKind = 1;
+  run.material = "学码：大课程";
+  std::vector<kt::CourseAnswer> answers;
+  std::vector<std::uint32_t> changed;
+  for (int i = 0; i < 1000; ++i) {
+    answers.push_back({static_cast<std::uint32_t>(i % 5008), 400 + i % 2000, i % 9 != 0, i % 50 == 0});
+    changed.push_back(static_cast<std::uint32_t>(i));
+  }
+  kt::HistoryRecorder recorder(path);
+  for (auto _ : state)
+    if (!recorder.RecordCourseRun(run, course, kToday, answers, changed)) state.SkipWithError("not queued");
+  state.SetLabel("the run, 1000 answers and the states of 1000 items of 100000");
+}
+BENCHMARK(BM_HandCourseRunToRecorder)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <random>
 
+#include "core/history/weak_manuscript.h"
+#include "core/setup/practice_settings.h"
 #include "store/history_recorder.h"
 #include "store/history_store.h"
 #include "ui/history/record_window.h"
@@ -158,10 +160,11 @@ void BM_OpenRecordWindow(benchmark::State& state) {
 BENCHMARK(BM_OpenRecordWindow)->Unit(benchmark::kMillisecond);
 
 // A history of a million runs (some three years of 1000 runs a day, a third
-// of them drills, each with two misses), generated once by SQL into a file
-// under /tmp and reused by later runs of the benchmarks.
+// of them drills, each with two misses, an article's with their places), generated once by SQL into a file
+// under /tmp and reused by later runs of the benchmarks. The file is named
+// for its schema version, so that a kt of another version never finds it.
 QString MillionRunHistory() {
-  const QString path = QStringLiteral("/tmp/kt-bench-history-1m.sqlite");
+  const QString path = QStringLiteral("/tmp/kt-bench-history-1m-v%1.sqlite").arg(kt::HistoryStore::kSchemaVersion);
   if (QFileInfo::exists(path)) return path;
   const QString making = path + QStringLiteral(".making");
   QFile::remove(making);
@@ -188,8 +191,10 @@ QString MillionRunHistory() {
         " FROM n"));
     q.exec(QStringLiteral(
         "INSERT INTO misses (run_id, item, code, asked, missed, wrong_texts, contexts)"
-        " SELECT id, char(19968 + id % 500), '', 3, 1, json_object(char(19968 + id % 37), 1), '[]' FROM runs"
-        " UNION ALL SELECT id, char(20500 + id % 300), '', 2, 1, '{}', '[]' FROM runs"));
+        " SELECT id, char(19968 + id % 500), '', 3, 1, json_object(char(19968 + id % 37), 1),"
+        "  CASE WHEN kind = 1 THEN '[]' ELSE json_array('在' || char(19968 + id % 500) || '中') END FROM runs"
+        " UNION ALL SELECT id, char(20500 + id % 300), '', 2, 1, '{}',"
+        "  CASE WHEN kind = 1 THEN '[]' ELSE json_array('在' || char(20500 + id % 300) || '中') END FROM runs"));
     q.exec(
         QStringLiteral("INSERT OR REPLACE INTO asked_totals SELECT r.kind, m.item, m.code, sum(m.asked)"
                        " FROM misses m JOIN runs r ON r.id = m.run_id GROUP BY r.kind, m.item, m.code"));
@@ -243,6 +248,21 @@ void BM_MostMissedOfAMillionRuns(benchmark::State& state) {
   state.SetLabel("1000000 runs, 2000000 misses: 30 of each kind");
 }
 BENCHMARK(BM_MostMissedOfAMillionRuns)->Unit(benchmark::kMillisecond);
+
+// What 文件 > 练习易错字词 reads over the million runs: whether anything was
+// missed, then the most-missed characters with their places for the new
+// manuscript, and the drill's entries for the weighted draw.
+void BM_WeakItemsOfAMillionRuns(benchmark::State& state) {
+  const QString path = MillionRunHistory();
+  kt::HistoryStore store(path, {}, kt::HistoryStore::Check::Header);
+  for (auto _ : state) {
+    if (store.MissedItems(kt::kArticlePractice, 1, false).empty()) state.SkipWithError("nothing missed");
+    benchmark::DoNotOptimize(store.MissedItems(kt::kArticlePractice, kt::kWeakCharLimit, true));
+    benchmark::DoNotOptimize(store.MissedItems(kt::kDrillPractice, -1, false));
+  }
+  state.SetLabel("1000000 runs: 200 characters with places, every entry");
+}
+BENCHMARK(BM_WeakItemsOfAMillionRuns)->Unit(benchmark::kMillisecond);
 
 // The window thread's part of recording a run into the million-run history:
 // handing it to the recorder. The recorder's thread opens the file (the

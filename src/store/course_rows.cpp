@@ -7,27 +7,25 @@
 #include <unordered_map>
 
 #include "core/text/gbk.h"
+#include "store/sql_reason.h"
 
 namespace kt {
 namespace {
 
 bool Failed(const QSqlQuery& q, QString& error) {
-  error = q.lastError().text();
+  error = SqlReason(q.lastError());
   return false;
 }
 
-// Writes the states of the given items (indices into the course).
-bool WriteStates(QSqlDatabase& db, const Course& course, const std::vector<std::uint32_t>& items, QString& error) {
-  if (items.empty()) return true;
+// Writes the states of the course's items of the given ids.
+bool WriteStates(QSqlDatabase& db, std::int64_t courseId, const std::map<std::int64_t, CourseItemState>& states,
+                 QString& error) {
+  if (states.empty()) return true;
   std::vector<QVariantList> columns(14);
-  for (std::uint32_t i : items) {
-    const CourseItemState& s = course.states[i];
-    const QVariant values[14] = {qint64(course.id),  qint64(course.itemIds[i]),
-                                 int(s.stage),       int(s.shownRight),
-                                 int(s.recent),      int(s.recentCount),
-                                 int(s.lastWrong),   double(s.averageMs),
-                                 s.memory.stability, s.memory.difficulty,
-                                 s.lastReviewDay,    s.dueDay,
+  for (const auto& [itemId, s] : states) {
+    const QVariant values[14] = {qint64(courseId),   qint64(itemId),      int(s.stage),     int(s.shownRight),
+                                 int(s.recent),      int(s.recentCount),  int(s.lastWrong), double(s.averageMs),
+                                 s.memory.stability, s.memory.difficulty, s.lastReviewDay,  s.dueDay,
                                  s.learntDay,        s.gradedDay};
     for (int c = 0; c < 14; ++c) columns[c] << values[c];
   }
@@ -149,7 +147,7 @@ bool WriteCourse(QSqlDatabase& db, Course& course, QString& error) {
     }
   }
   QVariantList ids, itemIds, ranks, texts, codes, retired;
-  std::vector<std::uint32_t> started;
+  std::map<std::int64_t, CourseItemState> started;
   for (std::uint32_t i = 0; i < course.entries.size(); ++i) {
     ids << qint64(course.id);
     itemIds << qint64(course.itemIds[i]);
@@ -157,7 +155,7 @@ bool WriteCourse(QSqlDatabase& db, Course& course, QString& error) {
     texts << QString::fromStdString(gbk::ToUtf8(course.entries[i].text));
     codes << QString::fromStdString(course.entries[i].code);
     retired << int(i < course.retired.size() && course.retired[i]);
-    if (course.states[i] != CourseItemState{}) started.push_back(i);
+    if (course.states[i] != CourseItemState{}) started.emplace(course.itemIds[i], course.states[i]);
   }
   if (!ids.isEmpty()) {
     q.prepare(QStringLiteral(
@@ -165,19 +163,27 @@ bool WriteCourse(QSqlDatabase& db, Course& course, QString& error) {
     for (const QVariantList* column : {&ids, &itemIds, &ranks, &texts, &codes, &retired}) q.addBindValue(*column);
     if (!q.execBatch()) return Failed(q, error);
   }
-  return WriteStates(db, course, started, error);
+  return WriteStates(db, course.id, started, error);
 }
 
-bool WriteCourseRun(QSqlDatabase& db, qint64 runId, const Course& course, int today,
-                    const std::vector<CourseAnswer>& answers, const std::vector<std::uint32_t>& changed,
-                    QString& error) {
+CourseRunRows CourseRunRowsOf(const Course& course, int today, const std::vector<CourseAnswer>& answers,
+                              const std::vector<std::uint32_t>& changed) {
+  CourseRunRows rows;
+  rows.courseId = course.id;
+  rows.today = today;
+  for (const CourseAnswer& a : answers) rows.answers.push_back({course.itemIds[a.item], a.ms, a.right, a.codeShown});
+  for (std::uint32_t i : changed) rows.states[course.itemIds[i]] = course.states[i];
+  return rows;
+}
+
+bool WriteCourseRun(QSqlDatabase& db, qint64 runId, const CourseRunRows& rows, QString& error) {
   QSqlQuery q(db);
-  if (!answers.empty()) {
+  if (!rows.answers.empty()) {
     QVariantList runs, courses, items, times, rights, shown;
-    for (const CourseAnswer& a : answers) {
+    for (const CourseRunRows::Answer& a : rows.answers) {
       runs << runId;
-      courses << qint64(course.id);
-      items << qint64(course.itemIds[a.item]);
+      courses << qint64(rows.courseId);
+      items << qint64(a.itemId);
       times << a.ms;
       rights << int(a.right);
       shown << int(a.codeShown);
@@ -187,10 +193,10 @@ bool WriteCourseRun(QSqlDatabase& db, qint64 runId, const Course& course, int to
     for (const QVariantList* column : {&runs, &courses, &items, &times, &rights, &shown}) q.addBindValue(*column);
     if (!q.execBatch()) return Failed(q, error);
   }
-  if (!WriteStates(db, course, changed, error)) return false;
+  if (!WriteStates(db, rows.courseId, rows.states, error)) return false;
   q.prepare(QStringLiteral("UPDATE courses SET last_day = max(last_day, ?) WHERE id = ?"));
-  q.addBindValue(today);
-  q.addBindValue(qint64(course.id));
+  q.addBindValue(rows.today);
+  q.addBindValue(qint64(rows.courseId));
   return q.exec() || Failed(q, error);
 }
 

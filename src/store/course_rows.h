@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <map>
 #include <vector>
 
 #include "core/course/course_schedule.h"
@@ -33,10 +34,30 @@ std::int64_t SelectCourseId(QSqlDatabase& db, const std::string& source);
 // 0 (the id is set), else in place of the stored one.
 bool WriteCourse(QSqlDatabase& db, Course& course, QString& error);
 
-// A course run: the answers and the changed items' states, and the day.
-bool WriteCourseRun(QSqlDatabase& db, qint64 runId, const Course& course, int today,
-                    const std::vector<CourseAnswer>& answers, const std::vector<std::uint32_t>& changed,
-                    QString& error);
+// What a course run writes, copied out of the course when the run ends so
+// that it can be written later on another thread: its answers and the
+// states of the items it changed, by the ids the history knows them by.
+struct CourseRunRows {
+  struct Answer {
+    std::int64_t itemId = 0;
+    int ms = -1;
+    bool right = false;
+    bool codeShown = false;
+  };
+  std::int64_t courseId = 0;
+  int today = 0;
+  std::vector<Answer> answers;
+  std::map<std::int64_t, CourseItemState> states;
+};
+
+// The rows of a run of course: its answers, and the states of the changed
+// items (indices into the course).
+CourseRunRows CourseRunRowsOf(const Course& course, int today, const std::vector<CourseAnswer>& answers,
+                              const std::vector<std::uint32_t>& changed);
+
+// A course run in db's open transaction: the answers (of the run runId),
+// the changed items' states, and the day.
+bool WriteCourseRun(QSqlDatabase& db, qint64 runId, const CourseRunRows& rows, QString& error);
 
 // Items learnt per day, oldest day first: (day, items first learnt).
 std::vector<std::pair<int, int>> SelectLearntPerDay(QSqlDatabase& db, std::int64_t courseId);

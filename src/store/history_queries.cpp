@@ -12,24 +12,19 @@ namespace kt {
 namespace {
 
 // The items of a practice kind missed at least once, most missed first:
-// item, code, times asked and times missed over all runs. The times asked
-// come from the totals, which also count the runs without a miss.
+// item, code, times asked and times missed over all runs, from the totals
+// kept as runs are recorded. The times asked come from the totals of every
+// run, which also count the runs without a miss.
 bool SelectMostMissedItems(QSqlQuery& q, int practiceKind, int limit) {
   q.setForwardOnly(true);
-  q.prepare(QStringLiteral(
-      "SELECT m.item, m.code, coalesce(t.asked, sum(m.asked)) AS asked, sum(m.missed) FROM misses m"
-      " LEFT JOIN asked_totals t ON t.kind = ? AND t.item = m.item AND t.code = m.code"
-      " WHERE m.run_id IN (SELECT id FROM runs WHERE kind = ?) GROUP BY m.item, m.code HAVING sum(m.missed) > 0"
-      " ORDER BY sum(m.missed) DESC, asked DESC, m.item LIMIT ?"));
-  q.addBindValue(practiceKind);
+  q.prepare(
+      QStringLiteral("SELECT s.item, s.code, coalesce(t.asked, s.asked) AS asked, s.missed FROM miss_totals s"
+                     " LEFT JOIN asked_totals t ON t.kind = s.kind AND t.item = s.item AND t.code = s.code"
+                     " WHERE s.kind = ? AND s.missed > 0 ORDER BY s.missed DESC, asked DESC, s.item, s.code LIMIT ?"));
   q.addBindValue(practiceKind);
   q.addBindValue(limit);
   return q.exec();
 }
-
-}  // namespace
-
-namespace {
 
 constexpr const char* kRunColumns =
     "SELECT id, start_local, kind, material, elapsed, typed, valid, average_speed, top_speed, keys_per_char,"
@@ -146,15 +141,12 @@ std::vector<MissSummary> SelectMostMissed(QSqlDatabase& db, int practiceKind, in
   std::vector<MissSummary> items;
   QSqlQuery q(db);
   if (!SelectMostMissedItems(q, practiceKind, limit)) return items;
-  // The wrong answer given most often over every run of the kind; among
-  // equals the first in order. An empty answer (a code of nothing) is none.
-  // The answers are added up here: a grouping in SQL would cost a sort per
-  // item.
+  // The wrong answer given most often over every run of the kind, from its
+  // totals; among equals the first in order. An empty answer (a code of
+  // nothing) is none.
   QSqlQuery wrong(db);
   wrong.setForwardOnly(true);
-  wrong.prepare(
-      QStringLiteral("SELECT w.key, w.value FROM misses m JOIN runs r ON r.id = m.run_id, json_each(m.wrong_texts) w"
-                     " WHERE r.kind = ? AND m.item = ? AND m.code = ? AND m.missed > 0"));
+  wrong.prepare(QStringLiteral("SELECT text, times FROM wrong_totals WHERE kind = ? AND item = ? AND code = ?"));
   while (q.next()) {
     MissSummary s;
     s.item = q.value(0).toString().toStdString();
@@ -179,12 +171,14 @@ std::vector<WeakItem> SelectMissedItems(QSqlDatabase& db, int practiceKind, int 
   std::vector<WeakItem> items;
   QSqlQuery q(db);
   if (!SelectMostMissedItems(q, practiceKind, limit)) return items;
-  // The places of the newest runs that kept some, in their order.
+  // The places of the newest runs that kept some, in their order, read
+  // backwards along the index of the misses with places (misses_with_places,
+  // which its condition on contexts selects).
   QSqlQuery places(db);
-  places.prepare(
-      QStringLiteral("SELECT p.value FROM (SELECT m.run_id, m.contexts FROM misses m JOIN runs r ON r.id = m.run_id"
-                     "  WHERE r.kind = ? AND m.item = ? AND m.code = ? AND json_array_length(m.contexts) > 0"
-                     "  ORDER BY m.run_id DESC LIMIT ?) n, json_each(n.contexts) p ORDER BY n.run_id DESC, p.key"));
+  places.prepare(QStringLiteral(
+      "SELECT p.value FROM (SELECT m.run_id, m.contexts FROM misses m JOIN runs r ON r.id = m.run_id"
+      "  WHERE r.kind = ? AND m.item = ? AND m.code = ? AND m.contexts <> '[]' AND json_array_length(m.contexts) > 0"
+      "  ORDER BY m.run_id DESC LIMIT ?) n, json_each(n.contexts) p ORDER BY n.run_id DESC, p.key"));
   while (q.next()) {
     WeakItem w;
     w.item = gbk::FromUtf8(q.value(0).toString().toStdString());

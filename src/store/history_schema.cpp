@@ -9,6 +9,7 @@
 
 #include "core/history/record_figures.h"
 #include "store/history_json.h"
+#include "store/sql_reason.h"
 
 namespace kt {
 namespace {
@@ -120,6 +121,37 @@ const char* const kVersion7[] = {
     "UPDATE schema_version SET version = 7",
 };
 
+// Version 8: the most-missed lists read totals instead of adding up every
+// miss of every run (seconds over a million runs). Each item of a kind
+// missed at least once has its times missed and asked over the runs that
+// missed it, and each of its wrong answers the times it was given; a trigger
+// on misses adds each new row to both. A list that is not valid JSON counts
+// as no wrong answer rather than stopping the write. The newest places of
+// an item are read along an index of the misses that kept some, newest run
+// last.
+const char* const kVersion8[] = {
+    "CREATE TABLE miss_totals (kind INTEGER NOT NULL, item TEXT NOT NULL, code TEXT NOT NULL,"
+    " asked INTEGER NOT NULL, missed INTEGER NOT NULL, PRIMARY KEY (kind, item, code)) WITHOUT ROWID",
+    "CREATE TABLE wrong_totals (kind INTEGER NOT NULL, item TEXT NOT NULL, code TEXT NOT NULL, text TEXT NOT NULL,"
+    " times INTEGER NOT NULL, PRIMARY KEY (kind, item, code, text)) WITHOUT ROWID",
+    "INSERT INTO miss_totals SELECT r.kind, m.item, m.code, total(m.asked), total(m.missed)"
+    " FROM misses m JOIN runs r ON r.id = m.run_id GROUP BY r.kind, m.item, m.code",
+    "INSERT INTO wrong_totals SELECT r.kind, m.item, m.code, CAST(w.key AS TEXT), total(w.value)"
+    " FROM misses m JOIN runs r ON r.id = m.run_id,"
+    "  json_each(CASE WHEN json_valid(m.wrong_texts) THEN m.wrong_texts ELSE '{}' END) w"
+    " WHERE m.missed > 0 AND w.key IS NOT NULL GROUP BY r.kind, m.item, m.code, CAST(w.key AS TEXT)",
+    "CREATE TRIGGER miss_totals_of_miss AFTER INSERT ON misses BEGIN"
+    " INSERT INTO miss_totals SELECT kind, NEW.item, NEW.code, NEW.asked, NEW.missed FROM runs WHERE id = NEW.run_id"
+    " ON CONFLICT (kind, item, code) DO UPDATE SET asked = asked + excluded.asked, missed = missed + excluded.missed;"
+    " INSERT INTO wrong_totals SELECT r.kind, NEW.item, NEW.code, CAST(w.key AS TEXT), w.value FROM runs r,"
+    "  json_each(CASE WHEN json_valid(NEW.wrong_texts) THEN NEW.wrong_texts ELSE '{}' END) w"
+    "  WHERE r.id = NEW.run_id AND NEW.missed > 0 AND w.key IS NOT NULL"
+    " ON CONFLICT (kind, item, code, text) DO UPDATE SET times = times + excluded.times;"
+    " END",
+    "CREATE INDEX misses_with_places ON misses (item, code, run_id) WHERE contexts <> '[]'",
+    "UPDATE schema_version SET version = 8",
+};
+
 // The lines of a packed list, as version 4 wrote them.
 QStringList Lines(const QString& packed) { return packed.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 
@@ -130,7 +162,7 @@ QStringList Lines(const QString& packed) { return packed.split(QLatin1Char('\n')
 // that walks them.
 bool UnpackVersion4Lists(QSqlDatabase& db, QString& error) {
   auto failed = [&error](const QSqlQuery& q) {
-    error = q.lastError().text();
+    error = SqlReason(q.lastError());
     return false;
   };
   struct Row {
@@ -195,7 +227,7 @@ bool MigrateHistory(QSqlDatabase& db, QString& error) {
   // first (the busy timeout) and then finds the schema made; a failed step
   // leaves the file as it was.
   if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-    error = q.lastError().text();
+    error = SqlReason(q.lastError());
     return false;
   }
   const int version = HistorySchemaVersion(db);
@@ -211,8 +243,9 @@ bool MigrateHistory(QSqlDatabase& db, QString& error) {
   ok = ok && (version >= 5 || (run(kVersion5Before) && UnpackVersion4Lists(db, error) && run(kVersion5After)));
   ok = ok && (version >= 6 || run(kVersion6));
   ok = ok && (version >= 7 || run(kVersion7));
+  ok = ok && (version >= 8 || run(kVersion8));
   if (ok && q.exec(QStringLiteral("COMMIT"))) return true;
-  if (error.isEmpty()) error = q.lastError().text();
+  if (error.isEmpty()) error = SqlReason(q.lastError());
   QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
   return false;
 }

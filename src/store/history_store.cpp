@@ -16,6 +16,7 @@
 #include "store/history_queries.h"
 #include "store/history_schema.h"
 #include "store/run_rows.h"
+#include "store/sql_reason.h"
 
 namespace kt {
 
@@ -53,7 +54,7 @@ bool HistoryStore::OpenFile() {
   // transaction: wait for it rather than lose the run.
   db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
   if (!db.open()) {
-    Fail(path_, db.lastError().text());
+    Fail(path_, OpenReason(path_, db.lastError()));
     return false;
   }
   return true;
@@ -103,9 +104,10 @@ bool HistoryStore::Open() {
     if (!OpenFile()) return false;
   }
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  const int version = HistorySchemaVersion(db);
   // A file of a newer kt is refused before anything is written to it (the
   // switch to WAL below rewrites its header), so that it stays as it was.
-  if (HistorySchemaVersion(db) > kSchemaVersion) {
+  if (version > kSchemaVersion) {
     db.close();
     Fail(path_, QStringLiteral("由较新版本的 kt 写成"));
     return false;
@@ -116,7 +118,10 @@ bool HistoryStore::Open() {
   q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
   q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
   q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-  if (!Migrate()) return false;
+  // A file of this version needs no write to be opened: it is not made to
+  // wait for another connection's write (the recorder's) in the migration's
+  // transaction.
+  if (version != kSchemaVersion && !Migrate()) return false;
   open_ = true;
   return true;
 }
@@ -130,26 +135,33 @@ bool HistoryStore::Record(const RunRecord& run) {
 bool HistoryStore::RecordCourseRun(const RunRecord& run, const Course& course, int today,
                                    const std::vector<CourseAnswer>& answers,
                                    const std::vector<std::uint32_t>& changed) {
-  return InTransaction([&](QSqlDatabase& db, QString& error) {
-    qint64 runId = 0;
-    return InsertRunRows(db, run, error, &runId) && WriteCourseRun(db, runId, course, today, answers, changed, error);
-  });
+  return RecordCourseRun(run, CourseRunRowsOf(course, today, answers, changed));
 }
 
 bool HistoryStore::RecordCourseProgress(const Course& course, int today, const std::vector<std::uint32_t>& changed) {
-  return InTransaction(
-      [&](QSqlDatabase& db, QString& error) { return WriteCourseRun(db, 0, course, today, {}, changed, error); });
+  return RecordCourseProgress(CourseRunRowsOf(course, today, {}, changed));
+}
+
+bool HistoryStore::RecordCourseRun(const RunRecord& run, const CourseRunRows& rows) {
+  return InTransaction([&](QSqlDatabase& db, QString& error) {
+    qint64 runId = 0;
+    return InsertRunRows(db, run, error, &runId) && WriteCourseRun(db, runId, rows, error);
+  });
+}
+
+bool HistoryStore::RecordCourseProgress(const CourseRunRows& rows) {
+  return InTransaction([&](QSqlDatabase& db, QString& error) { return WriteCourseRun(db, 0, rows, error); });
 }
 
 bool HistoryStore::InTransaction(const std::function<bool(QSqlDatabase&, QString&)>& steps) {
   // A run after a failed one tries again from the start.
   if (!open_ && !Open()) return false;
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
-  if (!db.transaction()) return Fail(path_, db.lastError().text()), false;
+  if (!db.transaction()) return Fail(path_, SqlReason(db.lastError())), false;
   QString error;
   const bool ok = steps(db, error);
   if (!ok || !db.commit()) {
-    if (ok) error = db.lastError().text();
+    if (ok) error = SqlReason(db.lastError());
     db.rollback();
     Fail(path_, error);
     return false;
@@ -233,7 +245,7 @@ bool HistoryStore::SaveImportedCourse(Course built, QString& error) {
   }
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   if (!db.transaction()) {
-    error = db.lastError().text();
+    error = SqlReason(db.lastError());
     return false;
   }
   Course course = std::move(built);
@@ -247,7 +259,7 @@ bool HistoryStore::SaveImportedCourse(Course built, QString& error) {
   }
   ok = ok && WriteCourse(db, course, error);
   if (ok && db.commit()) return true;
-  if (ok) error = db.lastError().text();
+  if (ok) error = SqlReason(db.lastError());
   db.rollback();
   return false;
 }
@@ -271,7 +283,7 @@ void HistoryStore::SetCourseTargetSpeed(int speed) {
   QSqlQuery q(QSqlDatabase::database(connection_, false));
   q.prepare(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES ('course_target_speed', ?)"));
   q.addBindValue(speed);
-  if (!q.exec()) Fail(path_, q.lastError().text());
+  if (!q.exec()) Fail(path_, SqlReason(q.lastError()));
 }
 
 std::vector<WeakItem> HistoryStore::MissedItems(int practiceKind, int limit, bool withContexts) {

@@ -89,6 +89,9 @@ class HistoryStore : public RunObserver, public MissHistory, public CourseStore 
   bool RecordCourseRun(const RunRecord& run, const Course& course, int today, const std::vector<CourseAnswer>& answers,
                        const std::vector<std::uint32_t>& changed) override;
   bool RecordCourseProgress(const Course& course, int today, const std::vector<std::uint32_t>& changed) override;
+  // The same from the rows copied out of the course (the recorder's thread).
+  bool RecordCourseRun(const RunRecord& run, const CourseRunRows& rows);
+  bool RecordCourseProgress(const CourseRunRows& rows);
 
  private:
   // Runs steps in a transaction, rolled back and noticed when one fails.

@@ -6,6 +6,7 @@
 
 #include "core/text/gbk.h"
 #include "store/history_json.h"
+#include "store/sql_reason.h"
 
 namespace kt {
 namespace {
@@ -35,7 +36,7 @@ bool InsertBatch(QSqlDatabase& db, const QString& sql, const std::vector<QVarian
   q.prepare(sql);
   for (const QVariantList& column : columns) q.addBindValue(column);
   if (q.execBatch()) return true;
-  error = q.lastError().text();
+  error = SqlReason(q.lastError());
   return false;
 }
 
@@ -74,7 +75,7 @@ bool InsertRunRows(QSqlDatabase& db, const RunRecord& run, QString& error, qint6
         QVariant(AskedWithoutMiss(run))})
     q.addBindValue(v);
   if (!q.exec()) {
-    error = q.lastError().text();
+    error = SqlReason(q.lastError());
     return false;
   }
   const qint64 id = q.lastInsertId().toLongLong();

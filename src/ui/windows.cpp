@@ -33,10 +33,10 @@ PracticeView* MakePracticeView(CKtDoc& doc, const PracticeSettings& settings, Pa
   return view;
 }
 
-void ShowRecordWindow(HistoryStore& history, const WorkFolder& folder, QWidget* parent) {
+void ShowRecordWindow(HistoryStore& history, HistoryRecorder& recorder, const WorkFolder& folder, QWidget* parent) {
   // The record window is a module loaded at its first opening: the chart
   // library it draws with is not loaded at start.
-  using Show = void (*)(HistoryStore&, const WorkFolder&, QWidget*);
+  using Show = void (*)(HistoryStore&, HistoryRecorder&, const WorkFolder&, QWidget*);
   static Show show = nullptr;
   if (!show) {
     const std::string path = RunningProgramFolder() + "/" + KT_RECORD_MODULE_FROM_BIN;
@@ -52,7 +52,7 @@ void ShowRecordWindow(HistoryStore& history, const WorkFolder& folder, QWidget* 
       return;
     }
   }
-  show(history, folder, parent);
+  show(history, recorder, folder, parent);
 }
 
 void ShowCourseProgress(QWidget* parent, PracticeView& view, HistoryStore& history) {

@@ -79,7 +79,11 @@ TEST_F(IsolatedReadTest, AReaderThatWorksGivesItsTableOrItsOwnMessage) {
   missing.reader = "no/such/reader";
   const SourceRead none = ReadTableInChild("text.main.dict", TableFormat::Libime, table, missing);
   EXPECT_FALSE(none.ok);
-  EXPECT_NE(none.error.find("no/such/reader"), std::string::npos) << none.error;
+  EXPECT_EQ(none.error, "无法启动读码表的程序“no/such/reader”：不存在");
+  // A folder named in another encoding than UTF-8 shows its bytes.
+  missing.reader = "no/such/caf\xE9/reader";
+  EXPECT_EQ(ReadTableInChild("text.main.dict", TableFormat::Libime, table, missing).error,
+            "无法启动读码表的程序“no/such/caf\\xE9/reader”：不存在");
 }
 
 TEST_F(IsolatedReadTest, ACancelEndsTheReaderAndTheImport) {

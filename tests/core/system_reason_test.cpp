@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 #include "core/material/manuscript_file.h"
@@ -74,6 +75,25 @@ TEST_F(FileReasonTest, ReadersNameWhatTheyMeet) {
     EXPECT_FALSE(IsRegularFile(c.path, failure)) << c.path;
     EXPECT_EQ(failure.reason, c.reason) << c.path;
   }
+  // What stands where a file is to be made: nothing where it is missing or
+  // a file is there.
+  std::filesystem::create_directory("dir");
+  {
+    std::FILE* f = std::fopen("plain", "w");
+    std::fclose(f);
+  }
+  const struct {
+    const char* path;
+    const char* inTheWay;
+  } ways[] = {
+      {"missing.sqlite", ""},
+      {"plain", ""},
+      {"folder.txt", "是文件夹"},
+      {"fifo.txt", "不是普通文件"},
+      {"plain/x.sqlite", "路径中有一段不是文件夹"},
+      {"dir/x.sqlite", ""},
+  };
+  for (const auto& w : ways) EXPECT_EQ(InTheWayOf(w.path), w.inTheWay) << w.path;
   // A score file that cannot be replaced says why in the same words.
   EXPECT_EQ(ReplaceFile("missing/score.sco", "x"), std::optional<std::string>("不存在"));
 }

@@ -147,8 +147,9 @@ class HistoryStoreTest : public QObject {
       db.setDatabaseName(Path());
       QVERIFY(db.open());
       QSqlQuery q(db);
-      for (const char* sql : {"DROP TRIGGER run_days_of_run", "DROP TABLE run_days", "DROP INDEX runs_by_start",
-                              "UPDATE schema_version SET version = 6"})
+      for (const char* sql : {"DROP TRIGGER miss_totals_of_miss", "DROP TABLE miss_totals", "DROP TABLE wrong_totals",
+                              "DROP INDEX misses_with_places", "DROP TRIGGER run_days_of_run", "DROP TABLE run_days",
+                              "DROP INDEX runs_by_start", "UPDATE schema_version SET version = 6"})
         QVERIFY2(q.exec(QString::fromUtf8(sql)), sql);
       q.finish();
       db.close();
@@ -503,18 +504,22 @@ class HistoryStoreTest : public QObject {
     QCOMPARE(Scalar(Path(), "SELECT count(*) FROM runs").toInt(), 1);
   }
 
-  // Each run that cannot be recorded says so, and the first run after the
-  // cause is gone is recorded: a plain file where the folder should be (it
-  // stops root too), and a folder where the file should be.
+  // Each run that cannot be recorded says so and why, in Chinese, and the
+  // first run after the cause is gone is recorded: a plain file where the
+  // folder should be (it stops root too), and a folder where the file
+  // should be.
   void eachRunThatCannotBeRecordedSaysSoAndTheNextTriesAgain() {
     const struct {
       const char* name;
       QString path;     // of the history
       QString blocker;  // what is in the way, removed after two runs
       bool isFolder;
+      QString reason;
     } cases[] = {
-        {"a file for its folder", dir_.filePath("blocker/kt/history.sqlite"), dir_.filePath("blocker"), false},
-        {"a folder for the file", dir_.filePath("folder.sqlite"), dir_.filePath("folder.sqlite"), true},
+        {"a file for its folder", dir_.filePath("blocker/kt/history.sqlite"), dir_.filePath("blocker"), false,
+         QStringLiteral("路径中有一段不是文件夹")},
+        {"a folder for the file", dir_.filePath("folder.sqlite"), dir_.filePath("folder.sqlite"), true,
+         QStringLiteral("是文件夹")},
     };
     for (const auto& c : cases) {
       notices_.clear();
@@ -530,8 +535,7 @@ class HistoryStoreTest : public QObject {
       QVERIFY2(!store.IsOpen(), c.name);
       QCOMPARE(notices_.size(), 2);
       for (const QString& notice : notices_) {
-        QVERIFY2(notice.startsWith(QStringLiteral("练习记录未能保存")), qPrintable(notice));
-        QVERIFY2(notice.contains(c.blocker), qPrintable(notice));
+        QCOMPARE(notice, QStringLiteral("练习记录未能保存（%1：%2）").arg(c.path, c.reason));
       }
       QVERIFY(c.isFolder ? QDir().rmdir(c.blocker) : QFile::remove(c.blocker));
       store.RunFinished(SampleRun(12));

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
@@ -14,6 +15,7 @@
 #include "core/course/course_schedule.h"
 #include "core/text/gbk.h"
 #include "fakes.h"
+#include "store/history_recorder.h"
 #include "store/history_store.h"
 #include "ui/app/import_table_command.h"
 #include "ui/drill/pro_exercise_view.h"
@@ -75,6 +77,32 @@ class CourseTest : public QObject {
     return frame;
   }
   CProExerciseView* View(CMainFrame& frame) { return qobject_cast<CProExerciseView*>(frame.view()); }
+  // Stops the run: yes to the question, OK to the report.
+  static void Stop(CMainFrame& frame) {
+    ModalAnswerer answers;
+    answers.ThenAnswer(true);
+    answers.ThenAcceptMessage();
+    frame.Action(CommandId::Stop)->trigger();
+    QTRY_COMPARE(answers.pending(), 0);
+  }
+  // The answers of each run, in the order of the runs: "3 2" ("none").
+  static QString AnswersByRun() {
+    QString counts;
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("by-run"));
+      db.setDatabaseName(HistoryStore::DefaultPath());
+      QSqlQuery q(db);
+      counts = QStringLiteral("unreadable");
+      if (db.open() &&
+          q.exec(QStringLiteral("SELECT coalesce(group_concat(n, ' '), 'none') FROM (SELECT count(*) AS n"
+                                " FROM course_answers GROUP BY run_id ORDER BY run_id)")) &&
+          q.next())
+        counts = q.value(0).toString();
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("by-run"));
+    return counts;
+  }
   std::string CurrentText(CProExerciseView* view) {
     const auto& p = view->practice();
     return gbk::ToUtf8(p.entries()[p.items()[static_cast<std::size_t>(p.currentItem())].entryIndex].text);
@@ -151,13 +179,12 @@ class CourseTest : public QObject {
     QVERIFY(frame);
     CProExerciseView* view = View(*frame);
     for (int i = 0; i < 6; ++i) Answer(view, i != 2);
-    ModalAnswerer answers;
-    answers.ThenAnswer(true);     // stop?
-    answers.ThenAcceptMessage();  // the report
-    frame->Action(CommandId::Stop)->trigger();
-    QTRY_COMPARE(answers.pending(), 0);
+    QSignalSpy recorded(frame->recorder(), &HistoryRecorder::runRecorded);
+    Stop(*frame);
     QVERIFY(
         MessagePane(*frame)->text().startsWith(QStringLiteral("学码：答 6 条，新学会 0 条，复习 0 条，正确率 83%")));
+    QTRY_COMPARE(recorded.count(), 1);
+    QCOMPARE(recorded.at(0).at(0).toBool(), true);
     HistoryStore history(HistoryStore::DefaultPath(), nullptr);
     const std::vector<CourseListing> courses = history.Courses();
     QCOMPARE(courses.size(), std::size_t{1});
@@ -181,6 +208,31 @@ class CourseTest : public QObject {
       QCOMPARE(q.value(3).toInt(), 1);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("check"));
+  }
+
+  // A course run is recorded on the recorder's thread, not the window's:
+  // while another kt holds the history for writing, two course runs end,
+  // their lines show and nothing waits for the file (the other kt still
+  // holds it after both). Once it lets go, kt quits, and both runs are
+  // there with their answers, in order.
+  void courseRunsAreRecordedOffTheWindowsThreadInOrderAndNoneIsLostAtTheEnd() {
+    auto frame = OpenCourse();
+    QVERIFY(frame);
+    CProExerciseView* view = View(*frame);
+    OtherKtWriting otherKt;
+    QTRY_VERIFY(otherKt.holding);
+    for (const int answered : {3, 2}) {
+      frame->Action(CommandId::Restart)->trigger();
+      for (int i = 0; i < answered; ++i) Answer(view, true);
+      Stop(*frame);
+      QVERIFY2(MessagePane(*frame)->text().startsWith(QStringLiteral("学码：答 %1 条").arg(answered)),
+               qPrintable(MessagePane(*frame)->text()));
+    }
+    QVERIFY2(otherKt.holding, "the window waited for the history");
+    QCOMPARE(AnswersByRun(), QStringLiteral("none"));
+    otherKt.LetGo();
+    frame.reset();
+    QCOMPARE(AnswersByRun(), QStringLiteral("3 2"));
   }
 
  private:

@@ -1,11 +1,14 @@
 // Finished runs in the main window go into the history database; a history
 // that cannot be written or is damaged never stops the run.
 #include <QAction>
+#include <QChart>
+#include <QChartView>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
@@ -17,6 +20,7 @@
 #include "ui/article/kt_view.h"
 #include "ui/common/command_table.h"
 #include "ui/frame/main_frame.h"
+#include "ui/history/record_window.h"
 #include "ui_test_support.h"
 
 using namespace kt;
@@ -154,6 +158,65 @@ class HistoryRunTest : public QObject {
     const QString notice = frame->messagePane()->text();
     QVERIFY2(notice.contains(path) && notice.contains(aside[0]), qPrintable(notice));
     QCOMPARE(RunsIn(path), 1);
+  }
+
+  // 练习记录 right after a run opens at once, while the run still waits to
+  // be written (here another kt holds the file): the command does not wait
+  // for the recorder, and the window, made on the frame's recorder, shows
+  // the run when the recorder has written it.
+  void theRecordWindowOpensAtOnceAndShowsTheRunWhenItIsRecorded() {
+    {
+      HistoryStore made(HistoryStore::DefaultPath(), {});
+      QVERIFY(made.Open());
+    }
+    auto frame = Open();
+    OtherKtWriting otherKt;
+    QTRY_VERIFY(otherKt.holding);
+    FinishRun(*frame, qobject_cast<CKtView*>(frame->view()), false);
+    {
+      ModalAnswerer answers;
+      answers.ThenReject();
+      frame->Action(CommandId::ShowRecords)->trigger();
+      QCOMPARE(answers.pending(), 0);
+      QVERIFY2(otherKt.holding, "the command waited for the recording");
+    }
+    struct Shown {
+      int rows = -1;
+      bool emptyLine = false;
+      QString newest;
+      int curves = 0;  // of the article's charts, and their axes
+      int axes = 0;
+    };
+    HistoryStore history(HistoryStore::DefaultPath(), {}, HistoryStore::Check::Header);
+    CRecordWindow window(history, WorkingFolder::Current(), nullptr, frame->recorder());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto shown = [&window] {
+      QAbstractItemModel* list = window.runList()->model();
+      Shown s{list->rowCount(), window.findChild<QLabel*>()->isVisible(),
+              list->rowCount() > 0 && window.runList()->visualRect(list->index(0, 1)).isValid()
+                  ? list->index(0, 1).data().toString()
+                  : QString(),
+              0, 0};
+      for (QChartView* chart : {window.speedChart(kArticlePractice), window.accuracyChart(kArticlePractice)}) {
+        s.curves += static_cast<int>(chart->chart()->series().size());
+        s.axes += static_cast<int>(chart->chart()->axes().size());
+      }
+      return s;
+    };
+    QVERIFY(otherKt.holding);
+    const Shown before = shown();
+    QCOMPARE(before.rows, 0);
+    QVERIFY(before.emptyLine);
+    QCOMPARE(before.curves, 3);
+    otherKt.LetGo();
+    QTRY_COMPARE(window.runList()->model()->rowCount(), 1);
+    const Shown after = shown();
+    QVERIFY(!after.emptyLine);
+    QCOMPARE(after.newest, QStringLiteral("文章练习"));
+    // Read again, the charts hold the new lines in place of the old.
+    QCOMPARE(after.curves, 3);
+    QCOMPARE(after.axes, 4);
   }
 
   // kt quitting (the main window destroyed) while a run waits to be

@@ -8,10 +8,14 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStatusBar>
 #include <QtTest>
+#include <chrono>
 
 #include "core/text/gbk.h"
+#include "store/history_store.h"
 #include "ui/common/file_names.h"
 #include "ui/common/practice_view.h"
 #include "ui/frame/main_frame.h"
@@ -188,4 +192,38 @@ std::unique_ptr<DrillViewAlone> OpenDrillView(int imeChoice, QSize size) {
   s.level1 = true;
   s.limitKind = kt::kNoLimit;
   return OpenViewAlone<DrillViewAlone, CProExerciseView>(s, size);
+}
+
+OtherKtWriting::OtherKtWriting() : thread_([this] { Hold(); }) {}
+
+OtherKtWriting::~OtherKtWriting() {
+  LetGo();
+  thread_.join();
+}
+
+void OtherKtWriting::LetGo() {
+  {
+    std::lock_guard lock(mutex_);
+    release_ = true;
+  }
+  letGo_.notify_one();
+}
+
+void OtherKtWriting::Hold() {
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-kt"));
+    db.setDatabaseName(kt::HistoryStore::DefaultPath());
+    QSqlQuery q(db);
+    if (db.open() && q.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
+      holding = true;
+      std::unique_lock lock(mutex_);
+      letGo_.wait_for(lock, std::chrono::milliseconds(kt::HistoryStore::kBusyTimeoutMs - 500),
+                      [this] { return release_; });
+      holding = false;
+      q.exec(QStringLiteral("COMMIT"));
+    }
+    q.finish();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("other-kt"));
 }

@@ -9,11 +9,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "core/material/kt_doc.h"
@@ -61,6 +65,25 @@ class DataHome {
  private:
   QTemporaryDir dir_;
   QByteArray previous_;
+};
+
+// Another kt writing the history file (HistoryStore::DefaultPath(), which
+// must exist): from its construction it holds the file's write lock until
+// let go, and never longer than a writer's busy timeout, so that a window
+// that waits for it gets through, late. Readers are not held up.
+class OtherKtWriting {
+ public:
+  OtherKtWriting();
+  ~OtherKtWriting();
+  void LetGo();
+  std::atomic<bool> holding{false};
+
+ private:
+  void Hold();
+  std::mutex mutex_;
+  std::condition_variable letGo_;
+  bool release_ = false;
+  std::thread thread_;
 };
 
 // A drill over the level-1 table of the working folder (and the full-code

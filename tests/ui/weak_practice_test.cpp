@@ -158,6 +158,41 @@ class WeakPracticeTest : public QObject {
              runs.back().material.c_str());
   }
 
+  // Right after a run, 练习易错字词 waits for the run's recording without
+  // holding the window (here another kt holds the history): it asks how
+  // many once the run is written, and the manuscript has the run's miss.
+  void rightAfterARunTheCommandWaitsForTheRecordingWithoutHoldingTheWindow() {
+    folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("一二三"));
+    {
+      HistoryStore made(HistoryStore::DefaultPath(), {});
+      QVERIFY(made.Open());
+    }
+    auto frame = OpenArticle(3);
+    QVERIFY(frame);
+    OtherKtWriting otherKt;
+    QTRY_VERIFY(otherKt.holding);
+    {
+      ModalAnswerer report;
+      report.ThenAcceptMessage();
+      CommitText(frame->view(), QStringLiteral("一贰三"));
+      QTRY_COMPARE(report.pending(), 0);
+    }
+    bool heldWhenAsked = true;
+    ModalAnswerer answers;
+    answers.Then([&](QWidget* w) {
+      heldWhenAsked = otherKt.holding;
+      if (auto* dialog = qobject_cast<QInputDialog*>(w)) dialog->accept();
+    });
+    frame->Action(CommandId::PracticeWeak)->trigger();
+    QVERIFY2(otherKt.holding, "the window waited for the recording");
+    QCOMPARE(answers.pending(), 1);
+    otherKt.LetGo();
+    QTRY_COMPARE(answers.pending(), 0);
+    QVERIFY(!heldWhenAsked);
+    QCOMPARE(qobject_cast<CKtView*>(frame->view())->practice().manuscript(), gbk::FromUtf8("一二三"));
+    QVERIFY2(frame->windowTitle().contains(QStringLiteral("易错字词.txt")), qPrintable(frame->windowTitle()));
+  }
+
   void saysSoWhenNothingWasMissedAndAsksNothing() {
     folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("一二三"));
     QFile::remove(folder_->FilePath(QStringLiteral("易错字词.txt")));

@@ -15,7 +15,10 @@
 namespace kt {
 
 // Where a course run is kept: the run, the course's answers of the run and
-// the states of the items they changed, in one transaction.
+// the states of the items they changed, in one transaction. False when they
+// were not kept; the session then hands the changed items over again with
+// the next run. A store that writes later on a thread of its own copies
+// them, returns true and keeps what it fails to write for the next itself.
 class CourseStore {
  public:
   virtual ~CourseStore() = default;

@@ -8,12 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "core/setup/program_folder.h"
+#include "core/setup/shown_path.h"
 #include "core/tables/table_reader.h"
 #include "core/tables/table_reply.h"
+#include "core/text/system_reason.h"
 
 extern char** environ;
 
@@ -153,7 +154,7 @@ SourceRead ReadTableInChild(const std::string& path, TableFormat format, SourceT
   if (const int rc = child.Start(program, {FormatName(format), std::to_string(how.limits.cpuSeconds),
                                            std::to_string(how.limits.memoryBytes), path});
       rc != 0) {
-    result.error = "无法启动读码表的程序“" + program + "”：" + std::strerror(rc);
+    result.error = "无法启动读码表的程序“" + ShownPath(program) + "”：" + SystemReason(rc);
     return result;
   }
   std::string reply;

@@ -1,6 +1,7 @@
 #include "core/text/system_reason.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -31,6 +32,13 @@ std::string SystemReason(int error) {
     case EXDEV: return "不在同一个文件系统里";
   }
   return "系统错误 " + std::to_string(error) + "（" + std::strerror(error) + "）";
+}
+
+std::string InTheWayOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? std::string() : SystemReason(errno);
+  if (S_ISDIR(info.st_mode)) return SystemReason(EISDIR);
+  return S_ISREG(info.st_mode) ? std::string() : kNotRegularFileReason;
 }
 
 std::string SqliteReason(int resultCode, const std::string& detail) {

@@ -12,6 +12,8 @@ class QWidget;
 
 namespace kt {
 class CKtDoc;
+class CourseStore;
+class HistoryRecorder;
 class HistoryStore;
 class MissHistory;
 class PanelSink;
@@ -29,12 +31,13 @@ PracticeView* MakePracticeView(CKtDoc& doc, const PracticeSettings& settings, Pa
                                MissHistory* misses, QWidget* parent);
 
 // The record window over the history, shown until the user closes it; it
-// exports into the working folder unless the user chooses another.
-void ShowRecordWindow(HistoryStore& history, const WorkFolder& folder, QWidget* parent);
+// exports into the working folder unless the user chooses another, and shows
+// each run the recorder writes while it is open.
+void ShowRecordWindow(HistoryStore& history, HistoryRecorder& recorder, const WorkFolder& folder, QWidget* parent);
 
-// 学码: opens a course in the view (the drill), shows the progress window,
-// asks for the target speed.
-void OpenCourse(QWidget* parent, PracticeView& view, HistoryStore& history, int practiceKind);
+// 学码: opens a course in the view (the drill), its runs kept by store;
+// shows the progress window, asks for the target speed.
+void OpenCourse(QWidget* parent, PracticeView& view, HistoryStore& history, CourseStore& store, int practiceKind);
 void ShowCourseProgress(QWidget* parent, PracticeView& view, HistoryStore& history);
 void AskCourseTargetSpeed(QWidget* parent, PracticeView& view, HistoryStore& history);
 

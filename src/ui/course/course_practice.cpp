@@ -38,7 +38,7 @@ int CourseTodayNow(int lastDay) {
   return CourseToday(CourseDayOf(local), lastDay);
 }
 
-void OpenCourse(QWidget* parent, PracticeView& view, HistoryStore& history, int practiceKind) {
+void OpenCourse(QWidget* parent, PracticeView& view, HistoryStore& history, CourseStore& store, int practiceKind) {
   const std::vector<CourseListing> courses = history.Courses();
   if (courses.empty()) {
     ShowAppMessage(parent, QStringLiteral("还没有学码课程：用“文件 > 导入输入法码表…”导入你所用输入法的码表，"
@@ -60,7 +60,7 @@ void OpenCourse(QWidget* parent, PracticeView& view, HistoryStore& history, int 
     return;
   }
   auto session = std::make_unique<CourseSession>(std::move(*course), CourseTodayNow(lastDay),
-                                                 history.CourseTargetSpeed(), &history, nullptr);
+                                                 history.CourseTargetSpeed(), &store, nullptr);
   session->SetClock([] { return CourseTodayNow(0); });
   const bool allLearnt = session->schedule().AllLearnt();
   if (!view.PracticeCourse(std::move(session))) {

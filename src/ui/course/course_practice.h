@@ -5,8 +5,9 @@ class PracticeView;
 class QWidget;
 
 namespace kt {
+class CourseStore;
 class HistoryStore;
-}
+}  // namespace kt
 
 namespace kt::ui {
 
@@ -16,7 +17,9 @@ int CourseTodayNow(int lastDay);
 
 // Asks which course when there are several and starts it in the drill view;
 // says in one sentence what to do when there is none or the view cannot.
-void OpenCourse(QWidget* parent, PracticeView& view, HistoryStore& history, int practiceKind);
+// The course is read from history and its runs are kept by store (the
+// recorder, off the window's thread).
+void OpenCourse(QWidget* parent, PracticeView& view, HistoryStore& history, CourseStore& store, int practiceKind);
 
 // Asks for the target speed of 学码 and keeps it; the course in practice
 // takes it at once.

@@ -253,18 +253,24 @@ void CMainFrame::OnCommand(int id) {
     case CommandId::Guide: CGuideWindow::Show(this); break;
     case CommandId::ImportTable: CImportTableDlg::Run(doc_->folder(), history_.get(), this); break;
     case CommandId::ShowRecords:
-      // The run just finished is in the list.
-      recorder_->WaitUntilRecorded();
-      kt::ui::ShowRecordWindow(*history_, doc_->folder(), this);
+      // At once: a run just finished shows when the recorder has written it.
+      kt::ui::ShowRecordWindow(*history_, *recorder_, doc_->folder(), this);
       break;
-    case CommandId::Course: kt::ui::OpenCourse(this, *view_, *history_, practiceKind_); break;
+    case CommandId::Course: kt::ui::OpenCourse(this, *view_, *history_, *recorder_, practiceKind_); break;
     case CommandId::CourseProgress: kt::ui::ShowCourseProgress(this, *view_, *history_); break;
     case CommandId::CourseTarget: kt::ui::AskCourseTargetSpeed(this, *view_, *history_); break;
     case CommandId::FileNew: OnFileNew(); break;
     case CommandId::FileSave: break;
     case CommandId::PracticeWeak:
-      recorder_->WaitUntilRecorded();
-      if (view_->QueryCommand(id).enabled) PracticeWeakItems(this, *doc_, *view_, *history_, practiceKind_);
+      // The weak items include the runs just finished: the command goes on
+      // once they are recorded, the window free meanwhile.
+      if (weakAsked_) break;
+      weakAsked_ = true;
+      AfterRecording([this, id] {
+        weakAsked_ = false;
+        if (view_->QueryCommand(id).enabled) PracticeWeakItems(this, *doc_, *view_, *history_, practiceKind_);
+        UpdateCommandUI();
+      });
       break;
     default:
       // The view checks the command and tells the frame of the new states.
@@ -272,6 +278,16 @@ void CMainFrame::OnCommand(int id) {
       return;
   }
   UpdateCommandUI();
+}
+
+void CMainFrame::AfterRecording(std::function<void()> then) {
+  if (recorder_->Idle()) return then();
+  // The recorder's signal is emitted on this thread, after this connection;
+  // one posted before a run queued since is not that run's, hence the second
+  // look.
+  connect(
+      recorder_.get(), &HistoryRecorder::allRecorded, this,
+      [this, then = std::move(then)]() mutable { AfterRecording(std::move(then)); }, Qt::SingleShotConnection);
 }
 
 bool CMainFrame::OnFileNew() {

@@ -80,6 +80,9 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   void BuildAccelerators();
   void UpdateLockIndicators();
   void OnCommand(int id);
+  // Calls then once every run queued so far is recorded: at once when none
+  // waits, else when the recorder has written them.
+  void AfterRecording(std::function<void()> then);
 
   std::unique_ptr<kt::CKtDoc> doc_;
   std::unique_ptr<FramePanels> panels_;
@@ -99,6 +102,8 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   QLabel* numLabel_ = nullptr;
   QLabel* scrollLabel_ = nullptr;
   int practiceKind_ = kt::kArticlePractice;
+  // 练习易错字词 was chosen and waits for the recorder.
+  bool weakAsked_ = false;
   std::map<int, QAction*> actions_;
   // Menu items whose key an accelerator takes while the item is disabled.
   std::vector<std::pair<QAction*, QAction*>> keyTakers_;

@@ -27,6 +27,7 @@
 #include "core/practice/practice_figures.h"
 #include "core/setup/practice_settings.h"
 #include "core/text/gbk.h"
+#include "store/history_recorder.h"
 #include "store/history_store.h"
 #include "ui/common/file_names.h"
 
@@ -77,6 +78,12 @@ void SetAxis(QValueAxis* axis, const ChartAxis& computed) {
 void Plot(QChartView* view, const std::vector<QLineSeries*>& series, const QString& xTitle, double xSpacing,
           AxisScale yScale) {
   QChart* chart = view->chart();
+  // What an earlier read plotted.
+  chart->removeAllSeries();
+  for (QAbstractAxis* axis : chart->axes()) {
+    chart->removeAxis(axis);
+    delete axis;
+  }
   double maxX = 0, maxY = 0;
   for (QLineSeries* s : series) {
     chart->addSeries(s);
@@ -184,7 +191,7 @@ QTableWidget* NewTable(const QStringList& headers, QWidget* parent) {
 
 }  // namespace
 
-CRecordWindow::CRecordWindow(HistoryStore& store, const WorkFolder& folder, QWidget* parent)
+CRecordWindow::CRecordWindow(HistoryStore& store, const WorkFolder& folder, QWidget* parent, HistoryRecorder* recorder)
     : QDialog(parent), store_(store), folder_(folder) {
   setWindowTitle(QStringLiteral("练习记录"));
   auto* layout = new QVBoxLayout(this);
@@ -246,6 +253,10 @@ CRecordWindow::CRecordWindow(HistoryStore& store, const WorkFolder& folder, QWid
   connect(runList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) { ShowRunCurve(current.row()); });
 
+  if (recorder)
+    connect(recorder, &HistoryRecorder::runRecorded, this, [this](bool written) {
+      if (written) Load();
+    });
   Load();
   resize(900, 700);
 }
@@ -273,14 +284,16 @@ void CRecordWindow::Load() {
     Plot(speedCharts_[kind], {average, top}, xTitle, 1, AxisScale::Amount);
     Plot(accuracyCharts_[kind], {accuracy}, xTitle, 1, AxisScale::Percent);
   }
-  // The most-missed lists add up every miss of every run, seconds over a
-  // million runs: read on a thread of the pool with a connection of its own,
-  // and shown when they come.
+  // The most-missed lists are read on a thread of the pool with a connection
+  // of its own and shown when they come: the window paints first, whatever
+  // they cost.
   using BothKinds = std::array<std::vector<MissSummary>, 2>;
   auto* watcher = new QFutureWatcher<BothKinds>(this);
-  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-    const BothKinds missed = watcher->result();
-    for (int kind = 0; kind < 2; ++kind) ShowMostMissed(kind, missed[kind]);
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, load = ++loads_] {
+    if (load == loads_) {
+      const BothKinds missed = watcher->result();
+      for (int kind = 0; kind < 2; ++kind) ShowMostMissed(kind, missed[kind]);
+    }
     watcher->deleteLater();
   });
   watcher->setFuture(QtConcurrent::run([path = store_.path()] {
@@ -311,12 +324,6 @@ void CRecordWindow::ShowMostMissed(int kind, const std::vector<MissSummary>& mis
 }
 
 void CRecordWindow::ShowRunCurve(int row) {
-  QChart* chart = runCurve_->chart();
-  chart->removeAllSeries();
-  for (QAbstractAxis* axis : chart->axes()) {
-    chart->removeAxis(axis);
-    delete axis;
-  }
   QLineSeries* curve = Series(QStringLiteral("速度（个/分）"));
   std::vector<Overspend> overspends;
   const RunSummary* run = static_cast<const RunListModel*>(runList_->model())->Run(row);

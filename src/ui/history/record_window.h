@@ -16,15 +16,19 @@ class QTableWidget;
 class QTabWidget;
 
 namespace kt {
+class HistoryRecorder;
 class HistoryStore;
-}
+}  // namespace kt
 
 class CRecordWindow : public QDialog {
   Q_OBJECT
 
  public:
-  // The export offers the working folder first.
-  CRecordWindow(kt::HistoryStore& store, const kt::WorkFolder& folder, QWidget* parent = nullptr);
+  // The export offers the working folder first. With a recorder, the window
+  // reads the history again after each run it records: a run just finished
+  // shows once it is written, and the window does not wait for it.
+  CRecordWindow(kt::HistoryStore& store, const kt::WorkFolder& folder, QWidget* parent = nullptr,
+                kt::HistoryRecorder* recorder = nullptr);
 
   // Writes the run list to path; false when the file cannot be written.
   bool ExportCsv(const QString& path);
@@ -58,4 +62,7 @@ class CRecordWindow : public QDialog {
   QChartView* runCurve_ = nullptr;
   QTableWidget* overspendList_ = nullptr;
   QLabel* overspendEmptyLine_ = nullptr;
+  // Counts the reads of the history: the most-missed lists of an earlier
+  // read that come after a later one are dropped.
+  int loads_ = 0;
 };
