@@ -11,6 +11,7 @@
 
 #include "core/setup/program_folder.h"
 #include "ui/common/message_box.h"
+#include "ui/common/record_module.h"
 
 #include "ui/article/kt_view.h"
 #include "ui/course/course_practice.h"
@@ -36,7 +37,7 @@ PracticeView* MakePracticeView(CKtDoc& doc, const PracticeSettings& settings, Pa
 void ShowRecordWindow(HistoryStore& history, HistoryRecorder& recorder, const WorkFolder& folder, QWidget* parent) {
   // The record window is a module loaded at its first opening: the chart
   // library it draws with is not loaded at start.
-  using Show = void (*)(HistoryStore&, HistoryRecorder&, const WorkFolder&, QWidget*);
+  using Show = ShowRecordWindowFunction*;
   static Show show = nullptr;
   if (!show) {
     const std::string path = RunningProgramFolder() + "/" + KT_RECORD_MODULE_FROM_BIN;
