@@ -155,6 +155,12 @@ class ArticleLayoutSlicesTest : public QObject {
     QCOMPARE(drag->pager().manuscriptTopRow, drag->pager().manuscriptRowCount);
     const int early = drag->pager().manuscriptTopRow;
     QVERIFY(drag->scroller().LayingOut());
+    // While the mouse holds it, the thumb stays under the mouse.
+    drag->rowScrollBar()->setSliderDown(true);
+    QVERIFY(QTest::qWaitFor([drag] { return drag->pager().manuscriptRowCount > 2 * drag->pager().manuscriptTopRow; }));
+    QCOMPARE(drag->rowScrollBar()->value(), 800);
+    drag->rowScrollBar()->setSliderDown(false);
+    QCOMPARE(drag->rowScrollBar()->value(), early * 800 / drag->pager().manuscriptRowCount);
     QVERIFY(QTest::qWaitFor([drag] { return !drag->scroller().LayingOut(); }, 20000));
     QCOMPARE(drag->pager().manuscriptTopRow, early);
     QCOMPARE(drag->pager().manuscriptRowCount, whole->view->pager().manuscriptRowCount);

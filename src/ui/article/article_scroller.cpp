@@ -14,6 +14,8 @@ ArticleScroller::ArticleScroller(QAbstractScrollArea& area, const ArticlePractic
   rowScrollBar_->setRange(0, kPagerRange);
   rowScrollBar_->setAccessibleName(QStringLiteral("文稿翻行"));
   connect(rowScrollBar_, &QScrollBar::actionTriggered, this, &ArticleScroller::OnRowScrollAction);
+  // Rows that arrived while the mouse held the thumb place it when let go.
+  connect(rowScrollBar_, &QScrollBar::sliderReleased, this, [this] { rowScrollBar_->setValue(pager_.thumb); });
   // A zero timer: one slice each time the event loop has nothing else to do.
   layoutTimer_.setInterval(0);
   connect(&layoutTimer_, &QTimer::timeout, this, &ArticleScroller::LayOutSlice);
@@ -79,7 +81,8 @@ void ArticleScroller::LayOutSlice() {
   if (rows_.Complete()) return layoutTimer_.stop();
   rows_.Continue(practice_.manuscript(), sliceBytes_);
   PagerRowsArrived(pager_, static_cast<int>(rows_.Count()));
-  rowScrollBar_->setValue(pager_.thumb);
+  // A thumb held by the mouse stays under it; the next move places it.
+  if (!rowScrollBar_->isSliderDown()) rowScrollBar_->setValue(pager_.thumb);
   if (rows_.Complete()) layoutTimer_.stop();
 }
 
