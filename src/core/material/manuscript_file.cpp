@@ -10,6 +10,22 @@
 
 namespace kt {
 
+namespace {
+
+FileStamp StampFrom(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+          static_cast<std::uint64_t>(info.st_size),
+          static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+}  // namespace
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return StampFrom(info);
+}
+
 FileRead ReadMaterialFile(const std::string& path, bool roomToWiden) {
   FileRead result;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -47,6 +63,7 @@ FileRead ReadMaterialFile(const std::string& path, bool roomToWiden) {
   result.bytes.resize(done);
   ::close(fd);
   result.status = FileRead::Ok;
+  result.stamp = StampFrom(info);
   return result;
 }
 
