@@ -2,7 +2,7 @@
  * first paint of the window that the OK opens, and its resident memory then.
  *
  * Starts the command, waits for a top-level window whose name contains
- * DIALOG to be mapped, lets it settle for a while as a user reading it would,
+ * DIALOG to be mapped, leaves it shown for a while (-s, as a user reads it),
  * gives it the input focus and presses Return there through XTest. Then
  * waits for a top-level window whose name contains WINDOW to be mapped, and
  * for the first damage to the screen inside it after its map (the program's
@@ -12,8 +12,10 @@
  * the map and to the paint, the command's resident memory (/proc/PID/statm) read at
  * the paint, and again LATER ms after it (-l). Then ends the command.
  *
- *   ok_watch [-w MS] [-l MS] DIALOG WINDOW COMMAND [ARG ...]
- *     -w: give up after MS (default 60000); -l: the second reading (default 3000)
+ *   ok_watch [-w MS] [-l MS] [-s MS] DIALOG WINDOW COMMAND [ARG ...]
+ *     -w: give up after MS (default 60000); -l: the second reading (default 3000);
+ *     -s: the Return MS after the dialog's map (default 800, at least 100: the
+ *     focus is given 100 ms before it)
  * Build: cc -O2 -o ok_watch ok_watch.c -lX11 -lXtst -lXdamage -lXfixes
  */
 #include <X11/Xatom.h>
@@ -89,15 +91,16 @@ static Window wait_map(Display* d, const char* part, double deadline, pid_t pid)
 }
 
 int main(int argc, char** argv) {
-  int arg = 1, wait_ms = 60000, later_ms = 3000;
+  int arg = 1, wait_ms = 60000, later_ms = 3000, shown_ms = 800;
   while (arg + 1 < argc && argv[arg][0] == '-') {
     if (!strcmp(argv[arg], "-w")) wait_ms = atoi(argv[arg + 1]);
     else if (!strcmp(argv[arg], "-l")) later_ms = atoi(argv[arg + 1]);
+    else if (!strcmp(argv[arg], "-s")) shown_ms = atoi(argv[arg + 1]);
     else break;
     arg += 2;
   }
   if (arg + 2 >= argc) {
-    fprintf(stderr, "usage: ok_watch [-w MS] [-l MS] DIALOG WINDOW COMMAND [ARG ...]\n");
+    fprintf(stderr, "usage: ok_watch [-w MS] [-l MS] [-s MS] DIALOG WINDOW COMMAND [ARG ...]\n");
     return 2;
   }
   const char* dialog_name = argv[arg];
@@ -130,7 +133,7 @@ int main(int argc, char** argv) {
   Window dialog = wait_map(d, dialog_name, deadline, pid);
   if (dialog != None) {
     /* The dialog is read before it is answered; its start-up is not timed. */
-    usleep(700 * 1000);
+    usleep((useconds_t)(shown_ms > 100 ? shown_ms - 100 : 0) * 1000);
     XSetInputFocus(d, dialog, RevertToParent, CurrentTime);
     XSync(d, False);
     usleep(100 * 1000);
