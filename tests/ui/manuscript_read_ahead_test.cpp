@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/material/kt_doc.h"
+#include "core/material/manuscript_file.h"
 #include "core/setup/param_dialog_rules.h"
 #include "core/text/gbk.h"
 #include "file_times.h"
@@ -115,6 +116,33 @@ class ManuscriptReadAheadTest : public QObject {
       const QString shown = QString::fromStdString(kt::gbk::ToUtf8(*frame->document().manuscriptText));
       QVERIFY2(shown == c.shown, qPrintable(QStringLiteral("%1: %2").arg(c.name, shown)));
     }
+  }
+
+  void aManuscriptThatCannotBeReadIsToldOfAfterOkAsBefore() {
+    WorkingFolder folder;
+    QFile large(folder.FilePath(QStringLiteral("test.txt")));
+    QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(qint64(kt::kMaxMaterialFileBytes) + 1));
+    large.close();
+    ModalAnswerer answerer;
+    QStringList shownWithTheDialog;
+    answerer.Then([&](QWidget* w) {
+      auto* dialog = qobject_cast<CPracticeParamDlg*>(w);
+      QVERIFY(dialog);
+      QTRY_VERIFY(dialog->readAhead().finished());
+      QApplication::processEvents();
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top != dialog) shownWithTheDialog << top->windowTitle();
+      Click(*dialog, Id::Ok);
+    });
+    answerer.ThenAcceptMessage();
+    answerer.ThenAcceptMessage();
+    answerer.ThenReject();  // the file dialog
+    CKtApp app(folder.work());
+    QVERIFY(app.InitInstance());
+    QCOMPARE(shownWithTheDialog, QStringList());
+    QCOMPARE(answerer.texts, (QStringList{QStringLiteral("文件“test.txt”太大（超过 64 MiB），没有读入。"),
+                                          QStringLiteral("请选择一个练习文稿")}));
+    QCOMPARE(answerer.pending(), 0);
   }
 
   void okWaitsForTheReadStillGoingOnAndReadsNoMore() {
