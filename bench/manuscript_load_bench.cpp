@@ -2,7 +2,8 @@
 // a 16 MiB UTF-8 manuscript through encoding detection, conversion and
 // normalisation; and a 64 MiB GBK one, the largest the program takes, loaded
 // into the document and laid out in rows as the article view does, on its
-// own and in the whole main window. The 64 MiB loads report their time as a
+// own and in the whole main window, and its rows at once and in the view's
+// slices. The 64 MiB loads report their time as a
 // multiple of the plain read and the resident memory they leave behind per
 // manuscript byte.
 #include <benchmark/benchmark.h>
@@ -123,7 +124,8 @@ void BM_ManuscriptUtf8Load(benchmark::State& state) {
 BENCHMARK(BM_ManuscriptUtf8Load)->Unit(benchmark::kMillisecond);
 
 // The document loads the file; the typing state takes the text; the view's
-// layout and row table are made for it.
+// layout and row table are made for it (all of it, as the view's slices
+// have made it a few milliseconds after the window's first paint).
 struct LoadedArticle {
   QuietDocumentHost host;
   kt::PracticeSettings settings;
@@ -162,6 +164,24 @@ void BM_Manuscript64LoadAndLayout(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
 }
 BENCHMARK(BM_Manuscript64LoadAndLayout)->Unit(benchmark::kMillisecond);
+
+// The rows of the largest manuscript: all at once, and the slices the view
+// lays out from its event loop (the first, before the first paint, and
+// each later one, while keys wait for it).
+void BM_Manuscript64Rows(benchmark::State& state) {
+  const LoadedArticle article(LargeManuscript().path);
+  const std::string& text = article.typing.manuscript();
+  const auto slice = static_cast<std::size_t>(state.range(0));
+  for (auto _ : state) {
+    kt::RowStarts rows;
+    rows.Begin(text.size(), article.layout.charsPerRow);
+    rows.Continue(text, slice);
+    benchmark::DoNotOptimize(rows.Count());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * std::min(slice, text.size())));
+  state.SetLabel(slice >= text.size() ? "all rows" : std::to_string(slice >> 10) + " KiB slice");
+}
+BENCHMARK(BM_Manuscript64Rows)->Arg(256 << 10)->Arg(2 << 20)->Arg(1 << 30)->Unit(benchmark::kMicrosecond);
 
 // The program's own way: the main window's new-document step loads the
 // manuscript, the view takes it and lays it out at the window's size. The

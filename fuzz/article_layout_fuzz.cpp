@@ -77,6 +77,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rows.Build(manuscript, scene.layout.charsPerRow);
   fuzz::CheckRows(rows, manuscript, scene.layout.charsPerRow);
   scene.rows = &rows;
+  // The same rows laid out in steps of any size, as the view lays out a
+  // long manuscript's, and as far as a paint asks for.
+  kt::RowStarts steps;
+  steps.Begin(manuscript.size(), scene.layout.charsPerRow);
+  steps.ContinueToRow(manuscript, in.ConsumeIntegralInRange<std::size_t>(0, rows.Count() + 1));
+  Check(steps.Count() <= rows.Count(), "more rows laid out in steps");
+  for (int k = 0; !steps.Complete(); ++k) {
+    const std::size_t bytes =
+        in.remaining_bytes() > 0 && k < 64 ? in.ConsumeIntegralInRange<std::size_t>(1, 1 << 16) : manuscript.size();
+    steps.Continue(manuscript, bytes);
+    Check(steps.Count() <= rows.Count() && steps.Start(steps.Count()) == rows.Start(steps.Count()),
+          "a row laid out in steps starts elsewhere");
+  }
+  Check(steps.Count() == rows.Count(), "rows laid out in steps are not the rows laid out at once");
+  for (std::size_t r = 0; r <= rows.Count(); ++r)
+    Check(steps.Start(r) == rows.Start(r), "rows laid out in steps are not the rows laid out at once");
   const kt::ScrollSizes sizes = kt::ComparisonScrollSizes(manuscript.size(), scene.layout);
   Check(sizes.total >= 0 && sizes.page >= 0 && sizes.line >= 0, "negative scroll sizes");
   scene.scrollY = in.ConsumeIntegralInRange(0, std::max(0, sizes.total - height));

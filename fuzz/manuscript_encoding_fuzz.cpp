@@ -1,7 +1,8 @@
 // Any bytes as a manuscript file: the encoding is recognised and the text
 // converted to GBK without a crash; valid UTF-8 is always read as UTF-8, GBK
 // and files that are not text pass unchanged, the notice says what was
-// replaced, and no conversion writes much more than it read.
+// replaced, and no conversion writes much more than it read. The manuscript
+// rule normalises the bytes as it reads, one byte at a time.
 #include <iconv.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/material/manuscript.h"
 #include "core/text/gbk.h"
 #include "core/text/manuscript_encoding.h"
 #include "fuzz_support.h"
@@ -72,6 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const kt::DecodedManuscript taken = kt::DecodeManuscriptBytes(std::string(raw));
   Check(taken.encoding == decoded.encoding && taken.gbk == decoded.gbk && taken.replaced == decoded.replaced,
         "a file's bytes taken decode otherwise than read");
+
+  // The manuscript rule, which moves eight bytes at a time, as it reads
+  // byte by byte.
+  std::string rule;
+  for (const char ch : raw.substr(0, raw.find('\0'))) {
+    if (ch == ' ' || ch == ',')
+      rule += ch == ' ' ? "\xA1\xA1" : "\xA3\xAC";
+    else if (ch != '\r' && ch != '\n')
+      rule += ch;
+  }
+  std::string normalised(raw);
+  kt::NormaliseManuscriptInPlace(normalised);
+  Check(normalised == rule, "normalised otherwise than by the rule");
 
   for (const char* from : kSources) {
     std::size_t replaced = 0;

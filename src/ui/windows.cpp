@@ -14,6 +14,7 @@
 #include "ui/common/record_module.h"
 
 #include "ui/article/kt_view.h"
+#include "ui/common/manuscript_read_ahead.h"
 #include "ui/course/course_practice.h"
 #include "ui/course/course_progress.h"
 #include "ui/drill/pro_exercise_view.h"
@@ -60,9 +61,10 @@ void ShowCourseProgress(QWidget* parent, PracticeView& view, HistoryStore& histo
   CCourseProgress(history, view, parent).exec();
 }
 
-std::unique_ptr<QMainWindow> OpenMainWindow(const PracticeSettings& settings, const WorkFolder& folder) {
+std::unique_ptr<QMainWindow> OpenMainWindow(const PracticeSettings& settings, const WorkFolder& folder,
+                                            std::unique_ptr<ManuscriptReadAhead> readAhead) {
   auto frame = std::make_unique<CMainFrame>(settings, folder);
-  if (!frame->OnFileNew()) return nullptr;
+  if (!frame->OnFileNew(std::move(readAhead))) return nullptr;
   return frame;
 }
 

@@ -42,6 +42,148 @@ TEST(ArticleLayout, ALoneLeadByteAtTheEndIsOneByteOfItsRow) {
   }
 }
 
+// The entries of a table from row 0 to its last.
+std::vector<std::size_t> StartsOf(const RowStarts& rows) {
+  std::vector<std::size_t> starts;
+  for (std::size_t r = 0; r <= rows.Count(); ++r) starts.push_back(rows.Start(r));
+  return starts;
+}
+
+TEST(ArticleLayout, RowsLaidOutInStepsAreTheRowsLaidOutAtOnce) {
+  // 中 is D6 D0: a step of 10 bytes over "abcdefghi中" ends inside it.
+  const std::string mixed = "abcdefghi\xD6\xD0xyz\xD6\xD0\xD6\xD0" + std::string(25, 'q') + "\xB0";
+  const struct {
+    const char* what;
+    std::string text;
+    int charsPerRow;
+    std::vector<std::size_t> steps;  // repeated until the table is finished
+  } cases[] = {
+      {"a step ends inside a double-byte character", mixed, 10, {10}},
+      {"steps of one byte", mixed, 10, {1}},
+      {"steps that end on row ends", std::string(40, 'a'), 10, {10}},
+      {"steps of mixed sizes", mixed, 3, {1, 2, 7, 3}},
+      {"line breaks are bytes of their rows", "ab\ncd\r\n\xD6\xD0\nef", 2, {3, 1}},
+      {"a lone lead byte at the end", "ab\xB0", 1, {2}},
+      {"one step for all", mixed, 7, {1000}},
+      {"an empty text", "", 5, {1}},
+      {"every byte a row", mixed, 1, {4, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RowStarts whole;
+    whole.Build(c.text, c.charsPerRow);
+    RowStarts steps;
+    steps.Begin(c.text.size(), c.charsPerRow);
+    EXPECT_EQ(steps.Complete(), c.text.empty());
+    for (std::size_t k = 0; !steps.Complete(); ++k) {
+      ASSERT_LE(k, c.text.size()) << "the steps do not finish";
+      steps.Continue(c.text, c.steps[k % c.steps.size()]);
+      // What is laid out is final already: each start, each row of a byte
+      // laid out, each end of a row below the last.
+      ASSERT_LE(steps.Count(), whole.Count());
+      for (std::size_t r = 0; r <= steps.Count(); ++r) ASSERT_EQ(steps.Start(r), whole.Start(r)) << "row " << r;
+      for (std::size_t r = 0; r < steps.Count(); ++r)
+        ASSERT_EQ(steps.End(r, c.text.size()), whole.End(r, c.text.size())) << "row " << r;
+      for (std::size_t pos = 0; pos <= steps.LaidOut(); ++pos)
+        ASSERT_EQ(steps.RowOf(pos), whole.RowOf(pos)) << "byte " << pos;
+    }
+    EXPECT_EQ(steps.LaidOut(), c.text.size());
+    EXPECT_EQ(StartsOf(steps), StartsOf(whole));
+  }
+}
+
+TEST(ArticleLayout, RowsLaidOutAsFarAsAskedFor) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += i % 3 ? "\xD6\xD0" : "a";
+  RowStarts whole;
+  whole.Build(text, 6);
+  for (std::size_t pos = 0; pos <= text.size() + 2; ++pos) {
+    RowStarts rows;
+    rows.Begin(text.size(), 6);
+    rows.ContinueThrough(text, pos);
+    EXPECT_GE(rows.LaidOut(), std::min(pos, text.size())) << "byte " << pos;
+    EXPECT_EQ(rows.RowOf(pos), whole.RowOf(pos)) << "byte " << pos;
+  }
+  for (std::size_t row = 0; row <= whole.Count() + 1; ++row) {
+    RowStarts rows;
+    rows.Begin(text.size(), 6);
+    rows.ContinueToRow(text, row);
+    const std::size_t last = std::min(row, whole.Count());
+    ASSERT_GE(rows.Count(), last) << "row " << row;
+    EXPECT_EQ(rows.Start(last), whole.Start(last)) << "row " << row;
+    EXPECT_EQ(rows.End(last, text.size()), whole.End(last, text.size())) << "row " << row;
+    // No further than needed: at most the row after.
+    EXPECT_LE(rows.Count(), last + 1) << "row " << row;
+  }
+}
+
+TEST(ArticlePaint, RowsLaidOutForWhatIsShownPaintAsAllRows) {
+  // Chinese text with single bytes among it; the typed text ends on row 7.
+  std::string manuscript;
+  for (int i = 0; i < 3000; ++i) manuscript += i % 5 ? "\xB0\xA1" : "x";
+  const std::string typed = manuscript.substr(0, 7 * 60 + 9);
+  const CharMarks marks(manuscript.size() + 1, CharMark::Right);
+  const struct {
+    int mode, scrollY, manuscriptTopRow, typedTopRow;
+  } cases[] = {{kComparisonMode, 0, 0, 0}, {kComparisonMode, 34 * 40 + 5, 0, 0}, {kComparisonMode, 33, 0, 0},
+               {kManuscriptMode, 0, 0, 0}, {kManuscriptMode, 0, 30, 4},          {kManuscriptMode, 0, 2, 9},
+               {kManuscriptMode, 0, 70, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", scroll " << c.scrollY << ", rows " << c.manuscriptTopRow
+                                    << "/" << c.typedTopRow);
+    ArticleScene scene;
+    scene.entryMode = c.mode;
+    scene.layout = ComputeLayout(c.mode, c.mode == kComparisonMode ? 510 : 528, 300);  // 60 bytes a row
+    ASSERT_EQ(scene.layout.charsPerRow, 60);
+    scene.manuscript = &manuscript;
+    scene.typed = &typed;
+    scene.typedLength = typed.size();
+    scene.marks = &marks;
+    scene.scrollY = c.scrollY;
+    scene.pager.manuscriptTopRow = c.manuscriptTopRow;
+    scene.pager.typedTopRow = c.typedTopRow;
+    RowStarts whole, shown;
+    whole.Build(manuscript, 60);
+    shown.Begin(manuscript.size(), 60);
+    shown.Continue(manuscript, 100);
+    shown.ContinueThrough(manuscript, typed.size());
+    shown.ContinueToRow(manuscript,
+                        LastRowShown(c.mode, scene.layout, c.scrollY, 300, c.manuscriptTopRow, c.typedTopRow));
+    ASSERT_FALSE(shown.Complete());
+    scene.rows = &whole;
+    const ArticlePaintPlan all = PlanArticlePaint(scene, {0, 0, 510, 300});
+    scene.rows = &shown;
+    const ArticlePaintPlan some = PlanArticlePaint(scene, {0, 0, 510, 300});
+    ASSERT_FALSE(all.cells.empty());
+    ASSERT_EQ(some.cells.size(), all.cells.size());
+    for (std::size_t i = 0; i < all.cells.size(); ++i) {
+      const PaintCell &a = all.cells[i], &b = some.cells[i];
+      ASSERT_TRUE(a.x == b.x && a.y == b.y && a.byte == b.byte && a.width == b.width && a.typed == b.typed &&
+                  a.background == b.background)
+          << "cell " << i;
+    }
+    EXPECT_EQ(some.caretTip, all.caretTip);
+  }
+}
+
+TEST(ArticleLayout, PagerThumbFollowsTheRowsAsTheyArrive) {
+  Pager p;
+  p.pageRows = 10;
+  p.manuscriptRowCount = 100;
+  ScrollPager(p, ScrollRequest::PageDown, 0);
+  ScrollPager(p, ScrollRequest::PageDown, 0);
+  EXPECT_EQ(p.manuscriptTopRow, 16);
+  EXPECT_EQ(p.thumb, 16 * 800 / 100);
+  PagerRowsArrived(p, 1000);
+  EXPECT_EQ(p.manuscriptRowCount, 1000);
+  EXPECT_EQ(p.manuscriptTopRow, 16);
+  EXPECT_EQ(p.thumb, 16 * 800 / 1000);
+  // A new layout that starts with fewer rows holds the top row within them.
+  PagerRowsArrived(p, 5);
+  EXPECT_EQ(p.manuscriptTopRow, 5);
+  EXPECT_EQ(p.thumb, 800);
+}
+
 TEST(ArticleLayout, FiguresForTheClientArea) {
   ArticleLayout c = ComputeLayout(kComparisonMode, 600, 330);
   EXPECT_EQ(c.charsPerRow, 71);

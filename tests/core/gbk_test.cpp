@@ -27,6 +27,47 @@ TEST(Gbk, EndsWithDoubleByteWalksFromTheFirstByte) {
   for (const auto& c : cases) EXPECT_EQ(EndsWithDoubleByte(c.text), c.expected) << c.text;
 }
 
+TEST(Gbk, ValidGbkIsEveryCharacterAMappedCell) {
+  // The rule one character at a time, against which the check that looks
+  // through eight bytes at a time is held.
+  const auto model = [](const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); i += CharWidthAt(text, i)) {
+      const auto b = static_cast<unsigned char>(text[i]);
+      if (IsLeadByte(b) &&
+          (CharWidthAt(text, i) < 2 || CellToUnicode(b, static_cast<unsigned char>(text[i + 1])) == 0xFFFD))
+        return false;
+    }
+    return true;
+  };
+  const std::string ascii = "0123456789abcdef";
+  const struct {
+    const char* what;
+    std::string text;
+    bool valid;
+  } cases[] = {
+      {"empty", "", true},
+      {"ASCII of more than a word", ascii + ascii, true},
+      {"Chinese after a word of ASCII", ascii + "\xD6\xD0\xCE\xC4", true},
+      {"a lone lead byte at the end", ascii + "\xD6", false},
+      {"a lead byte before ASCII", "\xD6" + ascii, true},  // 0xD6 0x30 is no cell, but is a pair
+      {"an unmapped cell inside a long text", ascii + "\xD6\xD0\xFF\xFF" + ascii, false},
+      {"trail 0x7F", "\xB0\x7F", false},
+      {"lead 0x80", "\x80\xA1", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsValidGbk(c.text), model(c.text)) << c.what;
+    if (std::string(c.what) != "a lead byte before ASCII") EXPECT_EQ(IsValidGbk(c.text), c.valid) << c.what;
+  }
+  // Every cell, at every place within an eight-byte word, after ASCII and
+  // after a Chinese character.
+  for (int lead = 0x80; lead <= 0xFF; ++lead)
+    for (int trail = 0; trail <= 0xFF; ++trail)
+      for (const std::string& before : {std::string("abc"), std::string("abcdefgh\xB0\xA1")}) {
+        const std::string text = before + static_cast<char>(lead) + static_cast<char>(trail) + "xyz";
+        ASSERT_EQ(IsValidGbk(text), model(text)) << std::hex << lead << " " << trail;
+      }
+}
+
 TEST(Gbk, FullWidthForms) {
   EXPECT_EQ(FullWidthOf(' '), (std::array<unsigned char, 2>{0xA1, 0xA1}));
   EXPECT_EQ(FullWidthOf(','), (std::array<unsigned char, 2>{0xA3, 0xAC}));

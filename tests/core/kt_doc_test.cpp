@@ -1,14 +1,19 @@
 // The document's new-document step and manuscript choice, on files in a
 // temporary folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "core/material/kt_doc.h"
 #include "core/material/manuscript_file.h"
 #include "core/material/manuscript_preview.h"
+#include "file_times.h"
 #include "temp_folder.h"
 
 namespace kt {
@@ -46,6 +51,13 @@ struct FakeDocHost : DocumentHost {
     const std::atomic<bool> cancel{cancelLoads};
     return load(cancel);
   }
+  // What the platform read ahead, given once; the files asked for.
+  std::optional<PreparedManuscript> readAhead;
+  std::vector<std::string> readAheadAsked;
+  std::optional<PreparedManuscript> TakeReadAhead(const std::string& file, const std::atomic<bool>&) override {
+    readAheadAsked.push_back(file);
+    return std::exchange(readAhead, std::nullopt);
+  }
 };
 
 class DocTest : public InTempFolder {
@@ -68,6 +80,67 @@ TEST_F(DocTest, LoadsAndNormalisesTheManuscript) {
             "cd");
   EXPECT_EQ(doc.charColours.size(), 9u);
   EXPECT_TRUE(host_.messages.empty());
+}
+
+TEST_F(DocTest, TakesTheManuscriptReadAheadInsteadOfReadingIt) {
+  Write("test.txt", "ondisk");
+  const std::string file = work().FileIn("test.txt");
+  PreparedManuscript ahead;
+  ahead.read.status = FileRead::Ok;
+  ahead.text = "ahead";
+  ahead.notice = "converted";
+  host_.readAhead = ahead;
+  CKtDoc doc(settings_, host_, work());
+  ASSERT_TRUE(doc.OnNewDocument());
+  EXPECT_EQ(*doc.manuscriptText, "ahead");
+  EXPECT_EQ(doc.charColours.size(), 6u);
+  EXPECT_EQ(host_.notices, std::vector<std::string>{"converted"});
+  EXPECT_EQ(doc.manuscriptPath, "test.txt");
+  EXPECT_EQ(host_.readAheadAsked, std::vector<std::string>{file});
+  // With nothing read ahead the document reads the file itself.
+  ASSERT_TRUE(doc.OpenManuscript("test.txt"));
+  EXPECT_EQ(*doc.manuscriptText, "ondisk");
+  EXPECT_EQ(host_.readAheadAsked, (std::vector<std::string>{file, file}));
+}
+
+TEST_F(DocTest, PreparedManuscriptStaysCurrentWhileTheFileIsTheOneRead) {
+  const std::atomic<bool> never{false};
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::string askedFor = "test.txt";
+    bool current;
+  } cases[] = {
+      {"unchanged", [] {}, "test.txt", true},
+      {"the same bytes' length and time", [] { ASSERT_TRUE(RewriteKeepingItsTime("test.txt", "ABCD")); }, "test.txt",
+       true},
+      {"another modification time", [] { ASSERT_TRUE(MoveModificationTime("test.txt", 1)); }, "test.txt", false},
+      {"longer", [] { std::ofstream("test.txt", std::ios::app) << "e"; }, "test.txt", false},
+      {"replaced by another file of its time",
+       [] {
+         Write("new.txt", "abcd");
+         struct stat old {};
+         ::stat("test.txt", &old);
+         const struct timespec times[2] = {old.st_atim, old.st_mtim};
+         ::utimensat(AT_FDCWD, "new.txt", times, 0);
+         fs::rename("new.txt", "test.txt");
+       },
+       "test.txt", false},
+      {"removed", [] { fs::remove("test.txt"); }, "test.txt", false},
+      {"another file asked for", [] { Write("other.txt", "abcd"); }, "other.txt", false},
+  };
+  for (const Case& c : cases) {
+    Write("test.txt", "abcd");
+    const PreparedManuscript prepared = PrepareManuscript("test.txt", never);
+    ASSERT_EQ(prepared.text, "abcd") << c.name;
+    c.change();
+    EXPECT_EQ(StillCurrent(prepared, "test.txt", c.askedFor), c.current) << c.name;
+  }
+  // Nothing stands for a read that failed or was given up.
+  Write("test.txt", "abcd");
+  const std::atomic<bool> cancelled{true};
+  EXPECT_FALSE(StillCurrent(PrepareManuscript("test.txt", cancelled), "test.txt", "test.txt"));
+  EXPECT_FALSE(StillCurrent(PrepareManuscript("nope.txt", never), "nope.txt", "nope.txt"));
 }
 
 TEST_F(DocTest, EmptyFileGivesOneColourSlot) {

@@ -39,6 +39,37 @@ TEST(NormaliseManuscript, Rules) {
   }
 }
 
+TEST(NormaliseManuscript, LongTextsAsByTheRuleOneByteAtATime) {
+  // The rule byte by byte, against which the normalisation that moves eight
+  // bytes at a time is held, over texts where line ends, spaces and commas
+  // stand at every place of a word, alone, in runs and not at all.
+  const auto model = [](const std::string& raw) {
+    std::string out;
+    for (const char ch : raw.substr(0, raw.find('\0'))) {
+      if (ch == ' ')
+        out += "\xA1\xA1";
+      else if (ch == ',')
+        out += "\xA3\xAC";
+      else if (ch != '\r' && ch != '\n')
+        out += ch;
+    }
+    return out;
+  };
+  const std::string pieces[] = {"\xD6\xD0", "a", " ", ",", "\r\n", "\n", "\xCE\xC4\xD7\xD6", "12345678", ", ", "\r"};
+  std::uint32_t seed = 1;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+  for (int round = 0; round < 400; ++round) {
+    std::string raw;
+    const unsigned length = next() % (round < 200 ? 40 : 600);
+    const unsigned kinds = 1 + next() % 10;  // few kinds: long runs without widening
+    while (raw.size() < length) raw += pieces[next() % kinds];
+    if (round % 50 == 7) raw.insert(raw.size() / 2, 1, '\0');
+    std::string text = raw;
+    NormaliseManuscriptInPlace(text);
+    ASSERT_EQ(text, model(raw)) << "round " << round;
+  }
+}
+
 // c1, c2, c3 stand for double-byte characters.
 #define C1 "\xB0\xA1"
 #define C2 "\xB0\xA2"

@@ -28,6 +28,27 @@ TEST(ParamDialog, ManuscriptPathFollowsTheChosenSource) {
   EXPECT_EQ(SettingsFromDialog(v).manuscriptPath, "");
 }
 
+TEST(ParamDialog, ManuscriptToOpenIsNoneForTheDrillAndTheFreeMode) {
+  struct Case {
+    int practiceKind, entryMode, source;
+    const char* manuscript;
+  } cases[] = {
+      {kArticlePractice, kComparisonMode, 0, "test.txt"},
+      {kArticlePractice, kManuscriptMode, 1, "/home/u/a.txt"},
+      {kArticlePractice, kFreeMode, 0, ""},
+      {kDrillPractice, kComparisonMode, 0, ""},
+      {kDrillPractice, kManuscriptMode, 1, ""},
+  };
+  for (const Case& c : cases) {
+    ParamDialogValues v;
+    v.customManuscriptPath = "/home/u/a.txt";
+    v.practiceKind = c.practiceKind;
+    v.entryMode = c.entryMode;
+    v.manuscriptSource = c.source;
+    EXPECT_EQ(ManuscriptToOpen(v), c.manuscript) << c.practiceKind << " " << c.entryMode << " " << c.source;
+  }
+}
+
 TEST(ParamDialog, LowerCaseNoteOnlyForDrillWithOrvel) {
   struct Case {
     int kind, ime;

@@ -32,21 +32,46 @@ ScrollSizes ComparisonScrollSizes(std::size_t manuscriptLength, const ArticleLay
 }
 
 void RowStarts::Build(std::string_view text, int charsPerRow) {
-  const std::size_t perRow = static_cast<std::size_t>(std::max(1, charsPerRow));
+  Begin(text.size(), charsPerRow);
+  Continue(text, text.size());
+}
+
+void RowStarts::Begin(std::size_t textLength, int charsPerRow) {
+  perRow_ = static_cast<std::size_t>(std::max(1, charsPerRow));
+  textLength_ = textLength;
+  laidOut_ = rowStart_ = 0;
   // Every row but the last holds at least perRow bytes: room for all of
   // them at once, and the table of the last layout goes.
   std::vector<std::uint32_t> starts;
-  starts.reserve(text.size() / perRow + 2);
+  starts.reserve(textLength / perRow_ + 2);
   starts.push_back(0);
-  std::size_t rowStart = 0, i = 0;
-  while (i < text.size()) {
+  starts_ = std::move(starts);
+}
+
+void RowStarts::Continue(std::string_view text, std::size_t bytes) {
+  const std::size_t end = std::min(text.size(), laidOut_ + std::min(bytes, text.size()));
+  std::size_t i = laidOut_, rowStart = rowStart_;
+  while (i < end) {
     i += gbk::CharWidthAt(text, i);
-    if (i - rowStart >= perRow) {
+    if (i - rowStart >= perRow_) {
       rowStart = i;
-      starts.push_back(static_cast<std::uint32_t>(i));
+      starts_.push_back(static_cast<std::uint32_t>(i));
     }
   }
-  starts_ = std::move(starts);
+  laidOut_ = std::max(i, laidOut_);
+  rowStart_ = rowStart;
+  // The end of the text given finishes the table, also should it not be as
+  // long as Begin was told: no step waits for bytes that are not there.
+  if (laidOut_ >= text.size()) textLength_ = laidOut_;
+}
+
+void RowStarts::ContinueThrough(std::string_view text, std::size_t pos) {
+  if (pos > laidOut_ && !Complete()) Continue(text, pos - laidOut_);
+}
+
+void RowStarts::ContinueToRow(std::string_view text, std::size_t row) {
+  // Each step reaches at least the next row start.
+  while (Count() <= row && !Complete()) Continue(text, perRow_);
 }
 
 std::size_t RowStarts::RowOf(std::size_t pos) const {
@@ -86,6 +111,16 @@ Point ManuscriptEndPoint(const RowStarts& rows, std::size_t typedLength, std::si
   if (row >= typedTopRow + static_cast<std::size_t>(layout.manuscriptPageRows))
     return {kTextLeft, base + layout.manuscriptPageRows * kManuscriptRowPitch};
   return ManuscriptTypedPos(rows, typedLength, typedTopRow, layout);
+}
+
+std::size_t LastRowShown(int entryMode, const ArticleLayout& layout, int scrollY, int viewHeight, int manuscriptTopRow,
+                         int typedTopRow) {
+  // As far as the paint plan goes for the whole view.
+  if (entryMode == kManuscriptMode)
+    return static_cast<std::size_t>(std::max(0, std::max(manuscriptTopRow, typedTopRow))) +
+           static_cast<std::size_t>(std::max(1, layout.manuscriptPageRows)) - 1;
+  const std::int64_t bottom = std::int64_t{scrollY} + viewHeight;
+  return static_cast<std::size_t>(std::max<std::int64_t>(0, (bottom - kComparisonManuscriptTop) / kComparisonRowPitch));
 }
 
 bool ComparisonNeedsPageDown(Point end, const ArticleLayout& layout) {
@@ -158,6 +193,12 @@ PagerChange ScrollPager(Pager& p, ScrollRequest request, int thumbPos) {
       break;
   }
   return change;
+}
+
+void PagerRowsArrived(Pager& p, int manuscriptRowCount) {
+  p.manuscriptRowCount = manuscriptRowCount;
+  ClampPager(p);
+  SetThumb(p);
 }
 
 void ClampPager(Pager& p) {

@@ -46,9 +46,29 @@ ScrollSizes ComparisonScrollSizes(std::size_t manuscriptLength, const ArticleLay
 // Where the rows of a text begin: a row ends after the character with which
 // its byte count reaches charsPerRow. Entry 0 is 0; a row that the text
 // fills exactly is followed by a start at the text's end.
+//
+// A long text is laid out in steps, so that the window need not wait for its
+// last rows: Begin starts the table, each Continue lays out the next bytes.
+// Whatever the steps, the finished table is the one Build makes. Until it is
+// finished, the entries up to the bytes laid out are final: RowOf(pos) is
+// right for pos up to LaidOut(), and End(row) for rows below Count().
 class RowStarts {
  public:
+  // The whole text at once.
   void Build(std::string_view text, int charsPerRow);
+  // An empty table for a text of textLength bytes.
+  void Begin(std::size_t textLength, int charsPerRow);
+  // Lays out at least the next bytes of text (to the end of the character
+  // that reaches them), or what is left of it. text is the one Begin was
+  // given the length of, the same in every step.
+  void Continue(std::string_view text, std::size_t bytes);
+  // Lays out until the row of byte pos is known.
+  void ContinueThrough(std::string_view text, std::size_t pos);
+  // Lays out until row ends where it ends in the finished table.
+  void ContinueToRow(std::string_view text, std::size_t row);
+  std::size_t LaidOut() const { return laidOut_; }
+  bool Complete() const { return laidOut_ >= textLength_; }
+
   // The row that byte pos belongs to (a row start belongs to its new row).
   std::size_t RowOf(std::size_t pos) const;
   std::size_t Start(std::size_t row) const { return starts_[row]; }
@@ -61,6 +81,10 @@ class RowStarts {
   // A manuscript is read from at most 64 MiB, twice that once normalised:
   // its byte offsets fit in 32 bits.
   std::vector<std::uint32_t> starts_{0};
+  std::size_t perRow_ = 1;
+  std::size_t textLength_ = 0;
+  std::size_t laidOut_ = 0;   // the bytes walked, a character boundary
+  std::size_t rowStart_ = 0;  // where the row being walked began
 };
 
 struct Point {
@@ -76,6 +100,11 @@ Point ManuscriptEndPoint(const RowStarts& rows, std::size_t typedLength, std::si
 // Where typed byte pos stands in manuscript mode (rows from typedTopRow).
 Point ManuscriptTypedPos(const RowStarts& rows, std::size_t pos, std::size_t typedTopRow, const ArticleLayout& layout);
 int ManuscriptTypedTop(const ArticleLayout& layout);
+
+// The last row whose cells the view shows at a height of viewHeight in the
+// entry mode: the rows to lay out before painting.
+std::size_t LastRowShown(int entryMode, const ArticleLayout& layout, int scrollY, int viewHeight, int manuscriptTopRow,
+                         int typedTopRow);
 
 // Follow-the-caret tests on the end point in window coordinates.
 bool ComparisonNeedsPageDown(Point windowEnd, const ArticleLayout& layout);
@@ -106,5 +135,8 @@ struct PagerChange {
 PagerChange ScrollPager(Pager& pager, ScrollRequest request, int thumbPos);
 // Brings the top rows back within their counts after they shrank.
 void ClampPager(Pager& pager);
+// The manuscript's rows grew to manuscriptRowCount as their layout went on:
+// the thumb stands where the top row now is among them.
+void PagerRowsArrived(Pager& pager, int manuscriptRowCount);
 
 }  // namespace kt

@@ -23,6 +23,12 @@ PreparedManuscript PrepareManuscript(const std::string& path, const std::atomic<
   return prepared;
 }
 
+bool StillCurrent(const PreparedManuscript& prepared, const std::string& preparedFile, const std::string& file) {
+  if (prepared.cancelled || prepared.read.status != FileRead::Ok || preparedFile != file) return false;
+  const std::optional<FileStamp> now = StampOf(file);
+  return now && *now == prepared.read.stamp;
+}
+
 CKtDoc::CKtDoc(const PracticeSettings& settings, DocumentHost& host, WorkFolder folder)
     : settings_(settings), host_(host), folder_(std::move(folder)) {}
 
@@ -41,8 +47,10 @@ CKtDoc::LoadResult CKtDoc::Load(const std::string& path, Failures failures) {
   // The path is kept as it was given (the title and the record name it);
   // a relative one is read from the working folder.
   const std::string file = folder_.FileIn(path);
-  PreparedManuscript prepared =
-      host_.RunManuscriptLoad([&file](const std::atomic<bool>& cancel) { return PrepareManuscript(file, cancel); });
+  PreparedManuscript prepared = host_.RunManuscriptLoad([this, &file](const std::atomic<bool>& cancel) {
+    if (std::optional<PreparedManuscript> ahead = host_.TakeReadAhead(file, cancel)) return std::move(*ahead);
+    return PrepareManuscript(file, cancel);
+  });
   if (prepared.cancelled) return LoadResult::Cancelled;
   const FileRead& read = prepared.read;
   if (read.status != FileRead::Ok) {

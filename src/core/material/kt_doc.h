@@ -34,6 +34,10 @@ PreparedManuscript PrepareManuscript(const std::string& path, const std::atomic<
 // encoding, to GBK and normalises it; a text that needs no conversion is
 // normalised where it stands, without a copy.
 void PrepareManuscriptText(std::string raw, PreparedManuscript& prepared);
+// Whether a manuscript prepared earlier from preparedFile may stand for
+// reading file now: the same path, read whole and not given up, and the file
+// is still the one read (the same inode, length and modification time).
+bool StillCurrent(const PreparedManuscript& prepared, const std::string& preparedFile, const std::string& file);
 using ManuscriptLoad = std::function<PreparedManuscript(const std::atomic<bool>& cancel)>;
 
 // What the document asks of the platform.
@@ -62,6 +66,16 @@ class DocumentHost {
   virtual PreparedManuscript RunManuscriptLoad(const ManuscriptLoad& load) {
     const std::atomic<bool> never{false};
     return load(never);
+  }
+  // The manuscript at file (the path as the document opens it) if the
+  // platform read and prepared it ahead of the document (while the start-up
+  // dialog was shown) and it is still current; waits for it while it is being
+  // read, giving it up when cancel is set. Nullopt otherwise: the document
+  // reads the file itself. Called from within RunManuscriptLoad's load.
+  virtual std::optional<PreparedManuscript> TakeReadAhead(const std::string& file, const std::atomic<bool>& cancel) {
+    (void)file;
+    (void)cancel;
+    return std::nullopt;
   }
 };
 

@@ -1,6 +1,7 @@
 #include "core/material/manuscript_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,35 @@
 #include "core/text/system_reason.h"
 
 namespace kt {
+
+namespace {
+
+FileStamp StampFrom(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+          static_cast<std::uint64_t>(info.st_size),
+          static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+// A large file's bytes go into memory in 2 MiB pages where the system allows
+// them: the read then takes a fault per 2 MiB instead of one per 4 KiB, most
+// of its time. Untouched room (a manuscript's room to widen) still takes no
+// memory. Asked for before the first byte is written.
+void AskForLargePages(std::string& bytes) {
+  constexpr std::size_t kLargePage = 2 * 1024 * 1024;
+  if (bytes.capacity() < 2 * kLargePage) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
+  const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t end = (start + bytes.capacity()) & ~(kLargePage - 1);
+  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
+}  // namespace
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return StampFrom(info);
+}
 
 FileRead ReadMaterialFile(const std::string& path, bool roomToWiden) {
   FileRead result;
@@ -28,7 +58,8 @@ FileRead ReadMaterialFile(const std::string& path, bool roomToWiden) {
     ::close(fd);
     return result;
   }
-  if (roomToWiden) result.bytes.reserve(2 * static_cast<size_t>(info.st_size));
+  result.bytes.reserve((roomToWiden ? 2 : 1) * static_cast<size_t>(info.st_size));
+  AskForLargePages(result.bytes);
   result.bytes.resize(static_cast<size_t>(info.st_size));
   size_t done = 0;
   while (done < result.bytes.size()) {
@@ -47,6 +78,7 @@ FileRead ReadMaterialFile(const std::string& path, bool roomToWiden) {
   result.bytes.resize(done);
   ::close(fd);
   result.status = FileRead::Ok;
+  result.stamp = StampFrom(info);
   return result;
 }
 

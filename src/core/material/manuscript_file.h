@@ -3,6 +3,7 @@
 // with the outcomes the callers tell apart.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kt {
@@ -10,11 +11,25 @@ namespace kt {
 // Larger files are refused instead of exhausting memory.
 inline constexpr std::uint64_t kMaxMaterialFileBytes = 64ull * 1024 * 1024;
 
+// What tells one state of a file from another without reading it: the file
+// (device and inode), its length and its last modification time.
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t bytes = 0;
+  std::int64_t modifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the regular file at path as it is now; nullopt for none.
+std::optional<FileStamp> StampOf(const std::string& path);
+
 struct FileRead {
   enum Status { Ok, NotOpened, TooLarge, ReadFailed };
   Status status = NotOpened;
   std::string bytes;   // the whole file when Ok
   std::string reason;  // the system's reason when NotOpened or ReadFailed
+  FileStamp stamp;     // of the file as it was opened, when Ok
 };
 
 // Opens path read-only. A folder or anything but a regular file counts as

@@ -68,6 +68,11 @@ PracticeSettings SettingsFromDialog(const ParamDialogValues& v) {
   return s;
 }
 
+std::string ManuscriptToOpen(const ParamDialogValues& v) {
+  if (v.practiceKind != kArticlePractice || v.entryMode == kFreeMode) return {};
+  return SettingsFromDialog(v).manuscriptPath;
+}
+
 bool NeedsLowerCaseNote(const ParamDialogValues& v) {
   return v.practiceKind == kDrillPractice && v.imeChoice == kOrvelIme;
 }

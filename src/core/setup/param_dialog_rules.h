@@ -70,6 +70,10 @@ inline constexpr int kLimitMax = 10000;
 // What OK copies into the settings, in the order start-up copies them.
 PracticeSettings SettingsFromDialog(const ParamDialogValues& values);
 
+// The manuscript an OK with the values opens the practice on, as named in
+// the dialog: empty for the drill and for the free mode, which open none.
+std::string ManuscriptToOpen(const ParamDialogValues& values);
+
 // OK shows this note first when the drill is typed with the Orvel input method.
 bool NeedsLowerCaseNote(const ParamDialogValues& values);
 inline constexpr const char* kNoteCaption = "注意";

@@ -73,6 +73,27 @@ void AppendUtf8(std::string& out, char32_t u) {
   }
 }
 
+// Which double-byte cells have a Unicode form, one bit a cell: 4 KiB that a
+// check of a whole file reads instead of the 128 KiB of the decoding table.
+class MappedCells {
+ public:
+  MappedCells() {
+    for (int lead = 0x80; lead <= 0xFF; ++lead)
+      for (int trail = 0; trail <= 0xFF; ++trail)
+        if (Table().Get(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)) != kReplacement)
+          bits_[Index(lead, trail) / 64] |= std::uint64_t{1} << (Index(lead, trail) % 64);
+  }
+  bool Has(unsigned char lead, unsigned char trail) const {
+    return (bits_[Index(lead, trail) / 64] >> (Index(lead, trail) % 64)) & 1;
+  }
+
+ private:
+  static constexpr std::size_t Index(int lead, int trail) {
+    return static_cast<std::size_t>((lead - 0x80) * 256 + trail);
+  }
+  std::array<std::uint64_t, 128 * 256 / 64> bits_{};
+};
+
 // The index of the first byte at or after i that is not ASCII, eight bytes
 // at a time where it can.
 std::size_t SkipAscii(const unsigned char* bytes, std::size_t i, std::size_t size) {
@@ -164,6 +185,17 @@ bool IsValidUtf8(std::string_view text) {
     const std::size_t length = DecodeUtf8(text, i, u);
     if (length == 0) return false;
     i += length;
+  }
+  return true;
+}
+
+bool IsValidGbk(std::string_view text) {
+  static const MappedCells cells;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t i = SkipAscii(bytes, 0, text.size()); i < text.size(); i = SkipAscii(bytes, i, text.size())) {
+    // A run of double-byte characters, as far as it goes.
+    for (; i < text.size() && IsLeadByte(bytes[i]); i += 2)
+      if (i + 1 == text.size() || !cells.Has(bytes[i], bytes[i + 1])) return false;
   }
   return true;
 }

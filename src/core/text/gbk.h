@@ -62,6 +62,10 @@ std::string FromUtf8(std::string_view utf8, std::size_t* replaced = nullptr);
 // surrogates, nothing above U+10FFFF). Empty text is valid.
 bool IsValidUtf8(std::string_view text);
 
+// True when every byte of text below 0x80 stands alone and every other
+// begins a double-byte character whose cell GBK maps. Empty text is valid.
+bool IsValidGbk(std::string_view text);
+
 // The Unicode character of one GBK cell: a byte below 0x80 alone (lead 0 is
 // not used), or a lead and trail byte. U+FFFD when the pair has no mapping.
 char32_t CellToUnicode(unsigned char lead, unsigned char trail);

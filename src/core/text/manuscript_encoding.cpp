@@ -19,16 +19,6 @@ constexpr std::size_t kDetectBytes = 1024 * 1024;
 constexpr std::size_t kNulWindow = 1024;
 constexpr char kReplacementUtf8[] = "\xEF\xBF\xBD";
 
-bool IsValidGbk(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); i += gbk::CharWidthAt(text, i)) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (!gbk::IsLeadByte(b)) continue;
-    if (gbk::CharWidthAt(text, i) < 2 || gbk::CellToUnicode(b, static_cast<unsigned char>(text[i + 1])) == 0xFFFD)
-      return false;
-  }
-  return true;
-}
-
 bool IsAscii(std::string_view text) {
   return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
@@ -77,7 +67,7 @@ DecodedManuscript Decode(std::string_view raw, Keep keep) {
   const std::string guess = Detect(raw);
   // Big5 text is mostly well-formed GBK too, so the detector decides first.
   if (StartsWith(guess, "BIG5")) return Converted(ManuscriptEncoding::Big5, raw, "BIG5-HKSCS");
-  if (IsValidGbk(raw)) return Unchanged(ManuscriptEncoding::Gbk, keep());
+  if (gbk::IsValidGbk(raw)) return Unchanged(ManuscriptEncoding::Gbk, keep());
   if (StartsWith(guess, "GB") || guess == "HZ-GB-2312") return Converted(ManuscriptEncoding::Gb18030, raw, "GB18030");
   return Unchanged(ManuscriptEncoding::NotText, keep());
 }

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include "ui/app/practice_param_dlg.h"
+#include "ui/common/manuscript_read_ahead.h"
 #include "ui/common/windows.h"
 
 CKtApp::CKtApp(kt::WorkFolder folder) : folder_(std::move(folder)) {}
@@ -16,12 +17,13 @@ bool CKtApp::InitInstance() {
       return false;
     }
     practiceSettings = kt::SettingsFromDialog(dialog.values);
+    readAhead_ = dialog.TakeReadAhead();
   }
   return CreateMainWindow();
 }
 
 bool CKtApp::CreateMainWindow() {
-  mainFrame_ = kt::ui::OpenMainWindow(practiceSettings, folder_);
+  mainFrame_ = kt::ui::OpenMainWindow(practiceSettings, folder_, std::move(readAhead_));
   if (!mainFrame_) return false;
   mainFrame_->showMaximized();
   return true;

@@ -9,6 +9,9 @@
 
 class QMainWindow;
 class CPracticeParamDlg;
+namespace kt::ui {
+class ManuscriptReadAhead;
+}
 
 class CKtApp {
  public:
@@ -18,7 +21,8 @@ class CKtApp {
 
   // True when the main window is up; false when the program is to end.
   bool InitInstance();
-  // The steps after the dialog: the main window, the material, the view.
+  // The steps after the dialog: the main window, the material (the one the
+  // dialog read ahead where it is still current), the view.
   bool CreateMainWindow();
 
   // Whether the program ends because the user cancelled the dialog.
@@ -28,6 +32,7 @@ class CKtApp {
 
  private:
   const kt::WorkFolder folder_;
+  std::unique_ptr<kt::ui::ManuscriptReadAhead> readAhead_;
   std::unique_ptr<QMainWindow> mainFrame_;
   bool cancelled_ = false;
 };

@@ -23,14 +23,42 @@ QString Utf8(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 CPracticeParamDlg::CPracticeParamDlg(const kt::WorkFolder& folder, QWidget* parent)
-    : QDialog(parent), controls_(this, [this](int id) { OnClicked(id); }) {
+    : QDialog(parent), folder_(folder), controls_(this, [this](int id) { OnClicked(id); }) {
   setWindowTitle(QStringLiteral("Orvel打字练习-选择参数"));
   setAccessibleName(windowTitle());
   browseForManuscript = [folder] { return CManuscriptFileDlg::Choose(folder); };
   Build();
   WriteControls();
   for (int id : DisabledAtOpening()) Control(id)->setEnabled(false);
+  for (int id : {Id::CustomPath, Id::DefaultPath})
+    connect(static_cast<QLineEdit*>(Control(id)), &QLineEdit::textChanged, this, [this] { ReadNamedManuscript(); });
 }
+
+CPracticeParamDlg::~CPracticeParamDlg() = default;
+
+void CPracticeParamDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  shown_ = true;
+  ReadNamedManuscript();
+}
+
+std::string CPracticeParamDlg::NamedManuscript() const {
+  const DialogTemplate& t = controls_;
+  ParamDialogValues named = values;
+  named.customManuscriptPath = kt::ui::FileSystemPath(t.Text(Id::CustomPath));
+  named.defaultManuscriptPath = kt::ui::FileSystemPath(t.Text(Id::DefaultPath));
+  named.manuscriptSource = DialogTemplate::RadioIndex(sourceGroup_);
+  named.entryMode = DialogTemplate::RadioIndex(entryGroup_);
+  named.practiceKind = DialogTemplate::RadioIndex(kindGroup_);
+  return folder_.FileIn(ManuscriptToOpen(named));
+}
+
+void CPracticeParamDlg::ReadNamedManuscript() {
+  // Until the dialog shows, and after OK gave the reads away, nothing is read.
+  if (shown_ && readAhead_) readAhead_->Read(NamedManuscript());
+}
+
+std::unique_ptr<kt::ui::ManuscriptReadAhead> CPracticeParamDlg::TakeReadAhead() { return std::move(readAhead_); }
 
 void CPracticeParamDlg::Build() {
   setFont(kt::ui::DialogFont());
@@ -101,6 +129,7 @@ void CPracticeParamDlg::OnClicked(int id) {
   if (id == Id::Ok) return accept();
   if (id == Id::Browse) return Browse();
   controls_.Apply(ClickEffects(id), optionsGroup_);
+  ReadNamedManuscript();
 }
 
 void CPracticeParamDlg::WriteControls() {

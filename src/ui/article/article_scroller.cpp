@@ -14,6 +14,11 @@ ArticleScroller::ArticleScroller(QAbstractScrollArea& area, const ArticlePractic
   rowScrollBar_->setRange(0, kPagerRange);
   rowScrollBar_->setAccessibleName(QStringLiteral("文稿翻行"));
   connect(rowScrollBar_, &QScrollBar::actionTriggered, this, &ArticleScroller::OnRowScrollAction);
+  // Rows that arrived while the mouse held the thumb place it when let go.
+  connect(rowScrollBar_, &QScrollBar::sliderReleased, this, [this] { rowScrollBar_->setValue(pager_.thumb); });
+  // A zero timer: one slice each time the event loop has nothing else to do.
+  layoutTimer_.setInterval(0);
+  connect(&layoutTimer_, &QTimer::timeout, this, &ArticleScroller::LayOutSlice);
 }
 
 int ArticleScroller::Mode() const { return practice_.entryMode(); }
@@ -44,20 +49,54 @@ void ArticleScroller::ManuscriptChanged() {
   // Before its first layout (at start-up, before the window is shown at its
   // size) the view has no width to lay the rows out for: the first layout
   // builds them, once. Rows not built now are built by the next layout.
-  if (Mode() != kFreeMode && laidOut_)
+  if (Mode() != kFreeMode && laidOut_) {
     RebuildRows();
-  else
+  } else {
     rowsBuiltFor_ = -1;
+    // The slices left were of the text before.
+    layoutTimer_.stop();
+  }
   UpdateComparisonScrollSizes();
 }
 
-void ArticleScroller::RebuildRows() {
-  rows_.Build(practice_.manuscript(), layout_.charsPerRow);
-  rowsBuiltFor_ = layout_.charsPerRow;
-  UpdatePagerCounts();
+void ArticleScroller::SetLayoutSlices(std::size_t firstBytes, std::size_t laterBytes) {
+  firstSliceBytes_ = std::max<std::size_t>(1, firstBytes);
+  sliceBytes_ = std::max<std::size_t>(1, laterBytes);
 }
 
+void ArticleScroller::RebuildRows() {
+  const std::string& text = practice_.manuscript();
+  rows_.Begin(text.size(), layout_.charsPerRow);
+  rows_.Continue(text, firstSliceBytes_);
+  rowsBuiltFor_ = layout_.charsPerRow;
+  LayOutShownRows();
+  UpdatePagerCounts();
+  if (rows_.Complete())
+    layoutTimer_.stop();
+  else
+    layoutTimer_.start();
+}
+
+void ArticleScroller::LayOutSlice() {
+  if (rows_.Complete()) return layoutTimer_.stop();
+  rows_.Continue(practice_.manuscript(), sliceBytes_);
+  PagerRowsArrived(pager_, static_cast<int>(rows_.Count()));
+  // A thumb held by the mouse stays under it; the next move places it.
+  if (!rowScrollBar_->isSliderDown()) rowScrollBar_->setValue(pager_.thumb);
+  if (rows_.Complete()) layoutTimer_.stop();
+}
+
+void ArticleScroller::LayOutShownRows() {
+  if (rows_.Complete()) return;
+  LayOutThrough(TypedLength());
+  rows_.ContinueToRow(practice_.manuscript(), LastRowShown(Mode(), layout_, scrollY(), area_.viewport()->height(),
+                                                           pager_.manuscriptTopRow, pager_.typedTopRow));
+}
+
+void ArticleScroller::LayOutThrough(std::size_t pos) { rows_.ContinueThrough(practice_.manuscript(), pos); }
+
 void ArticleScroller::UpdatePagerCounts() {
+  LayOutThrough(TypedLength());
   pager_.manuscriptRowCount = static_cast<int>(rows_.Count());
   pager_.typedRowCount = static_cast<int>(rows_.RowOf(TypedLength()));
   pager_.pageRows = layout_.manuscriptPageRows;
@@ -139,10 +178,20 @@ void ArticleScroller::Scroll(ScrollRequest request, int thumbPos) {
       case ScrollRequest::Top: bar->setValue(0); break;
     }
   } else if (Mode() == kManuscriptMode) {
+    LayOutForPaging(request);
     const PagerChange change = ScrollPager(pager_, request, thumbPos);
     rowScrollBar_->setValue(pager_.thumb);
     UpdateHalves(change);
   }
+}
+
+void ArticleScroller::LayOutForPaging(ScrollRequest request) {
+  // A row or a page down goes as far as it would with every row laid out;
+  // the thumb moves among the rows there are.
+  if (rows_.Complete() || (request != ScrollRequest::LineDown && request != ScrollRequest::PageDown)) return;
+  const int top = std::max(pager_.manuscriptTopRow, pager_.typedTopRow);
+  rows_.ContinueToRow(practice_.manuscript(), static_cast<std::size_t>(top) + std::max(1, pager_.pageRows));
+  pager_.manuscriptRowCount = static_cast<int>(rows_.Count());
 }
 
 void ArticleScroller::OnRowScrollAction(int action) {
@@ -155,6 +204,7 @@ void ArticleScroller::OnRowScrollAction(int action) {
     case QAbstractSlider::SliderMove: request = ScrollRequest::ThumbTrack; break;
     default: return;
   }
+  LayOutForPaging(request);
   const PagerChange change = ScrollPager(pager_, request, rowScrollBar_->sliderPosition());
   rowScrollBar_->setSliderPosition(pager_.thumb);
   UpdateHalves(change);

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QSize>
+#include <QTimer>
 
 #include "core/article/article_layout.h"
 
@@ -44,6 +45,18 @@ class ArticleScroller : public QObject {
   void ManuscriptChanged();
   // Rows are built anew at the next layout (a new entry mode).
   void ForgetRows() { rowsBuiltFor_ = -1; }
+
+  // The rows of a long manuscript are laid out in slices: the first at once,
+  // the rest from the event loop, slice by slice, so that the window shows
+  // and takes keys at once while the pager's rows grow. Whatever needs a row
+  // not yet laid out (the paint, the typing, the caret) lays out as far as
+  // it needs first.
+  void SetLayoutSlices(std::size_t firstBytes, std::size_t laterBytes);
+  bool LayingOut() const { return layoutTimer_.isActive(); }
+  // Lays out the rows the view shows, before it paints them.
+  void LayOutShownRows();
+  // Lays out the rows of the typed bytes up to pos.
+  void LayOutThrough(std::size_t pos);
   // The typed text changed length: the pager's typed rows follow it.
   void UpdatePagerCounts();
   void UpdateComparisonScrollSizes();
@@ -68,6 +81,8 @@ class ArticleScroller : public QObject {
 
  private:
   void RebuildRows();
+  void LayOutSlice();
+  void LayOutForPaging(kt::ScrollRequest request);
   void OnRowScrollAction(int action);
   // Repaints the halves of manuscript mode that the pager moved.
   void UpdateHalves(const kt::PagerChange& change);
@@ -78,7 +93,11 @@ class ArticleScroller : public QObject {
   kt::ArticleLayout layout_;
   kt::RowStarts rows_;
   int rowsBuiltFor_ = -1;  // charsPerRow the row table was built for
-  bool laidOut_ = false;   // a resize gave the view its size
+  // A slice takes about a millisecond; the first covers many screens.
+  std::size_t firstSliceBytes_ = 256 * 1024;
+  std::size_t sliceBytes_ = 2 * 1024 * 1024;
+  QTimer layoutTimer_;
+  bool laidOut_ = false;  // a resize gave the view its size
   kt::Pager pager_;
   QScrollBar* rowScrollBar_ = nullptr;
 };

@@ -115,6 +115,7 @@ void CKtView::paintEvent(QPaintEvent* event) {
   const QRect area = event->rect();
   painter.fillRect(area, kGrey);
   if (practice_.entryMode() == kFreeMode) return;
+  scroller_.LayOutShownRows();
   ui::CellPainter cells(painter);
   const ArticleScene scene = Scene();
   const ArticlePaintPlan plan = PlanArticlePaint(scene, {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
@@ -132,6 +133,7 @@ void CKtView::paintEvent(QPaintEvent* event) {
 }
 
 void CKtView::UpdateTypedSpan(std::size_t from, std::size_t to) {
+  scroller_.LayOutThrough(to);
   const QRect cells = ToQRect(TypedSpanRect(Scene(), from, to)).intersected(viewport()->rect());
   viewport()->update(cells);
   typedSpanDue_ += cells;

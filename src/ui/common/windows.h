@@ -24,6 +24,8 @@ struct PracticeSettings;
 
 namespace kt::ui {
 
+class ManuscriptReadAhead;
+
 // The practice view of the settings' kind (article or drill) on the
 // document, telling runs to the observer when it finishes one; the drill
 // reads earlier misses from misses.
@@ -42,7 +44,9 @@ void ShowCourseProgress(QWidget* parent, PracticeView& view, HistoryStore& histo
 void AskCourseTargetSpeed(QWidget* parent, PracticeView& view, HistoryStore& history);
 
 // The main window on the working folder with its material in place, not yet
-// shown; null when the material could not be put in place.
-std::unique_ptr<QMainWindow> OpenMainWindow(const PracticeSettings& settings, const WorkFolder& folder);
+// shown; null when the material could not be put in place. The manuscript
+// is taken from readAhead where it read the same file and that is current.
+std::unique_ptr<QMainWindow> OpenMainWindow(const PracticeSettings& settings, const WorkFolder& folder,
+                                            std::unique_ptr<ManuscriptReadAhead> readAhead);
 
 }  // namespace kt::ui

@@ -19,6 +19,7 @@
 #include "ui/common/command_table.h"
 #include "ui/common/file_names.h"
 #include "ui/common/manuscript_file_dlg.h"
+#include "ui/common/manuscript_read_ahead.h"
 #include "ui/common/message_box.h"
 #include "ui/common/practice_view.h"
 #include "ui/common/progress_run.h"
@@ -290,9 +291,14 @@ void CMainFrame::AfterRecording(std::function<void()> then) {
       [this, then = std::move(then)]() mutable { AfterRecording(std::move(then)); }, Qt::SingleShotConnection);
 }
 
-bool CMainFrame::OnFileNew() {
+bool CMainFrame::OnFileNew() { return OnFileNew(nullptr); }
+
+bool CMainFrame::OnFileNew(std::unique_ptr<kt::ui::ManuscriptReadAhead> readAhead) {
   doc_->SetTitle(std::string(kUntitled));
-  if (!doc_->OnNewDocument()) return false;
+  readAhead_ = std::move(readAhead);
+  const bool made = doc_->OnNewDocument();
+  readAhead_.reset();
+  if (!made) return false;
   view_->OnInitialUpdate();
   UpdateCommandUI();
   return true;
@@ -363,6 +369,12 @@ kt::PreparedManuscript CMainFrame::RunManuscriptLoad(const kt::ManuscriptLoad& l
   // A Cancel pressed as the last step ended still leaves the material as it was.
   prepared.cancelled = prepared.cancelled || cancelled;
   return prepared;
+}
+
+std::optional<kt::PreparedManuscript> CMainFrame::TakeReadAhead(const std::string& file,
+                                                                const std::atomic<bool>& cancel) {
+  if (!readAhead_) return std::nullopt;
+  return readAhead_->Take(file, cancel);
 }
 
 void CMainFrame::TitleChanged(const std::string& title) { setWindowTitle(QString::fromStdString(FrameCaption(title))); }

@@ -18,6 +18,9 @@ class HistoryRecorder;
 class HistoryStore;
 }  // namespace kt
 class PracticeView;
+namespace kt::ui {
+class ManuscriptReadAhead;
+}
 class QAction;
 class QDockWidget;
 class QLabel;
@@ -33,8 +36,10 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   ~CMainFrame() override;
 
   // The new-document step: default title, load the material, let the view
-  // take it. False when the material could not be put in place.
+  // take it. False when the material could not be put in place. The
+  // manuscript is taken from readAhead where it read it, and still current.
   bool OnFileNew();
+  bool OnFileNew(std::unique_ptr<kt::ui::ManuscriptReadAhead> readAhead);
 
   kt::CKtDoc& document() { return *doc_; }
   PracticeView* view() const { return view_; }
@@ -71,6 +76,8 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   void TitleChanged(const std::string& title) override;
   void ShowNotice(const std::string& text) override;
   kt::PreparedManuscript RunManuscriptLoad(const kt::ManuscriptLoad& load) override;
+  std::optional<kt::PreparedManuscript> TakeReadAhead(const std::string& file,
+                                                      const std::atomic<bool>& cancel) override;
 
   void BuildActions();
   void BuildMenu();
@@ -85,6 +92,8 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   void AfterRecording(std::function<void()> then);
 
   std::unique_ptr<kt::CKtDoc> doc_;
+  // Only while the first document is made.
+  std::unique_ptr<kt::ui::ManuscriptReadAhead> readAhead_;
   std::unique_ptr<FramePanels> panels_;
   PracticeView* view_ = nullptr;
   // Every finished run goes into the history; its troubles show in the status bar.
