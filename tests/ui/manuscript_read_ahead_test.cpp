@@ -198,6 +198,8 @@ class ManuscriptReadAheadTest : public QObject {
     auto dialog = std::make_unique<CPracticeParamDlg>(folder.work());
     dialog->readAhead().prepare = held.Prepare();
     dialog->show();
+    // The reading starts once the dialog is on the screen.
+    QTRY_VERIFY(!dialog->readAhead().file().empty());
     auto nameCustomPath = [&] { static_cast<QLineEdit*>(dialog->Control(Id::CustomPath))->setText("other.txt"); };
     struct Step {
       const char* name;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "core/setup/number_field.h"
 #include "ui/common/file_names.h"
@@ -38,8 +39,11 @@ CPracticeParamDlg::~CPracticeParamDlg() = default;
 
 void CPracticeParamDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  shown_ = true;
-  ReadNamedManuscript();
+  // The reading starts once the dialog is on the screen, not before it.
+  QTimer::singleShot(0, this, [this] {
+    shown_ = true;
+    ReadNamedManuscript();
+  });
 }
 
 std::string CPracticeParamDlg::NamedManuscript() const {
