@@ -37,7 +37,7 @@ g++ -O2 -fPIC -o "$out/bareglyph" "$probe_src/bareglyph.cpp" $(pkg-config --cfla
 
 start_x_session 150
 
-# Median in microseconds of keylat's one line "n misses min median ...".
+# One round of presses into the window: keylat's one line "n misses min median ...".
 measure() {
   local window=$1
   xdotool windowraise "$window"
@@ -45,6 +45,7 @@ measure() {
   sleep 0.5
   "$out/keylat" "$window" -n "$((n / rounds))" -k a,BackSpace -g 30
 }
+# The median in microseconds of such a line.
 median_of() { sed -n 's/.*median=\([0-9.]*\).*/\1/p' <<<"$1"; }
 
 # A manuscript of about the given size from the shipped text, in GBK.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/setup/program_folder.h"
+#include "core/setup/shown_path.h"
 #include "ui/common/message_box.h"
 #include "ui/common/record_module.h"
 
@@ -48,7 +49,7 @@ void ShowRecordWindow(HistoryStore& history, HistoryRecorder& recorder, const Wo
       const char* reason = ::dlerror();
       ShowAppMessage(parent,
                      QStringLiteral("练习记录窗口打不开：它的程序文件“%1”缺失或已损坏，请重新安装 kt。")
-                         .arg(QString::fromLocal8Bit(path.c_str())),
+                         .arg(QString::fromStdString(ShownPath(path))),
                      QMessageBox::Critical);
       if (reason) std::fprintf(stderr, "kt: %s\n", reason);
       return;
