@@ -43,6 +43,7 @@ CKtView::CKtView(CKtDoc& doc, const PracticeSettings& settings, PanelSink& panel
   // The paint fills every pixel it is asked for: nothing beneath the view is
   // painted first when a key repaints a few cells.
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  settle_ = new kt::ui::ScreenSettle(viewport());
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFrameShape(QFrame::NoFrame);
   inputBox_ = new CKeystrokeEdit(
@@ -146,6 +147,7 @@ void CKtView::PaintTypedSpanNow() {
   const QRegion due = typedSpanDue_;
   typedSpanDue_ = QRegion();
   viewport()->repaint(due);
+  settle_->PaintedNow(due);
 }
 
 // ---- the practice's painter ----

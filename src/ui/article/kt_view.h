@@ -21,6 +21,7 @@
 #include "ui/article/article_scroller.h"
 #include "ui/common/practice_view.h"
 #include "ui/common/qt_practice_host.h"
+#include "ui/common/screen_settle.h"
 
 namespace kt {
 class CKtDoc;
@@ -111,6 +112,7 @@ class CKtView : public PracticeView, private kt::ArticlePainter, private kt::Run
   std::size_t paintedLength_ = 0;  // typed length at the last repaint step
   CKeystrokeEdit* inputBox_ = nullptr;
   QRegion typedSpanDue_;  // cells changed by the key being handled
+  kt::ui::ScreenSettle* settle_;
   bool hintDue_ = false;  // typed bytes whose status line is still to show
   KeyingWorker* keyingWorker_ = nullptr;
   kt::RunCoach coach_;

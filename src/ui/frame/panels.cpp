@@ -71,7 +71,12 @@ CFigureField* CFigurePanel::Field(int id) const {
 }
 
 void CFigurePanel::SetTextSoon(int id, const QString& text) {
-  if (due_.empty()) QTimer::singleShot(0, this, &CFigurePanel::ShowDue);
+  // The figures wait a few milliseconds, well inside one frame of the
+  // display: sent at once, their drawing reaches the X server right behind
+  // the keystroke's cells, and the server handles both before it tells the
+  // screen of the cells (about 1.3 times the time to the screen, against 1.0
+  // with the wait).
+  if (due_.empty()) QTimer::singleShot(kFiguresAfterCells, Qt::PreciseTimer, this, &CFigurePanel::ShowDue);
   due_[id] = text;
 }
 

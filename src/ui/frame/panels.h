@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QWidget>
+#include <chrono>
 #include <map>
 
 #include "core/practice/panel_sink.h"
@@ -40,9 +41,11 @@ class CFigurePanel : public QWidget {
                QWidget* parent = nullptr);
   // Shows text in field id now.
   void SetText(int id, const QString& text);
-  // Shows text in field id once the event at hand is handled: a keystroke's
-  // own cells reach the screen first, its figures right after.
+  // Shows text in field id kFiguresAfterCells after the first of a row of
+  // such writes: a keystroke's own cells reach the screen first, its figures
+  // right after.
   void SetTextSoon(int id, const QString& text);
+  static constexpr std::chrono::milliseconds kFiguresAfterCells{4};
   // The field's figure, also one that is still to be shown.
   QString Text(int id) const;
   CFigureField* Field(int id) const;

@@ -1,0 +1,40 @@
+#include "ui/common/screen_settle.h"
+
+#include <QBackingStore>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+namespace kt::ui {
+
+ScreenSettle::ScreenSettle(QWidget* widget)
+    : QObject(widget), widget_(widget), x11_(QGuiApplication::platformName() == QLatin1String("xcb")) {
+  timer_.setSingleShot(true);
+  timer_.setTimerType(Qt::PreciseTimer);
+  timer_.setInterval(kAfterPaint);
+  connect(&timer_, &QTimer::timeout, this, &ScreenSettle::Settle);
+}
+
+void ScreenSettle::PaintedNow(const QRegion& region) {
+  if (!x11_) return;
+  due_ += region.translated(widget_->mapTo(widget_->window(), QPoint(0, 0)));
+  if (!timer_.isActive()) timer_.start();
+}
+
+void ScreenSettle::Settle() {
+  const QRegion due = std::exchange(due_, QRegion());
+  QWidget* window = widget_->window();
+  QBackingStore* store = window->backingStore();
+  if (store == nullptr || due.isEmpty() || !widget_->isVisible()) return;
+  // A window with an alpha channel has each paint's region cleared first.
+  if (window->windowHandle() == nullptr || window->windowHandle()->format().hasAlpha()) return;
+  // A paint that draws nothing: the backing store waits for the server here,
+  // where nobody waits for it, and the next paint of these cells need not.
+  // The region holds only cells just painted into the image (the view scrolls
+  // by painting, never by moving pixels on the server), so the image is what
+  // the window shows there and nothing else about them changes.
+  store->beginPaint(due);
+  store->endPaint();
+}
+
+}  // namespace kt::ui
