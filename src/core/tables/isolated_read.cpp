@@ -12,7 +12,6 @@
 
 #include "core/setup/program_folder.h"
 #include "core/setup/shown_path.h"
-#include "core/tables/table_reader.h"
 #include "core/tables/table_reply.h"
 #include "core/text/system_reason.h"
 
