@@ -7,7 +7,8 @@
 # QDialog with a few controls), in turn, after a warm-up start of each. The
 # bare dialog starts twice in each round: with English captions, and with
 # Chinese ones, which load a CJK font as kt's dialog must. Prints the medians
-# and kt's ratios to both.
+# and kt's ratios to both: the ratio of the medians, and the median of each
+# round's ratio.
 #
 #   bench/startup_ratio.sh [KT_BINARY]     (default: a Release build in build/release)
 #   STARTS: starts of each program measured (default 15)
@@ -61,9 +62,12 @@ report() {
   local ms kib
   ms=$(cut -d' ' -f1 "$2" | median)
   kib=$(cut -d' ' -f2 "$2" | median)
-  awk -v n="$starts" -v what="$1" -v km="$kt_ms" -v bm="$ms" -v kk="$kt_kib" -v bk="$kib" 'BEGIN {
+  # Each round's kt start over the bare start beside it: a change in the
+  # machine's speed during the run meets both of a pair alike.
+  paired=$(paste -d' ' "$work/kt.txt" "$2" | awk '{print $1 / $4}' | median)
+  awk -v n="$starts" -v what="$1" -v km="$kt_ms" -v bm="$ms" -v kk="$kt_kib" -v bk="$kib" -v pr="$paired" 'BEGIN {
     printf "against the bare dialog, %s (medians of %d starts):\n", what, n
-    printf "  start to first window: kt %.1f ms, bare %.1f ms, ratio %.2f\n", km, bm, km / bm
+    printf "  start to first window: kt %.1f ms, bare %.1f ms, ratio %.2f (median of the rounds\047 ratios %.2f)\n", km, bm, km / bm, pr
     printf "  resident memory then:  kt %.1f MiB, bare %.1f MiB, ratio %.2f\n", kk / 1024, bk / 1024, kk / bk }'
 }
 report "English captions" "$work/bare.txt"
