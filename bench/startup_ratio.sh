@@ -64,7 +64,7 @@ report() {
   kib=$(cut -d' ' -f2 "$2" | median)
   # Each round's kt start over the bare start beside it: a change in the
   # machine's speed during the run meets both of a pair alike.
-  paired=$(paste -d' ' "$work/kt.txt" "$2" | awk '{print $1 / $4}' | median)
+  paired=$(paste -d' ' <(cut -d' ' -f1 "$work/kt.txt") <(cut -d' ' -f1 "$2") | awk '{print $1 / $2}' | median)
   awk -v n="$starts" -v what="$1" -v km="$kt_ms" -v bm="$ms" -v kk="$kt_kib" -v bk="$kib" -v pr="$paired" 'BEGIN {
     printf "against the bare dialog, %s (medians of %d starts):\n", what, n
     printf "  start to first window: kt %.1f ms, bare %.1f ms, ratio %.2f (median of the rounds\047 ratios %.2f)\n", km, bm, km / bm, pr

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A key's cells go to the X server before kt asks the server anything: a
-# request that waits for the server's answer (here GetInputFocus, the one Qt
-# uses to wait for the server) between the key and its cells is a round trip
-# the typist waits for at every key. Qt's backing store makes one before it
+# request that waits for the server's answer (GetInputFocus, the one Qt uses
+# to wait for the server, or any other core request with a reply) between
+# the key and its cells is a round trip the typist waits for at every key. Qt's backing store makes one before it
 # paints over cells it sent and has not waited for since; kt does that wait
 # while idle after each key.
 #
@@ -21,8 +21,8 @@ work=$scratch
 start_x_session
 cp "$material"/* "$work"/
 echo never >"$work/.kt-import-offer"
-shm=$(xdpyinfo -queryExtensions | sed -n 's/^ *MIT-SHM *(opcode: \([0-9]*\).*/\1/p')
-[[ -n "$shm" ]] || fail "the X server has no MIT-SHM: $(xdpyinfo -queryExtensions | grep opcode)"
+shm=$(xdpyinfo -queryExtensions 2>&1 | sed -n 's/^ *MIT-SHM *(opcode: \([0-9]*\).*/\1/p' || true)
+[[ -n "$shm" ]] || fail "the X server has no MIT-SHM, or xdpyinfo could not read it: $(xdpyinfo -queryExtensions 2>&1 | head -n 5)"
 cd "$work"
 # The sanitizer runtime must come first among the libraries; the log's
 # library is loaded before it here.
@@ -32,6 +32,9 @@ main=$(accept_start_up_dialog)
 xdotool windowfocus --sync "$main"
 sleep 1
 : >"$work/presses"
+# Keys far apart, as a typist's: kt's wait on the server comes 2 ms after a
+# key's cells. (Waiting for any such wait before the next key would let the
+# clock's once-a-second figures, which also wait, stand in for it.)
 for key in a BackSpace a b BackSpace BackSpace c d; do
   date +%s%N >>"$work/presses"
   xdotool key --clearmodifiers "$key"
@@ -45,6 +48,8 @@ kt_pid=
 
 # For each press after the first (the first paints over the window's first
 # picture): the requests from the key's ChangeProperty to the first PutImage.
+# The core requests that the server answers, which the sender waits for.
+round_trips="3 14 15 16 17 20 21 23 26 31 38 39 40 43 44 47 48 49 50 52 73 83 84 85 86 87 91 92 94 97 98 99 101 103 106 108 110 116 117 119"
 checked=0
 while read -r press; do
   ((checked++ == 0)) && continue
@@ -54,7 +59,9 @@ while read -r press; do
     key { between = between " " $2 "/" $3 }
     END { print (key ? "key" : "nokey") " " (put ? "put" : "noput") between }' "$work/requests")
   [[ "$line" == "key put"* ]] || fail "press $checked: no key or no cells seen in kt's requests ($line)"
-  grep -qw "43/0" <<<"${line#key put}" &&
-    fail "press $checked: kt waited for the X server before sending the key's cells (requests between: ${line#key put})"
+  for request in ${line#key put}; do
+    [[ " $round_trips " == *" ${request%/*} "* ]] &&
+      fail "press $checked: kt waited for the X server before sending the key's cells (requests between: ${line#key put})"
+  done
 done <"$work/presses"
 echo "e2e: $((checked - 1)) keys' cells sent with no round trip before them"

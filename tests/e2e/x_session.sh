@@ -10,7 +10,8 @@ kt_pid=
 kt_log=/dev/null
 cleanup() {
   [[ -n "$kt_pid" ]] && kill "$kt_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  # Waited for, so that the next session cannot find the display still taken.
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
   rm -rf "$scratch"
 }
 trap cleanup EXIT

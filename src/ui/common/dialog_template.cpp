@@ -15,7 +15,7 @@ DialogTemplate::DialogTemplate(QDialog* dialog, std::function<void(int)> onClick
     : dialog_(dialog), onClick_(std::move(onClick)) {}
 
 void DialogTemplate::Place(int id, QWidget* widget, int x, int y, int width, int height) {
-  widget->setGeometry(kt::ui::DialogRect(x, y, width, height, kt::ui::BaseUnitsOf(dialog_->font())));
+  widget->setGeometry(kt::ui::DialogRect(x, y, width, height, Base()));
   if (id > 0) {
     controls_[id] = widget;
     widget->setObjectName(QStringLiteral("control%1").arg(id));
@@ -36,7 +36,12 @@ void DialogTemplate::Box(QGroupBox* box) {
 }
 
 void DialogTemplate::Size(int width, int height) {
-  dialog_->setFixedSize(kt::ui::DialogRect(0, 0, width, height, kt::ui::BaseUnitsOf(dialog_->font())).size());
+  dialog_->setFixedSize(kt::ui::DialogRect(0, 0, width, height, Base()).size());
+}
+
+kt::DialogBaseUnits DialogTemplate::Base() {
+  if (!base_) base_ = kt::ui::BaseUnitsOf(dialog_->font());
+  return *base_;
 }
 
 QButtonGroup* DialogTemplate::Group(std::initializer_list<QAbstractButton*> buttons) {

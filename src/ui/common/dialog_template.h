@@ -11,6 +11,7 @@
 #include <span>
 #include <type_traits>
 
+#include "core/setup/dialog_units.h"
 #include "core/setup/param_dialog_rules.h"
 
 class QAbstractButton;
@@ -64,7 +65,12 @@ class DialogTemplate {
   void Button(int id, QAbstractButton* button);
   void Box(QGroupBox* box);
 
+  // The dialog font's base units, measured (a shaping of 52 letters) at the
+  // first control placed, not again for each.
+  kt::DialogBaseUnits Base();
+
   QDialog* dialog_;
   std::function<void(int)> onClick_;
   std::map<int, QWidget*> controls_;
+  std::optional<kt::DialogBaseUnits> base_;
 };

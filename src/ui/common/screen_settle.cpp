@@ -17,7 +17,8 @@ ScreenSettle::ScreenSettle(QWidget* widget)
 
 void ScreenSettle::PaintedNow(const QRegion& region) {
   if (!x11_) return;
-  due_ += region.translated(widget_->mapTo(widget_->window(), QPoint(0, 0)));
+  // Only what the paint reached: not what a child or sibling covers.
+  due_ += (region & widget_->visibleRegion()).translated(widget_->mapTo(widget_->window(), QPoint(0, 0)));
   if (!timer_.isActive()) timer_.start();
 }
 
@@ -25,9 +26,14 @@ void ScreenSettle::Settle() {
   const QRegion due = std::exchange(due_, QRegion());
   QWidget* window = widget_->window();
   QBackingStore* store = window->backingStore();
-  if (store == nullptr || due.isEmpty() || !widget_->isVisible()) return;
+  // A window off the screen (not mapped, or minimised) had nothing painted.
+  if (store == nullptr || due.isEmpty() || !widget_->isVisible() || !window->testAttribute(Qt::WA_Mapped) ||
+      window->isMinimized())
+    return;
   // A window with an alpha channel has each paint's region cleared first.
-  if (window->windowHandle() == nullptr || window->windowHandle()->format().hasAlpha()) return;
+  if (window->windowHandle() == nullptr || window->windowHandle()->format().hasAlpha() ||
+      window->testAttribute(Qt::WA_TranslucentBackground))
+    return;
   // A paint that draws nothing: the backing store waits for the server here,
   // where nobody waits for it, and the next paint of these cells need not.
   // The region holds only cells just painted into the image (the view scrolls

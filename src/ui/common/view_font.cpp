@@ -2,8 +2,6 @@
 
 #include <QFontMetrics>
 #include <QStringList>
-#include <optional>
-#include <utility>
 
 namespace kt::ui {
 using kt::BaseUnitsFromFont;
@@ -43,15 +41,9 @@ QFont DialogFont() {
 }
 
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
-  // A dialog places each of its controls in the units of one font: the
-  // measure (a shaping of 52 letters) is made once for it, not per control.
-  thread_local std::optional<std::pair<QFont, DialogBaseUnits>> last;
-  if (last && last->first == font) return last->second;
   const QFontMetrics m(font);
-  const DialogBaseUnits units = BaseUnitsFromFont(
-      m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")), m.height());
-  last.emplace(font, units);
-  return units;
+  return BaseUnitsFromFont(m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
+                           m.height());
 }
 
 QRect DialogRect(int x, int y, int width, int height, DialogBaseUnits base) {
