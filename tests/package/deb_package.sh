@@ -17,6 +17,8 @@ echo "deb: $deb"
 lintian --fail-on error "$deb" || fail "lintian found errors in $deb"
 [[ "$(dpkg-deb -f "$deb" Section)" == education ]] || fail "wrong section"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "no Qt libraries among the dependencies"
+# The history's SQLite driver is a plugin Qt SQL only recommends.
+dpkg-deb -f "$deb" Depends | grep -qw 'libqt6sql6-sqlite' || fail "the history's SQLite driver is not among the dependencies"
 apt-get install --simulate "$deb" >"$scratch/apt.log" 2>&1 || fail "apt cannot install it: $(cat "$scratch/apt.log")"
 
 root=$scratch/root
