@@ -1,0 +1,138 @@
+#include "core/practice/typing_times.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace kt {
+namespace {
+
+// Enough for a long run without a reallocation on the key path.
+constexpr std::size_t kReservedKeys = 1 << 14;
+constexpr std::size_t kReservedChars = 1 << 13;
+
+}  // namespace
+
+std::int64_t MedianMs(std::vector<std::int64_t> times) {
+  if (times.empty()) return -1;
+  const auto upper = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+  std::nth_element(times.begin(), upper, times.end());
+  if (times.size() % 2 == 1) return *upper;
+  const std::int64_t lower = *std::max_element(times.begin(), upper);
+  return (lower + *upper) / 2;
+}
+
+TypingTimes::TypingTimes() { Begin(); }
+
+void TypingTimes::Begin() {
+  keys_.clear();
+  charEvents_.clear();
+  chars_.clear();
+  keyMisses_.clear();
+  keys_.reserve(kReservedKeys);
+  charEvents_.reserve(kReservedChars);
+  chars_.reserve(kReservedChars * 2);
+  lastCheckedMs_.reset();
+  commitShareMs_ = -1;
+  backspaces_ = takenBack_ = pauses_ = 0;
+  pauseMs_ = 0;
+  commitChars_ = wordChars_ = 0;
+}
+
+void TypingTimes::KeyDown(std::int64_t ms, char32_t key) {
+  keys_.push_back({ms, key});
+  if (key == U'\b') ++backspaces_;
+}
+
+void TypingTimes::Checked(std::int64_t ms, std::string_view firstChar, int chars, bool fromInputMethod) {
+  chars = std::max(chars, 1);
+  commitShareMs_ = -1;
+  if (lastCheckedMs_) {
+    const std::int64_t gap = ms - *lastCheckedMs_;
+    if (gap > kPauseMs) {
+      ++pauses_;
+      pauseMs_ += gap;
+    } else {
+      commitShareMs_ = std::max<std::int64_t>(gap, 0) / chars;
+    }
+  }
+  lastCheckedMs_ = ms;
+  if (fromInputMethod) {
+    commitChars_ += chars;
+    if (chars >= 2) wordChars_ += chars;
+  }
+  CheckedMore(firstChar);
+}
+
+void TypingTimes::CheckedMore(std::string_view nextChar) {
+  charEvents_.push_back(
+      {static_cast<std::uint32_t>(chars_.size()), static_cast<std::uint32_t>(nextChar.size()), commitShareMs_});
+  chars_.append(nextChar);
+}
+
+void TypingTimes::KeyMissed(char32_t key) {
+  auto it = std::find_if(keyMisses_.begin(), keyMisses_.end(), [key](const auto& m) { return m.first == key; });
+  if (it == keyMisses_.end())
+    keyMisses_.push_back({key, 1});
+  else
+    ++it->second;
+}
+
+TypingFigures TypingTimes::Figures(double runningSeconds, double charsTyped, double fewestKeysPerChar) const {
+  TypingFigures f;
+  const auto keys = static_cast<double>(keys_.size());
+  if (runningSeconds > 0) f.keysPerSecond = keys / runningSeconds;
+  if (charsTyped > 0) f.keysPerChar = keys / charsTyped;
+  if (fewestKeysPerChar >= 0) f.fewestKeysPerChar = fewestKeysPerChar;
+  f.backspaces = backspaces_;
+  f.takenBack = takenBack_;
+  if (keys > 0) {
+    // Each character taken back cost the keys of a character on average.
+    const double spent = backspaces_ + takenBack_ * f.keysPerChar.value_or(0);
+    f.keyAccuracy = std::max(0.0, (keys - spent) / keys) * 100;
+  }
+  if (commitChars_ > 0) f.wordRate = 100.0 * wordChars_ / commitChars_;
+  f.pauses = pauses_;
+  f.pauseSeconds = static_cast<double>(pauseMs_) / 1000;
+  return f;
+}
+
+std::vector<ItemTime> TypingTimes::ItemTimes() const {
+  std::map<std::string_view, std::vector<std::int64_t>> byText;
+  const std::string_view all(chars_);
+  for (const CharEvent& e : charEvents_)
+    if (e.ms >= 0) byText[all.substr(e.offset, e.length)].push_back(e.ms);
+  std::vector<ItemTime> items;
+  items.reserve(byText.size());
+  for (auto& [text, times] : byText) {
+    const int count = static_cast<int>(times.size());
+    items.push_back({std::string(text), count, MedianMs(std::move(times))});
+  }
+  std::sort(items.begin(), items.end(), [](const ItemTime& a, const ItemTime& b) {
+    return std::tie(b.medianMs, b.count, a.text) < std::tie(a.medianMs, a.count, b.text);
+  });
+  return items;
+}
+
+std::vector<KeyTime> TypingTimes::KeyTimes() const {
+  std::map<char32_t, std::pair<int, std::vector<std::int64_t>>> byKey;
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    auto& [count, times] = byKey[keys_[i].key];
+    ++count;
+    if (i == 0) continue;
+    const std::int64_t gap = keys_[i].ms - keys_[i - 1].ms;
+    if (gap >= 0 && gap <= kPauseMs) times.push_back(gap);
+  }
+  for (const auto& [key, misses] : keyMisses_) byKey[key];
+  std::vector<KeyTime> result;
+  result.reserve(byKey.size());
+  for (auto& [key, entry] : byKey) {
+    int misses = 0;
+    for (const auto& [k, n] : keyMisses_)
+      if (k == key) misses = n;
+    result.push_back({key, entry.first, MedianMs(std::move(entry.second)), misses});
+  }
+  return result;
+}
+
+}  // namespace kt

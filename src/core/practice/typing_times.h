@@ -1,0 +1,114 @@
+#pragma once
+// The times of a run's keys and characters, and the figures typists compare
+// runs by beside the speed: 击键 (key-downs a second), 码长 (key-downs a
+// character) against 理论码长 (the fewest keys the tables allow), 退格 and 回改
+// (Backspace presses and characters taken back), 键准 (the share of
+// key-downs not spent on what was taken back), 打词率 (the share of
+// characters that came in commits of two or more) and the pauses.
+//
+// The key path only appends to reserved arrays: everything is worked out
+// when the figures are asked for, at the stop.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kt {
+
+// A gap longer than this between two checked characters (or two key-downs)
+// is a pause: counted, and its time left out of the times.
+inline constexpr std::int64_t kPauseMs = 5000;
+
+struct TypingFigures {
+  std::optional<double> keysPerSecond;     // 击键; none before a running second
+  std::optional<double> keysPerChar;       // 码长; none before a character
+  std::optional<double> fewestKeysPerChar;  // 理论码长, as the coach gave it
+  int backspaces = 0;                      // 退格
+  int takenBack = 0;                       // 回改
+  std::optional<double> keyAccuracy;       // 键准, percent; none before a key-down
+  std::optional<double> wordRate;          // 打词率, percent; none without input-method commits
+  int pauses = 0;                          // 暂停
+  double pauseSeconds = 0;
+};
+
+// A character (article) or item (drill), as its bytes: how often it was
+// typed with a time, and the median of those times.
+struct ItemTime {
+  std::string text;
+  int count = 0;
+  std::int64_t medianMs = -1;
+};
+
+// A key (its character: a letter, or another key a code uses; '\b' for
+// Backspace): its key-downs, the median time before it, and how often it
+// was the key of a miss in code entry.
+struct KeyTime {
+  char32_t key = 0;
+  int count = 0;
+  std::int64_t medianMs = -1;  // of the key-downs with a time before them; -1 for none
+  int misses = 0;
+};
+
+class TypingTimes {
+ public:
+  TypingTimes();
+
+  // A new run: forgets everything.
+  void Begin();
+
+  // A key-down the run counted, at ms on the run's clock.
+  void KeyDown(std::int64_t ms, char32_t key);
+  // The characters of one commit (one character for a key typed straight
+  // in), checked at ms. They share the time since the last checked
+  // character equally. fromInputMethod: a commit of an input method, whose
+  // size says whether the characters came as a word.
+  void Checked(std::int64_t ms, std::string_view firstChar, int chars = 1, bool fromInputMethod = false);
+  // The next character of the same commit, after Checked gave the first.
+  void CheckedMore(std::string_view nextChar);
+  // n characters were taken back.
+  void TakenBack(int n) { takenBack_ += n; }
+  // In code entry, key was the key of a wrong answer.
+  void KeyMissed(char32_t key);
+
+  // The figures of the run so far: runningSeconds of the run's clock and
+  // charsTyped as the panels count them, fewestKeysPerChar from the coach
+  // (negative when it has none).
+  TypingFigures Figures(double runningSeconds, double charsTyped, double fewestKeysPerChar) const;
+  // Every character or item typed at least once with a time, slowest first
+  // (then the most often typed, then by its bytes).
+  std::vector<ItemTime> ItemTimes() const;
+  // Every key pressed, in the order of their characters.
+  std::vector<KeyTime> KeyTimes() const;
+
+ private:
+  struct KeyEvent {
+    std::int64_t ms;
+    char32_t key;
+  };
+  struct CharEvent {
+    std::uint32_t offset;  // into chars_
+    std::uint32_t length;
+    std::int64_t ms;       // its share of the commit's time; -1 without one
+  };
+
+  std::vector<KeyEvent> keys_;
+  std::vector<CharEvent> charEvents_;
+  std::string chars_;
+  std::vector<std::pair<char32_t, int>> keyMisses_;
+  std::optional<std::int64_t> lastCheckedMs_;
+  std::int64_t commitShareMs_ = -1;
+  int backspaces_ = 0;
+  int takenBack_ = 0;
+  int pauses_ = 0;
+  std::int64_t pauseMs_ = 0;
+  int commitChars_ = 0;   // characters of input-method commits
+  int wordChars_ = 0;     // of those, in commits of two or more
+};
+
+// The median of times (of an even count, the mean of the middle two, in
+// whole milliseconds); -1 for none.
+std::int64_t MedianMs(std::vector<std::int64_t> times);
+
+}  // namespace kt
