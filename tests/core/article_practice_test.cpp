@@ -665,3 +665,69 @@ TEST_F(ArticleRunRecordTest, RecordedWhenTheScoreFileCannotBeWritten) {
 
 }  // namespace
 }  // namespace kt
+
+namespace kt {
+namespace {
+
+// The run's key and character times, fed by the practice: key-downs through
+// the view's filter, an input method's commits (two characters as a word),
+// a Backspace taking a character back.
+TEST_F(ArticlePracticeTest, TheRunsTimesFollowItsKeysCommitsAndTakeBacks) {
+  ArticlePractice& p = Start("中国人人");
+  const std::int64_t t0 = host_.steadyMs;
+  const auto key = [&](std::int64_t ms, unsigned vk, unsigned scan) {
+    host_.steadyMs = t0 + ms;
+    p.ViewKeyDown(vk, scan);
+  };
+  const auto commit = [&](std::int64_t ms, const std::string& utf8, int chars) {
+    host_.steadyMs = t0 + ms;
+    p.CommitArrives(chars);
+    Type(utf8);
+    p.CommitEnded();
+  };
+  key(0, 'A', 0x1E);
+  key(100, 'B', 0x30);
+  key(200, 0x20, 0x39);
+  commit(210, "中国", 2);  // the run's first: no time
+  key(400, 'C', 0x2E);
+  key(600, 0x20, 0x39);
+  commit(610, "人", 1);  // 400 ms
+  key(700, 0x08, 0x0E);
+  host_.steadyMs = t0 + 700;
+  p.OnChar(0x08);  // 人 taken back
+  key(900, 'D', 0x20);
+  key(1000, 0x20, 0x39);
+  commit(1010, "人", 1);  // 400 ms again
+  key(1100, 'E', 0x12);
+  host_.steadyMs = t0 + 1110;
+  Type("人");  // a key typed straight in: no word, 100 ms
+
+  const TypingFigures f = p.run().times().Figures(2, 4, -1);
+  EXPECT_DOUBLE_EQ(*f.keysPerSecond, 9.0 / 2);
+  EXPECT_DOUBLE_EQ(*f.keysPerChar, 9.0 / 4);
+  EXPECT_EQ(f.backspaces, 1);
+  EXPECT_EQ(f.takenBack, 1);
+  EXPECT_DOUBLE_EQ(*f.keyAccuracy, 100.0 * (9 - 1 - 9.0 / 4) / 9);
+  // 2 of the 4 characters the input method committed came as a word.
+  EXPECT_DOUBLE_EQ(*f.wordRate, 50.0);
+  const std::vector<ItemTime> items = p.run().times().ItemTimes();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].text, gbk::FromUtf8("人"));
+  EXPECT_EQ(items[0].count, 3);
+  EXPECT_EQ(items[0].medianMs, 400);
+  // The keys by the characters they type, Backspace first.
+  const std::vector<KeyTime> keys = p.run().times().KeyTimes();
+  ASSERT_EQ(keys.size(), 7u);
+  EXPECT_EQ(keys[0].key, U'\b');
+  EXPECT_EQ(keys[1].key, U' ');
+  EXPECT_EQ(keys[1].count, 3);
+  EXPECT_EQ(keys[2].key, U'a');
+
+  // The restart starts the times again with the keystrokes.
+  p.RestartPractice();
+  EXPECT_TRUE(p.run().times().KeyTimes().empty());
+  EXPECT_TRUE(p.run().times().ItemTimes().empty());
+}
+
+}  // namespace
+}  // namespace kt

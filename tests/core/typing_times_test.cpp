@@ -38,13 +38,13 @@ TypingTimes Play(const std::vector<Step>& steps, bool inputMethod) {
 // word, both taken back with two Backspaces, 们 again, a pause of 6.4 s, 人,
 // 民. 18 key-downs; 6 characters stand typed at the end.
 const std::vector<Step> kInputMethodRun = {
-    K(0, 'a'),     K(100, 'b'),  K(200, ' '),  C(210, {"中", "国"}),  // the first: no time
-    K(400, 'c'),   K(500, 'd'),  K(600, ' '),  C(610, {"人"}),        // 400 ms
-    K(800, 'e'),   K(900, 'f'),  K(1000, ' '), C(1010, {"民", "们"}),  // 400 ms shared: 200 each
-    K(1200, '\b'), B(1),         K(1300, '\b'), B(1),                  //
-    K(1500, 'g'),  K(1600, 'h'), K(1700, ' '), C(1710, {"们"}),        // 700 ms
-    K(8000, 'i'),  K(8100, ' '), C(8110, {"人"}),                      // 6 400 ms: a pause
-    K(8300, 'j'),  K(8400, ' '), C(8410, {"民"}),                      // 300 ms
+    K(0, 'a'),     K(100, 'b'),  K(200, ' '),     C(210, {"中", "国"}),   // the first: no time
+    K(400, 'c'),   K(500, 'd'),  K(600, ' '),     C(610, {"人"}),         // 400 ms
+    K(800, 'e'),   K(900, 'f'),  K(1000, ' '),    C(1010, {"民", "们"}),  // 400 ms shared: 200 each
+    K(1200, '\b'), B(1),         K(1300, '\b'),   B(1),                   //
+    K(1500, 'g'),  K(1600, 'h'), K(1700, ' '),    C(1710, {"们"}),        // 700 ms
+    K(8000, 'i'),  K(8100, ' '), C(8110, {"人"}),                         // 6 400 ms: a pause
+    K(8300, 'j'),  K(8400, ' '), C(8410, {"民"}),                         // 300 ms
 };
 
 TEST(TypingTimesTest, TheFiguresOfAHandWorkedRun) {
@@ -91,9 +91,8 @@ TEST(TypingTimesTest, KeyTimesAreTheGapsBeforeEachKey) {
   };
   // a is the run's first key-down and i follows a pause: no time.
   const std::vector<Want> wants = {
-      {'\b', 2, 150, 0}, {' ', 6, 100, 0}, {'a', 1, -1, 0}, {'b', 1, 100, 0}, {'c', 1, 200, 2},
-      {'d', 1, 100, 0},  {'e', 1, 200, 0}, {'f', 1, 100, 0}, {'g', 1, 200, 0}, {'h', 1, 100, 0},
-      {'i', 1, -1, 0},   {'j', 1, 200, 0},
+      {'\b', 2, 150, 0}, {' ', 6, 100, 0}, {'a', 1, -1, 0},  {'b', 1, 100, 0}, {'c', 1, 200, 2}, {'d', 1, 100, 0},
+      {'e', 1, 200, 0},  {'f', 1, 100, 0}, {'g', 1, 200, 0}, {'h', 1, 100, 0}, {'i', 1, -1, 0},  {'j', 1, 200, 0},
   };
   const std::vector<KeyTime> keys = t.KeyTimes();
   ASSERT_EQ(keys.size(), wants.size());
@@ -118,8 +117,18 @@ TEST(TypingTimesTest, FiguresWithoutWhatTheyAreMadeOf) {
   const std::vector<Case> cases = {
       {"nothing typed", {}, true, 0, 0, -1, false, false, false, false, false, 0},
       // Code entry: no word rate however the characters came.
-      {"code entry", {K(0, 'a'), C(10, {"工"}), K(300, 'b'), C(310, {"了"})}, false, 1, 2, 1, true, true, true, true,
-       false, 100},
+      {"code entry",
+       {K(0, 'a'), C(10, {"工"}), K(300, 'b'), C(310, {"了"})},
+       false,
+       1,
+       2,
+       1,
+       true,
+       true,
+       true,
+       true,
+       false,
+       100},
       // More taken back than typed: 键准 stops at 0.
       {"all taken back",
        {K(0, 'a'), C(10, {"工"}), K(100, '\b'), B(1), K(200, '\b'), B(1), K(300, '\b'), B(1)},

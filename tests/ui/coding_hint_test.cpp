@@ -98,7 +98,11 @@ class CodingHintTest : public QObject {
     // 4 keys a character; the fewest for 山水人 are 4 + 2 = 6 keys, 2 a
     // character.
     TypeAndStop(*frame);
-    QCOMPARE(Status(*frame), QStringLiteral("本次每字按键 4.00，按码表最少每字 2.00 键"));
+    // The coach's line, then the run's typing figures: 12 keys for 3
+    // characters, nothing taken back (击键 depends on whether a second went by).
+    const QString status = Status(*frame);
+    QVERIFY2(status.startsWith(QStringLiteral("本次每字按键 4.00，按码表最少每字 2.00 键；击键 ")), qPrintable(status));
+    QVERIFY2(status.endsWith(QStringLiteral("，码长 4.00，回改 0，键准 100.0%")), qPrintable(status));
     // All 12 keys went to 山水, committed at once; 人 cost nothing.
     QCOMPARE(view->costliestEntries(), QStringList{QStringLiteral("山水 ijkl：12 键，最少 4 键")});
     QCOMPARE(frame->messagePane()->toolTip(), QStringLiteral("山水 ijkl：12 键，最少 4 键"));
@@ -193,7 +197,7 @@ class CodingHintTest : public QObject {
     const QString keys = QString::fromStdString(FormatTwoDecimals(12 / 3.0));
     const QString fewest = QString::fromStdString(FormatTwoDecimals(BestKeysPerCharacter(best, typed.size(), false)));
     QCOMPARE(fewest, QStringLiteral("2.00"));
-    QCOMPARE(Status(*frame), QStringLiteral("本次每字按键 %1，按码表最少每字 %2 键").arg(keys, fewest));
+    QVERIFY(Status(*frame).startsWith(QStringLiteral("本次每字按键 %1，按码表最少每字 %2 键；").arg(keys, fewest)));
 
     frame->recorder()->WaitUntilRecorded();
     HistoryStore store(HistoryStore::DefaultPath(), {});

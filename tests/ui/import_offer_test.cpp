@@ -202,7 +202,8 @@ class ImportOfferTest : public QObject {
     answers.ThenAcceptMessage();
     frame.Action(CommandId::Stop)->trigger();
     QTRY_COMPARE(answers.pending(), 0);
-    QCOMPARE(MessagePane(frame)->text(), QStringLiteral("本次每字按键 4.00（示例码表，不比较最少键数）"));
+    QVERIFY(
+        MessagePane(frame)->text().startsWith(QStringLiteral("本次每字按键 4.00（示例码表，不比较最少键数）；击键 ")));
     // No figure of the samples in the history.
     frame.recorder()->WaitUntilRecorded();
     const std::vector<RunSummary> runs = HistoryStore(HistoryStore::DefaultPath(), {}).Runs();

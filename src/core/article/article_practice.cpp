@@ -1,5 +1,7 @@
 #include "core/article/article_practice.h"
 
+#include <algorithm>
+
 #include "core/history/weak_manuscript.h"
 #include "core/practice/score_report.h"
 #include "core/text/gbk.h"
@@ -30,6 +32,7 @@ void ArticlePractice::OnChar(unsigned char c) {
   // A stop at the count limit has emptied the typed text: no pass to end.
   if (step.passEnded && run_.AcceptsInput()) EndPass();
   if (step.takenBack) {
+    run_.times().TakenBack(1);
     if (painted) painter_.BackspaceRepaint();
     RefreshCounts();
   }
@@ -70,6 +73,15 @@ void ArticlePractice::TallyTyped() {
   const bool right = !(p < charColours_.size() && charColours_[p] == CharMark::Wrong);
   run_.recorder().Checked(p, std::string_view(m).substr(p, width), {}, std::string_view(typed.bytes()).substr(p), right,
                           right ? std::string() : MissContext(m, p));
+  // The time is the manuscript character's: the one the learner was to type.
+  const std::string_view character =
+      p < m.size() ? std::string_view(m).substr(p, width) : std::string_view(typed.bytes()).substr(p);
+  TypingTimes& times = run_.times();
+  if (commitLeft_ > 0 && commitLeft_ < commitChars_)
+    times.CheckedMore(character);
+  else
+    times.Checked(host_.SteadyMilliseconds(), character, std::max(commitChars_, 1), commitChars_ > 0);
+  if (commitLeft_ > 0) --commitLeft_;
 }
 
 void ArticlePractice::RefreshCounts() {

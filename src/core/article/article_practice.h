@@ -3,6 +3,7 @@
 // run, the free-mode input box's counting, the tally of each checked
 // character for the record, and the score file at the stop.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +44,11 @@ class ArticlePractice : private RunPolicy {
   ArticlePractice(const PracticeSettings& settings, const WorkFolder& folder, CharMarks& charColours,
                   PracticeHost& host, PanelSink& panels, ArticlePainter& painter);
 
+  // The characters of an input method's commit arrive next through OnChar,
+  // until CommitEnded: their times share the commit's, and more than one
+  // came as a word.
+  void CommitArrives(int chars) { commitChars_ = commitLeft_ = std::max(chars, 0); }
+  void CommitEnded() { commitChars_ = commitLeft_ = 0; }
   // One character byte as a character message delivers it: the typing check
   // takes it, then the practice repaints, shows the counts, and starts a new
   // pass or stops the run as the step says. A stop by a limit happens here,
@@ -129,6 +135,8 @@ class ArticlePractice : private RunPolicy {
   ArticleTypingState typing_;
   PracticeRun run_;
   std::size_t tallied_ = 0;  // typed bytes already tallied in this pass
+  int commitChars_ = 0;      // of the input method's commit arriving; 0 for keys
+  int commitLeft_ = 0;       // of those, still to be tallied
 
   friend struct PracticeTestAccess;
 };

@@ -88,11 +88,17 @@ void PracticeRun::Restart() {
 }
 
 KeyDownFilter::Outcome PracticeRun::CountKeyDown(KeyWindow window, unsigned vk, unsigned flags) {
-  return kt::CountKeyDown(keyFilters_[static_cast<int>(window)], stats_, panels_, vk, flags);
+  const auto outcome = kt::CountKeyDown(keyFilters_[static_cast<int>(window)], stats_, panels_, vk, flags);
+  // The times follow the keystroke count: a key the filter takes back was
+  // the input method's double of the one before.
+  if (outcome == KeyDownFilter::Outcome::Counted) times_.KeyDown(host_.SteadyMilliseconds(), KeyCharOf(vk, flags));
+  if (outcome == KeyDownFilter::Outcome::TakenBack) times_.TakeBackKey();
+  return outcome;
 }
 
 void PracticeRun::ResetClockAndKeys() {
   ResetClockAndSpeeds(stats_);
+  times_.Begin();
   for (KeyDownFilter& filter : keyFilters_) filter.Reset();
   policy_.KeysReset();
 }

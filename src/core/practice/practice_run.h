@@ -13,6 +13,7 @@
 #include "core/practice/practice_host.h"
 #include "core/practice/practice_stats.h"
 #include "core/practice/run_recorder.h"
+#include "core/practice/typing_times.h"
 
 namespace kt {
 
@@ -108,6 +109,10 @@ class PracticeRun {
   // For the practice that owns the run: its counters and its recorder.
   PracticeStats& counters() { return stats_; }
   RunRecorder& recorder() { return recorder_; }
+  // The times of the keys counted since the keystrokes last started from 0,
+  // and of the characters or items the practice checked.
+  TypingTimes& times() { return times_; }
+  const TypingTimes& times() const { return times_; }
 
  private:
   // The stop, asking question (under caption) first unless a limit stopped
@@ -130,6 +135,7 @@ class PracticeRun {
   bool stopForced_ = false;
   RunObserver* observer_ = nullptr;
   RunRecorder recorder_;
+  TypingTimes times_;
   KeyDownFilter keyFilters_[2];  // by KeyWindow
 
   friend struct PracticeTestAccess;

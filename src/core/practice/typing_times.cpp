@@ -1,6 +1,10 @@
 #include "core/practice/typing_times.h"
 
+#include "core/practice/key_down_filter.h"
+#include "core/practice/practice_figures.h"
+
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -11,7 +15,44 @@ namespace {
 constexpr std::size_t kReservedKeys = 1 << 14;
 constexpr std::size_t kReservedChars = 1 << 13;
 
+// The main block of a PC keyboard by scan code (set 1): what its keys type
+// unshifted.
+constexpr char32_t kByScanCode[0x3A] = {
+    0,    0,    U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'8', U'9',  U'0', U'-', U'=',  U'\b',
+    0,    U'q', U'w', U'e', U'r', U't', U'y', U'u', U'i', U'o', U'p',  U'[', U']', U'\r', 0,
+    U'a', U's', U'd', U'f', U'g', U'h', U'j', U'k', U'l', U';', U'\'', U'`', 0,    U'\\', U'z',
+    U'x', U'c', U'v', U'b', U'n', U'm', U',', U'.', U'/', 0,    0,     0,    U' ',
+};
+
 }  // namespace
+
+std::string AfterRunFigures(const TypingFigures& f) {
+  const auto two = [](const std::optional<double>& v) { return v ? FormatTwoDecimals(*v) : std::string("—"); };
+  return "击键 " + two(f.keysPerSecond) + "，码长 " + two(f.keysPerChar) + "，回改 " + FormatInteger(f.takenBack) +
+         "，键准 " + (f.keyAccuracy ? FormatOneDecimal(*f.keyAccuracy) + "%" : std::string("—"));
+}
+
+char32_t KeyCharOf(unsigned vk, unsigned flags) {
+  if (vk >= 'A' && vk <= 'Z') return vk - 'A' + U'a';
+  if (vk >= '0' && vk <= '9') return vk;
+  switch (vk) {
+    case 0x08: return U'\b';
+    case 0x0D: return U'\r';
+    case 0x20: return U' ';
+    case 0xBA: return U';';
+    case 0xBC: return U',';
+    case 0xBD: return U'-';
+    case 0xBE: return U'.';
+    case 0xBF: return U'/';
+    case 0xC0: return U'`';
+    case 0xDE: return U'\'';
+    case kProcessKey: {
+      const unsigned scan = flags & 0xFF;
+      return scan < std::size(kByScanCode) ? kByScanCode[scan] : 0;
+    }
+    default: return 0;
+  }
+}
 
 std::int64_t MedianMs(std::vector<std::int64_t> times) {
   if (times.empty()) return -1;
@@ -42,6 +83,12 @@ void TypingTimes::Begin() {
 void TypingTimes::KeyDown(std::int64_t ms, char32_t key) {
   keys_.push_back({ms, key});
   if (key == U'\b') ++backspaces_;
+}
+
+void TypingTimes::TakeBackKey() {
+  if (keys_.empty()) return;
+  if (keys_.back().key == U'\b') --backspaces_;
+  keys_.pop_back();
 }
 
 void TypingTimes::Checked(std::int64_t ms, std::string_view firstChar, int chars, bool fromInputMethod) {
@@ -127,6 +174,7 @@ std::vector<KeyTime> TypingTimes::KeyTimes() const {
   std::vector<KeyTime> result;
   result.reserve(byKey.size());
   for (auto& [key, entry] : byKey) {
+    if (key == 0) continue;  // a key no code uses
     int misses = 0;
     for (const auto& [k, n] : keyMisses_)
       if (k == key) misses = n;

@@ -22,14 +22,14 @@ namespace kt {
 inline constexpr std::int64_t kPauseMs = 5000;
 
 struct TypingFigures {
-  std::optional<double> keysPerSecond;     // 击键; none before a running second
-  std::optional<double> keysPerChar;       // 码长; none before a character
+  std::optional<double> keysPerSecond;      // 击键; none before a running second
+  std::optional<double> keysPerChar;        // 码长; none before a character
   std::optional<double> fewestKeysPerChar;  // 理论码长, as the coach gave it
-  int backspaces = 0;                      // 退格
-  int takenBack = 0;                       // 回改
-  std::optional<double> keyAccuracy;       // 键准, percent; none before a key-down
-  std::optional<double> wordRate;          // 打词率, percent; none without input-method commits
-  int pauses = 0;                          // 暂停
+  int backspaces = 0;                       // 退格
+  int takenBack = 0;                        // 回改
+  std::optional<double> keyAccuracy;        // 键准, percent; none before a key-down
+  std::optional<double> wordRate;           // 打词率, percent; none without input-method commits
+  int pauses = 0;                           // 暂停
   double pauseSeconds = 0;
 };
 
@@ -58,8 +58,11 @@ class TypingTimes {
   // A new run: forgets everything.
   void Begin();
 
-  // A key-down the run counted, at ms on the run's clock.
+  // A key-down the run counted, at ms on a clock that never goes back; key
+  // as KeyCharOf gives it.
   void KeyDown(std::int64_t ms, char32_t key);
+  // The last key-down was not one after all (an input method's double).
+  void TakeBackKey();
   // The characters of one commit (one character for a key typed straight
   // in), checked at ms. They share the time since the last checked
   // character equally. fromInputMethod: a commit of an input method, whose
@@ -79,7 +82,7 @@ class TypingTimes {
   // Every character or item typed at least once with a time, slowest first
   // (then the most often typed, then by its bytes).
   std::vector<ItemTime> ItemTimes() const;
-  // Every key pressed, in the order of their characters.
+  // Every key pressed that KeyCharOf names, in the order of their characters.
   std::vector<KeyTime> KeyTimes() const;
 
  private:
@@ -90,7 +93,7 @@ class TypingTimes {
   struct CharEvent {
     std::uint32_t offset;  // into chars_
     std::uint32_t length;
-    std::int64_t ms;       // its share of the commit's time; -1 without one
+    std::int64_t ms;  // its share of the commit's time; -1 without one
   };
 
   std::vector<KeyEvent> keys_;
@@ -103,9 +106,19 @@ class TypingTimes {
   int takenBack_ = 0;
   int pauses_ = 0;
   std::int64_t pauseMs_ = 0;
-  int commitChars_ = 0;   // characters of input-method commits
-  int wordChars_ = 0;     // of those, in commits of two or more
+  int commitChars_ = 0;  // characters of input-method commits
+  int wordChars_ = 0;    // of those, in commits of two or more
 };
+
+// The after-run status line's figures: "击键 2.00，码长 3.00，回改 2，键准
+// 55.6%", with "—" for a figure the run has none of.
+std::string AfterRunFigures(const TypingFigures& f);
+
+// The character of a key-down (a virtual-key code and its flags, the scan
+// code in their low byte): a letter in lower case, a digit, the space, the
+// punctuation keys codes use, '\b' for Backspace, '\r' for Enter; the key
+// an input method took (kProcessKey) by its scan code. 0 for any other key.
+char32_t KeyCharOf(unsigned vk, unsigned flags);
 
 // The median of times (of an even count, the mean of the middle two, in
 // whole milliseconds); -1 for none.

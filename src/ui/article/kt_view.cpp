@@ -178,7 +178,11 @@ void CKtView::RepaintFromTop() {
 
 void CKtView::RunStopped() {
   // The coach's figures of the run, once, for the record and the status bar.
-  coach_.RunStopped(practice_.stats().keystrokes, TypedChars(practice_.stats()), paintedLength_);
+  const PracticeStats& stats = practice_.stats();
+  coach_.RunStopped(stats.keystrokes, TypedChars(stats), paintedLength_);
+  const std::optional<double> fewest = coach_.lastRun().bestKeysPerChar;
+  afterRunFigures_ =
+      AfterRunFigures(practice_.run().times().Figures(stats.elapsedSeconds, TypedChars(stats), fewest.value_or(-1)));
 }
 
 void CKtView::RunFinished(const RunRecord& run) {
@@ -279,12 +283,16 @@ QStringList CKtView::costliestEntries() const {
 }
 
 void CKtView::ShowCodingHint() {
-  if (!practice_.run().AcceptsInput())
-    ShowStatusLine(QString::fromStdString(coach_.lastRun().afterRunLine), costliestEntries().join(QLatin1Char('\n')));
-  else if (hintOn_ && practice_.entryMode() != kFreeMode)
+  if (!practice_.run().AcceptsInput()) {
+    // The coach's line as it stands, the run's typing figures after it.
+    const std::string& coached = coach_.lastRun().afterRunLine;
+    const std::string line = coached.empty() ? afterRunFigures_ : coached + "；" + afterRunFigures_;
+    ShowStatusLine(QString::fromStdString(line), costliestEntries().join(QLatin1Char('\n')));
+  } else if (hintOn_ && practice_.entryMode() != kFreeMode) {
     ShowStatusLine(QString::fromStdString(coach_.HintAt(scroller_.TypedLength())));
-  else
+  } else {
     ShowStatusLine(QString());
+  }
 }
 
 // ---- commands ----

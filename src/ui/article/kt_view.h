@@ -41,6 +41,8 @@ class CKtView : public PracticeView, private kt::ArticlePainter, private kt::Run
   void OnInitialUpdate() override;
   void OnUpdate() override;
   void OnChar(unsigned char c) override;
+  void CommitArrives(int chars) override { practice_.CommitArrives(chars); }
+  void CommitEnded() override { practice_.CommitEnded(); }
   // One key-down, counted by the view's filter.
   void OnKeyDown(const kt::ui::KeyDown& key) override;
   void OnTimer() override;
@@ -113,7 +115,8 @@ class CKtView : public PracticeView, private kt::ArticlePainter, private kt::Run
   CKeystrokeEdit* inputBox_ = nullptr;
   QRegion typedSpanDue_;  // cells changed by the key being handled
   kt::ui::ScreenSettle* settle_;
-  bool hintDue_ = false;  // typed bytes whose status line is still to show
+  std::string afterRunFigures_;  // the last run's typing figures, for the status line
+  bool hintDue_ = false;         // typed bytes whose status line is still to show
   KeyingWorker* keyingWorker_ = nullptr;
   kt::RunCoach coach_;
   bool hintOn_ = false;  // "编码提示": the best entry at the caret in the status bar

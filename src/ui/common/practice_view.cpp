@@ -87,7 +87,10 @@ void PracticeView::keyPressEvent(QKeyEvent* event) {
 void PracticeView::inputMethodEvent(QInputMethodEvent* event) {
   const QString previous = preedit_;
   preedit_ = event->preeditString();
-  for (char b : kt::ui::CharBytesForCommit(event->commitString())) OnChar(static_cast<unsigned char>(b));
+  const QString commit = event->commitString();
+  if (!commit.isEmpty()) CommitArrives(static_cast<int>(commit.toUcs4().size()));
+  for (char b : kt::ui::CharBytesForCommit(commit)) OnChar(static_cast<unsigned char>(b));
+  if (!commit.isEmpty()) CommitEnded();
   CompositionChanged(preedit_ != previous);
   InputHandled();
   event->accept();

@@ -78,6 +78,10 @@ class PracticeView : public QAbstractScrollArea, public kt::ui::KeyDownTarget {
   virtual void OnUpdate() = 0;
   // One character byte, as a character message delivers it.
   virtual void OnChar(unsigned char c) = 0;
+  // An input method's commit of chars characters arrives next through
+  // OnChar, until CommitEnded.
+  virtual void CommitArrives(int /*chars*/) {}
+  virtual void CommitEnded() {}
   // One tick of the practice clock.
   virtual void OnTimer() = 0;
   // The enable and check state of a command; a command the table does not
