@@ -723,6 +723,19 @@ TEST_F(ArticlePracticeTest, TheRunsTimesFollowItsKeysCommitsAndTakeBacks) {
   EXPECT_EQ(keys[1].count, 3);
   EXPECT_EQ(keys[2].key, U'a');
 
+  // The run's record carries them.
+  RecordedRuns recorded;
+  p.SetRunObserver(&recorded);
+  p.StopPractice();
+  ASSERT_EQ(recorded.runs.size(), 1u);
+  const RunRecord& run = recorded.runs[0];
+  EXPECT_EQ(run.typing.backspaces, 1);
+  EXPECT_EQ(run.typing.takenBack, 1);
+  EXPECT_DOUBLE_EQ(*run.typing.wordRate, 50.0);
+  ASSERT_EQ(run.itemTimes.size(), 1u);
+  EXPECT_EQ(run.itemTimes[0].medianMs, 400);
+  EXPECT_EQ(run.keyTimes.size(), 7u);
+
   // The restart starts the times again with the keystrokes.
   p.RestartPractice();
   EXPECT_TRUE(p.run().times().KeyTimes().empty());

@@ -295,6 +295,26 @@ TEST_F(DrillTest, CodeEntryEvaluatesAtSpaceOrTheFourthLetter) {
   EXPECT_EQ(Panel(StatsId::Valid), "4.0");
 }
 
+// The drill's item times keep each entry with its code: the first answer
+// of the run has no time, the next its time since the one before.
+TEST_F(DrillTest, ItemTimesNameTheEntryAndItsCode) {
+  DrillPractice& d = Start(kOrvelIme);
+  PracticeTestAccess::State(d).items[2].entryIndex = 1;
+  const std::int64_t t0 = host_.steadyMs;
+  Type("ab ");
+  host_.steadyMs = t0 + 700;
+  Type("ab ");
+  host_.steadyMs = t0 + 1000;
+  Type("abcd");
+  const std::vector<ItemTime> items = d.run().times().ItemTimes();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].code, entries_[0].code);
+  EXPECT_EQ(items[0].text, entries_[0].text);
+  EXPECT_EQ(items[0].medianMs, 700);
+  EXPECT_EQ(items[1].code, entries_[1].code);
+  EXPECT_EQ(items[1].medianMs, 300);
+}
+
 // The counts after each step, against the answered items as they stand:
 // moving back takes an item out of them, answering it again puts it back with
 // its new verdict, and a restart starts them from nothing.

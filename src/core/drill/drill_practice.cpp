@@ -82,7 +82,7 @@ void DrillPractice::OnChar(unsigned char c, const DrillVisibleRange& visible) {
   if (step.answer) {
     const CodeEntry& entry = (*entries_)[items()[step.answer->item].entryIndex];
     run_.recorder().Checked(step.answer->item, entry.text, entry.code, step.answer->typed, step.answer->right);
-    run_.times().Checked(host_.SteadyMilliseconds(), entry.text);
+    run_.times().CheckedItem(host_.SteadyMilliseconds(), entry.text, entry.code);
   }
   if (order_) OrderStep(step, currentItem() < before, step.page, visible);
   if (step.page == DrillPageMove::Down) painter_.PageDown();

@@ -75,6 +75,9 @@ void PracticeRun::Announce(std::time_t stopTime) {
   if (!observer_ || (counts.typed <= 0 && !recorder_.AnyChecked())) return;
   RunRecord run =
       recorder_.Finish(stats_, host_, stopTime, limits_, counts.typed, counts.valid, counts.scored, counts.errors);
+  run.typing = times_.Figures(stats_.elapsedSeconds, counts.typed, -1);
+  run.itemTimes = times_.ItemTimes();
+  run.keyTimes = times_.KeyTimes();
   policy_.DescribeRun(run);
   observer_->RunFinished(run);
 }

@@ -113,8 +113,14 @@ void TypingTimes::Checked(std::int64_t ms, std::string_view firstChar, int chars
 
 void TypingTimes::CheckedMore(std::string_view nextChar) {
   charEvents_.push_back(
-      {static_cast<std::uint32_t>(chars_.size()), static_cast<std::uint32_t>(nextChar.size()), commitShareMs_});
+      {static_cast<std::uint32_t>(chars_.size()), static_cast<std::uint32_t>(nextChar.size()), 0, commitShareMs_});
   chars_.append(nextChar);
+}
+
+void TypingTimes::CheckedItem(std::int64_t ms, std::string_view text, std::string_view code) {
+  Checked(ms, text);
+  charEvents_.back().codeLength = static_cast<std::uint32_t>(code.size());
+  chars_.append(code);
 }
 
 void TypingTimes::KeyMissed(char32_t key) {
@@ -145,18 +151,19 @@ TypingFigures TypingTimes::Figures(double runningSeconds, double charsTyped, dou
 }
 
 std::vector<ItemTime> TypingTimes::ItemTimes() const {
-  std::map<std::string_view, std::vector<std::int64_t>> byText;
+  std::map<std::pair<std::string_view, std::string_view>, std::vector<std::int64_t>> byItem;
   const std::string_view all(chars_);
   for (const CharEvent& e : charEvents_)
-    if (e.ms >= 0) byText[all.substr(e.offset, e.length)].push_back(e.ms);
+    if (e.ms >= 0)
+      byItem[{all.substr(e.offset, e.length), all.substr(e.offset + e.length, e.codeLength)}].push_back(e.ms);
   std::vector<ItemTime> items;
-  items.reserve(byText.size());
-  for (auto& [text, times] : byText) {
+  items.reserve(byItem.size());
+  for (auto& [item, times] : byItem) {
     const int count = static_cast<int>(times.size());
-    items.push_back({std::string(text), count, MedianMs(std::move(times))});
+    items.push_back({std::string(item.first), std::string(item.second), count, MedianMs(std::move(times))});
   }
   std::sort(items.begin(), items.end(), [](const ItemTime& a, const ItemTime& b) {
-    return std::tie(b.medianMs, b.count, a.text) < std::tie(a.medianMs, a.count, b.text);
+    return std::tie(b.medianMs, b.count, a.text, a.code) < std::tie(a.medianMs, a.count, b.text, b.code);
   });
   return items;
 }

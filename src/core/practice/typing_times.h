@@ -15,41 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/record/typing_figures.h"
+
 namespace kt {
 
 // A gap longer than this between two checked characters (or two key-downs)
 // is a pause: counted, and its time left out of the times.
 inline constexpr std::int64_t kPauseMs = 5000;
-
-struct TypingFigures {
-  std::optional<double> keysPerSecond;      // 击键; none before a running second
-  std::optional<double> keysPerChar;        // 码长; none before a character
-  std::optional<double> fewestKeysPerChar;  // 理论码长, as the coach gave it
-  int backspaces = 0;                       // 退格
-  int takenBack = 0;                        // 回改
-  std::optional<double> keyAccuracy;        // 键准, percent; none before a key-down
-  std::optional<double> wordRate;           // 打词率, percent; none without input-method commits
-  int pauses = 0;                           // 暂停
-  double pauseSeconds = 0;
-};
-
-// A character (article) or item (drill), as its bytes: how often it was
-// typed with a time, and the median of those times.
-struct ItemTime {
-  std::string text;
-  int count = 0;
-  std::int64_t medianMs = -1;
-};
-
-// A key (its character: a letter, or another key a code uses; '\b' for
-// Backspace): its key-downs, the median time before it, and how often it
-// was the key of a miss in code entry.
-struct KeyTime {
-  char32_t key = 0;
-  int count = 0;
-  std::int64_t medianMs = -1;  // of the key-downs with a time before them; -1 for none
-  int misses = 0;
-};
 
 class TypingTimes {
  public:
@@ -68,6 +40,8 @@ class TypingTimes {
   // character equally. fromInputMethod: a commit of an input method, whose
   // size says whether the characters came as a word.
   void Checked(std::int64_t ms, std::string_view firstChar, int chars = 1, bool fromInputMethod = false);
+  // A drill's answer to the entry text with code, checked at ms.
+  void CheckedItem(std::int64_t ms, std::string_view text, std::string_view code);
   // The next character of the same commit, after Checked gave the first.
   void CheckedMore(std::string_view nextChar);
   // n characters were taken back.
@@ -91,8 +65,9 @@ class TypingTimes {
     char32_t key;
   };
   struct CharEvent {
-    std::uint32_t offset;  // into chars_
+    std::uint32_t offset;  // into chars_: the text, then the code
     std::uint32_t length;
+    std::uint32_t codeLength;
     std::int64_t ms;  // its share of the commit's time; -1 without one
   };
 

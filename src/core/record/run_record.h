@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/record/overspend.h"
+#include "core/record/typing_figures.h"
 #include "core/setup/practice_settings.h"
 
 namespace kt {
@@ -59,6 +60,12 @@ struct RunRecord {
   std::vector<float> speedSamples;
   // Most missed first.
   std::vector<MissTally> tallies;
+  // The typing figures beside the speed (击键, 码长, 退格, 回改, 键准, 打词率,
+  // pauses; 理论码长 is bestKeysPerChar), and the times of the characters or
+  // items typed (slowest first) and of the keys.
+  TypingFigures typing;
+  std::vector<ItemTime> itemTimes;
+  std::vector<KeyTime> keyTimes;
 };
 
 // Told of every run that was stopped with its report shown and that counted
