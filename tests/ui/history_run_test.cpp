@@ -4,6 +4,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -19,6 +20,7 @@
 #include "store/history_store.h"
 #include "ui/article/kt_view.h"
 #include "ui/common/command_table.h"
+#include "ui/common/record_module.h"
 #include "ui/frame/main_frame.h"
 #include "ui/history/record_window.h"
 #include "ui_test_support.h"
@@ -217,6 +219,42 @@ class HistoryRunTest : public QObject {
     // Read again, the charts hold the new lines in place of the old.
     QCOMPARE(after.curves, 3);
     QCOMPARE(after.axes, 4);
+  }
+
+  // The record window opens beside the main window, not over it: typing
+  // goes on in the main window while it stays open, each run shows in it
+  // once recorded, asking again brings the same window to the front, and
+  // the main window's end takes it along.
+  void theRecordWindowStaysOpenBesideThePracticeAndFollowsItsRuns() {
+    {
+      HistoryStore made(HistoryStore::DefaultPath(), {});
+      QVERIFY(made.Open());
+    }
+    auto frame = Open();
+    auto* view = qobject_cast<CKtView*>(frame->view());
+    HistoryStore history(HistoryStore::DefaultPath(), {}, HistoryStore::Check::Header);
+    KtShowRecordWindow(history, *frame->recorder(), WorkingFolder::Current(), frame.get());
+    auto* window = frame->findChild<CRecordWindow*>(QString::fromLatin1(kRecordWindowName));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(!window->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(window->isWindow());
+    QCOMPARE(window->windowType(), Qt::Window);
+    QCOMPARE(window->runList()->model()->rowCount(), 0);
+
+    // Two runs typed in the main window while the record window is open.
+    for (int run = 1; run <= 2; ++run) {
+      FinishRun(*frame, view);
+      QTRY_COMPARE(window->runList()->model()->rowCount(), run);
+      QVERIFY(window->isVisible());
+    }
+    KtShowRecordWindow(history, *frame->recorder(), WorkingFolder::Current(), frame.get());
+    QCOMPARE(frame->findChildren<CRecordWindow*>().size(), 1);
+
+    QPointer<CRecordWindow> watched(window);
+    frame.reset();
+    QVERIFY(watched.isNull());
   }
 
   // kt quitting (the main window destroyed) while a run waits to be

@@ -1,5 +1,7 @@
 #include "ui/frame/main_frame.h"
 
+#include "ui/common/record_module.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -106,6 +108,9 @@ CMainFrame::CMainFrame(const PracticeSettings& settings, const WorkFolder& folde
 
 CMainFrame::~CMainFrame() {
   qApp->removeEventFilter(this);
+  // An open record window reads the history and follows the recorder: it
+  // goes before they do.
+  delete findChild<QWidget*>(QString::fromLatin1(kRecordWindowName), Qt::FindDirectChildrenOnly);
   // A course's progress since its last recorded run, while the history is here.
   if (kt::CourseSession* course = view_ ? view_->course() : nullptr) course->KeepProgress();
 }

@@ -12,5 +12,22 @@ extern "C" __attribute__((visibility("default"))) void KtShowRecordWindow(kt::Hi
                                                                           kt::HistoryRecorder& recorder,
                                                                           const kt::WorkFolder& folder,
                                                                           QWidget* parent) {
-  CRecordWindow(history, folder, parent, &recorder).exec();
+  // One window beside the main window, not over it: it stays open while the
+  // learner practises and shows each run as it is recorded. Asked again,
+  // the open one comes to the front.
+  if (parent) {
+    if (auto* open = parent->findChild<CRecordWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (open->isMinimized()) open->showNormal();
+      open->raise();
+      open->activateWindow();
+      return;
+    }
+  }
+  auto* window = new CRecordWindow(history, folder, parent, &recorder);
+  window->setObjectName(QString::fromLatin1(kRecordWindowName));
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  // A window of its own kind, which the window manager places and stacks
+  // like the main window, not a dialog held over it.
+  window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+  window->show();
 }
