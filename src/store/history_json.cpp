@@ -45,6 +45,26 @@ QString SpeedSamplesJson(const std::vector<float>& samples) {
   return json + QLatin1Char(']');
 }
 
+QString ItemTimesJson(const std::vector<ItemTime>& times, const std::function<QString(const std::string&)>& utf8) {
+  QString json = QStringLiteral("{");
+  for (const ItemTime& t : times) {
+    if (json.size() > 1) json += QLatin1Char(',');
+    AppendJsonString(json, t.code.empty() ? utf8(t.text) : utf8(t.text) + QLatin1Char('\t') + utf8(t.code));
+    json += QStringLiteral(":[%1,%2]").arg(t.count).arg(t.medianMs);
+  }
+  return json + QLatin1Char('}');
+}
+
+QString KeyTimesJson(const std::vector<KeyTime>& times) {
+  QString json = QStringLiteral("{");
+  for (const KeyTime& t : times) {
+    if (json.size() > 1) json += QLatin1Char(',');
+    AppendJsonString(json, QString::fromUcs4(&t.key, 1));
+    json += QStringLiteral(":[%1,%2,%3]").arg(t.count).arg(t.medianMs).arg(t.misses);
+  }
+  return json + QLatin1Char('}');
+}
+
 QString PlacesJson(const QStringList& places) {
   QString json = QStringLiteral("[");
   for (const QString& place : places) {

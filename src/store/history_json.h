@@ -6,8 +6,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
+#include <string>
 #include <vector>
+
+#include "core/record/typing_figures.h"
 
 namespace kt {
 
@@ -19,6 +23,14 @@ void AppendJsonString(QString& json, const QString& text);
 QString SpeedSamplesJson(const std::vector<float>& samples);
 // The places a miss was found in: ["中间","其中"].
 QString PlacesJson(const QStringList& places);
+
+// The times of a run's characters (article) or entries (drill), in their
+// order (slowest first): {"item":[count,median ms]}, an entry as
+// "text\tcode". Texts in UTF-8.
+QString ItemTimesJson(const std::vector<ItemTime>& times, const std::function<QString(const std::string&)>& utf8);
+// The times of a run's keys: {"a":[count,median ms,misses]}, Backspace as
+// "\b"; a median of -1 for a key without a timed press.
+QString KeyTimesJson(const std::vector<KeyTime>& times);
 
 // The wrong answers of a miss: {"text":times}.
 class WrongTexts {

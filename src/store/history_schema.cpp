@@ -152,6 +152,23 @@ const char* const kVersion8[] = {
     "UPDATE schema_version SET version = 8",
 };
 
+// The typing figures beside the speed (击键, 退格, 回改, 键准, 打词率 and the
+// pauses; 码长 and 理论码长 were kept already), and the times of a run's
+// characters or entries and of its keys, as JSON. The runs before have no
+// figures (NULL, shown as "—") and empty lists.
+const char* const kVersion9[] = {
+    "ALTER TABLE runs ADD COLUMN keys_per_second REAL",
+    "ALTER TABLE runs ADD COLUMN backspaces INTEGER",
+    "ALTER TABLE runs ADD COLUMN taken_back INTEGER",
+    "ALTER TABLE runs ADD COLUMN key_accuracy REAL",
+    "ALTER TABLE runs ADD COLUMN word_rate REAL",
+    "ALTER TABLE runs ADD COLUMN pauses INTEGER",
+    "ALTER TABLE runs ADD COLUMN pause_seconds REAL",
+    "ALTER TABLE runs ADD COLUMN item_times TEXT NOT NULL DEFAULT '{}'",
+    "ALTER TABLE runs ADD COLUMN key_times TEXT NOT NULL DEFAULT '{}'",
+    "UPDATE schema_version SET version = 9",
+};
+
 // The lines of a packed list, as version 4 wrote them.
 QStringList Lines(const QString& packed) { return packed.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 
@@ -244,6 +261,7 @@ bool MigrateHistory(QSqlDatabase& db, QString& error) {
   ok = ok && (version >= 6 || run(kVersion6));
   ok = ok && (version >= 7 || run(kVersion7));
   ok = ok && (version >= 8 || run(kVersion8));
+  ok = ok && (version >= 9 || run(kVersion9));
   if (ok && q.exec(QStringLiteral("COMMIT"))) return true;
   if (error.isEmpty()) error = SqlReason(q.lastError());
   QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));

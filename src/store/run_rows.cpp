@@ -47,8 +47,13 @@ bool InsertRunRows(QSqlDatabase& db, const RunRecord& run, QString& error, qint6
   q.prepare(QStringLiteral(
       "INSERT INTO runs (start_utc, end_utc, start_local, end_local, kind, entry_mode, material, material_hash,"
       " limit_kind, time_limit, count_limit, elapsed, typed, valid, errors, scored, average_speed, top_speed,"
-      " keystrokes, keys_per_char, speed_samples, best_keys_per_char, asked)"
-      " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+      " keystrokes, keys_per_char, speed_samples, best_keys_per_char, asked, keys_per_second, backspaces,"
+      " taken_back, key_accuracy, word_rate, pauses, pause_seconds, item_times, key_times)"
+      " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+  const auto figure = [](const std::optional<double>& v) {
+    return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>());
+  };
+  const TypingFigures& typing = run.typing;
   for (const QVariant& v :
        {QVariant(qint64(run.startUtc)),
         QVariant(qint64(run.endUtc)),
@@ -72,7 +77,16 @@ bool InsertRunRows(QSqlDatabase& db, const RunRecord& run, QString& error, qint6
         QVariant(run.keysPerChar),
         QVariant(SpeedSamplesJson(run.speedSamples)),
         run.bestKeysPerChar ? QVariant(*run.bestKeysPerChar) : QVariant(QMetaType::fromType<double>()),
-        QVariant(AskedWithoutMiss(run))})
+        QVariant(AskedWithoutMiss(run)),
+        figure(typing.keysPerSecond),
+        QVariant(typing.backspaces),
+        QVariant(typing.takenBack),
+        figure(typing.keyAccuracy),
+        figure(typing.wordRate),
+        QVariant(typing.pauses),
+        QVariant(typing.pauseSeconds),
+        QVariant(ItemTimesJson(run.itemTimes, Utf8)),
+        QVariant(KeyTimesJson(run.keyTimes))})
     q.addBindValue(v);
   if (!q.exec()) {
     error = SqlReason(q.lastError());

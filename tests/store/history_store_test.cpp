@@ -13,6 +13,7 @@
 #include "core/setup/practice_settings.h"
 #include "core/text/gbk.h"
 #include "store/history_store.h"
+#include "version9_columns.h"
 
 using namespace kt;
 
@@ -121,6 +122,49 @@ class HistoryStoreTest : public QObject {
     QCOMPARE(Scalar(Path(), WrongTextsOfRun(1)).toString(), QStringLiteral("ax\t1\nxy\t1"));
   }
 
+  // The figures beside the speed and the lists of times, as JSON that
+  // SQLite reads; a run without them keeps NULL figures and empty lists.
+  void keepsARunsTypingFiguresAndTimes() {
+    RunRecord run = SampleRun(10);
+    run.typing.keysPerSecond = 2.5;
+    run.typing.backspaces = 3;
+    run.typing.takenBack = 2;
+    run.typing.keyAccuracy = 80;
+    run.typing.wordRate = 50;
+    run.typing.pauses = 1;
+    run.typing.pauseSeconds = 6.4;
+    run.itemTimes = {{gbk::FromUtf8("人"), "", 3, 400}, {gbk::FromUtf8("二字"), "ab", 1, 250}};
+    run.keyTimes = {{U'\b', 2, 150, 0}, {U'"', 1, -1, 0}, {U'a', 4, 120, 1}};
+    {
+      HistoryStore store(Path(), Notices());
+      QVERIFY(store.Record(run));
+      QVERIFY(store.Record(SampleRun(5)));
+    }
+    QVERIFY(notices_.isEmpty());
+    QCOMPARE(Scalar(Path(),
+                    "SELECT printf('%.1f %d %d %.1f %.1f %d %.1f', keys_per_second, backspaces, taken_back,"
+                    " key_accuracy, word_rate, pauses, pause_seconds) FROM runs WHERE id = 1")
+                 .toString(),
+             QStringLiteral("2.5 3 2 80.0 50.0 1 6.4"));
+    QCOMPARE(Scalar(Path(), "SELECT item_times FROM runs WHERE id = 1").toString(),
+             QStringLiteral("{\"人\":[3,400],\"二字\\u0009ab\":[1,250]}"));
+    QCOMPARE(Scalar(Path(),
+                    "SELECT json_extract(v.value, '$[1]') FROM runs r, json_each(r.item_times) v"
+                    " WHERE r.id = 1 AND v.key = '二字' || char(9) || 'ab'")
+                 .toInt(),
+             250);
+    QCOMPARE(Scalar(Path(),
+                    "SELECT group_concat(hex(k.key) || ':' || k.value, ' ') FROM runs r, json_each(r.key_times) k"
+                    " WHERE r.id = 1")
+                 .toString(),
+             QStringLiteral("08:[2,150,0] 22:[1,-1,0] 61:[4,120,1]"));
+    QCOMPARE(Scalar(Path(),
+                    "SELECT keys_per_second IS NULL AND key_accuracy IS NULL AND word_rate IS NULL"
+                    " AND item_times = '{}' AND key_times = '{}' FROM runs WHERE id = 2")
+                 .toInt(),
+             1);
+  }
+
   // The charts read the days' totals and the list reads pages along its
   // index: both give what the runs themselves give, for the runs of a file
   // brought up from version 6 (the totals made by the migration) and for
@@ -147,6 +191,7 @@ class HistoryStoreTest : public QObject {
       db.setDatabaseName(Path());
       QVERIFY(db.open());
       QSqlQuery q(db);
+      for (const char* sql : kDropVersion9) QVERIFY2(q.exec(QString::fromUtf8(sql)), sql);
       for (const char* sql : {"DROP TRIGGER miss_totals_of_miss", "DROP TABLE miss_totals", "DROP TABLE wrong_totals",
                               "DROP INDEX misses_with_places", "DROP TRIGGER run_days_of_run", "DROP TABLE run_days",
                               "DROP INDEX runs_by_start", "UPDATE schema_version SET version = 6"})
@@ -340,6 +385,8 @@ class HistoryStoreTest : public QObject {
     QCOMPARE(Scalar(Path(), kSpeedSamplesOfRun1).toString(), QString());
     QCOMPARE(Scalar(Path(), "SELECT count(*) FROM misses WHERE item = '中'").toInt(), 1);
     QCOMPARE(Scalar(Path(), "SELECT count(*) FROM sqlite_master WHERE name = 'misses_by_item'").toInt(), 1);
+    // The old run has none of the figures that came later.
+    QCOMPARE(Scalar(Path(), "SELECT key_accuracy IS NULL AND item_times = '{}' FROM runs WHERE id = 1").toInt(), 1);
   }
 
   void aVersionFourFilesPackedListsComeBackAsTheSameFigures() {
