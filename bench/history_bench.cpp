@@ -23,6 +23,21 @@ namespace {
 // The database with its journal.
 qint64 FileSize(const QString& path) { return QFileInfo(path).size() + QFileInfo(path + "-wal").size(); }
 
+// The times a run keeps: each tallied character's count and median time, and
+// the 31 keys a code uses with theirs.
+void AddTimes(kt::RunRecord& run, std::mt19937& random) {
+  for (const kt::MissTally& t : run.tallies)
+    run.itemTimes.push_back({t.item, t.code, t.asked, 200 + static_cast<std::int64_t>(random() % 3000)});
+  for (char32_t key : std::u32string(U"abcdefghijklmnopqrstuvwxyz;,./\b"))
+    run.keyTimes.push_back(
+        {key, 1 + static_cast<int>(random() % 500), 80 + static_cast<std::int64_t>(random() % 400), 0});
+  run.typing.keysPerSecond = 5.2;
+  run.typing.keyAccuracy = 91.5;
+  run.typing.wordRate = 40;
+  run.typing.backspaces = 40;
+  run.typing.takenBack = 35;
+}
+
 // A run of 100 000 characters at 100 a minute over 3500 different
 // characters, a few percent of them missed.
 kt::RunRecord LongRun() {
@@ -46,6 +61,7 @@ kt::RunRecord LongRun() {
       t.contexts.push_back(std::string(8, static_cast<char>(0xB1 + w)) + t.item + std::string(8, '\xB2'));
     run.tallies.push_back(std::move(t));
   }
+  AddTimes(run, random);
   return run;
 }
 
@@ -61,7 +77,7 @@ void BM_RecordLongRun(benchmark::State& state) {
   }
   const qint64 after = FileSize(path);
   state.counters["KiB/run"] = static_cast<double>(after - before) / 1024 / state.iterations();
-  state.SetLabel("100000 typed characters, 3500 tallies, 6000 samples");
+  state.SetLabel("100000 typed characters, 3500 tallies and times, 6000 samples");
 }
 BENCHMARK(BM_RecordLongRun)->Unit(benchmark::kMillisecond);
 
@@ -94,6 +110,7 @@ kt::RunRecord ThousandCharacterRun(std::mt19937& random) {
     }
     run.tallies.push_back(std::move(t));
   }
+  AddTimes(run, random);
   return run;
 }
 
@@ -118,7 +135,7 @@ void BM_HistoryGrowthPerRun(benchmark::State& state) {
     bytesPerRun = static_cast<double>(FileSize(path) - before) / 100;
   }
   state.counters["bytes/run"] = bytesPerRun;
-  state.SetLabel("100 runs of 1000 characters, 400 tallies, 30 misses with places");
+  state.SetLabel("100 runs of 1000 characters, 400 tallies and times, 30 misses with places");
 }
 BENCHMARK(BM_HistoryGrowthPerRun)->Unit(benchmark::kMillisecond)->Iterations(1);
 
