@@ -28,7 +28,8 @@ bool SelectMostMissedItems(QSqlQuery& q, int practiceKind, int limit) {
 
 constexpr const char* kRunColumns =
     "SELECT id, start_local, kind, material, elapsed, typed, valid, average_speed, top_speed, keys_per_char,"
-    " best_keys_per_char FROM runs";
+    " best_keys_per_char, keys_per_second, backspaces, taken_back, key_accuracy, word_rate, pauses, pause_seconds"
+    " FROM runs";
 
 // The runs a query of kRunColumns gives, in its order.
 std::vector<RunSummary> ReadRuns(QSqlQuery& q) {
@@ -46,6 +47,19 @@ std::vector<RunSummary> ReadRuns(QSqlQuery& q) {
     r.topSpeed = q.value(8).toFloat();
     r.keysPerChar = q.value(9).toDouble();
     if (!q.value(10).isNull()) r.bestKeysPerChar = q.value(10).toDouble();
+    const auto real = [&q](int column) {
+      return q.value(column).isNull() ? std::optional<double>() : q.value(column).toDouble();
+    };
+    const auto whole = [&q](int column) {
+      return q.value(column).isNull() ? std::optional<int>() : q.value(column).toInt();
+    };
+    r.keysPerSecond = real(11);
+    r.backspaces = whole(12);
+    r.takenBack = whole(13);
+    r.keyAccuracy = real(14);
+    r.wordRate = real(15);
+    r.pauses = whole(16);
+    r.pauseSeconds = real(17);
     runs.push_back(std::move(r));
   }
   return runs;

@@ -88,7 +88,8 @@ TEST(Progress, FiguresBeyondAnyRunShowAsADash) {
   // A run of such figures in the CSV list.
   RunSummary hostile = Summary("2026-01-01 08:00:00", 0, 0, static_cast<float>(inf), static_cast<float>(inf), nan,
                                static_cast<float>(inf));
-  EXPECT_EQ(RunsCsv({hostile}).substr(RunsCsv({}).size()), "2026-01-01 08:00:00,文章练习,,0.0,—,—,—\r\n");
+  EXPECT_EQ(RunsCsv({hostile}).substr(RunsCsv({}).size()),
+            "2026-01-01 08:00:00,文章练习,,0.0,—,—,—,0.00,—,—,—,—,—,—,—,—\r\n");
 }
 
 TEST(Progress, CsvIsUtf8WithPointsAndQuotedFields) {
@@ -96,10 +97,23 @@ TEST(Progress, CsvIsUtf8WithPointsAndQuotedFields) {
   r.material = "1jm.uuu,2zc.uuu";
   RunSummary a = Summary("2026-01-02 08:00:00", 0, 30, 0, 0, 0, 0);
   a.material = "文稿 \"一\".txt";
-  EXPECT_EQ(RunsCsv({r, a}),
-            "\xEF\xBB\xBF日期,类型,材料,分钟,平均速度,最高速度,正确率\r\n"
-            "2026-01-01 08:00:00,简码、词组练习,\"1jm.uuu,2zc.uuu\",1.5,2.5,12.0,75.0\r\n"
-            "2026-01-02 08:00:00,文章练习,\"文稿 \"\"一\"\".txt\",0.5,0.0,0.0,0.0\r\n");
+  // Every figure of a run; "—" for those a run recorded before they were
+  // kept has not.
+  a.keysPerChar = 2.25;
+  a.bestKeysPerChar = 1.5;
+  a.keysPerSecond = 4.5;
+  a.backspaces = 1;
+  a.takenBack = 1;
+  a.keyAccuracy = 63.888;
+  a.wordRate = 50;
+  a.pauses = 0;
+  a.pauseSeconds = 0;
+  EXPECT_EQ(
+      RunsCsv({r, a}),
+      "\xEF\xBB\xBF日期,类型,材料,分钟,平均速度,最高速度,正确率,每字按键,最少每字按键,击键,退格,回改,键准,"
+      "打词率,暂停,暂停秒数\r\n"
+      "2026-01-01 08:00:00,简码、词组练习,\"1jm.uuu,2zc.uuu\",1.5,2.5,12.0,75.0,0.00,—,—,—,—,—,—,—,—\r\n"
+      "2026-01-02 08:00:00,文章练习,\"文稿 \"\"一\"\".txt\",0.5,0.0,0.0,0.0,2.25,1.50,4.50,1,1,63.9,50.0,0,0.0\r\n");
 }
 
 TEST(Progress, AnEmptyOverspendListSaysWhy) {

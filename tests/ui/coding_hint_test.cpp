@@ -206,14 +206,25 @@ class CodingHintTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QAbstractItemModel* list = window.runList()->model();
     QCOMPARE(list->rowCount(), 1);
-    const int columns = list->columnCount();
-    QCOMPARE(list->headerData(columns - 2, Qt::Horizontal).toString(), QStringLiteral("每字按键"));
-    QCOMPARE(list->headerData(columns - 1, Qt::Horizontal).toString(), QStringLiteral("最少每字按键"));
-    QCOMPARE(list->index(0, columns - 2).data().toString(), keys);
-    QCOMPARE(list->index(0, columns - 1).data().toString(), fewest);
+    const int keysColumn = 6, fewestColumn = 7;
+    QCOMPARE(list->headerData(keysColumn, Qt::Horizontal).toString(), QStringLiteral("每字按键"));
+    QCOMPARE(list->headerData(fewestColumn, Qt::Horizontal).toString(), QStringLiteral("最少每字按键"));
+    QCOMPARE(list->index(0, keysColumn).data().toString(), keys);
+    QCOMPARE(list->index(0, fewestColumn).data().toString(), fewest);
     // Both cells are on screen, not only in the model.
     const QRect visible = window.runList()->viewport()->rect();
-    QVERIFY(visible.contains(window.runList()->visualRect(list->index(0, columns - 1))));
+    QVERIFY(visible.contains(window.runList()->visualRect(list->index(0, fewestColumn))));
+    // The run's typing figures after them: 12 keys for 3 characters,
+    // nothing taken back.
+    const auto cell = [list](const char* header) {
+      for (int column = 0; column < list->columnCount(); ++column)
+        if (list->headerData(column, Qt::Horizontal).toString() == QString::fromUtf8(header))
+          return list->index(0, column).data().toString();
+      return QStringLiteral("no column");
+    };
+    QCOMPARE(cell("退格"), QStringLiteral("0"));
+    QCOMPARE(cell("回改"), QStringLiteral("0"));
+    QCOMPARE(cell("键准（%）"), QStringLiteral("100.0"));
 
     // The run's entries above the fewest keys: all 12 keys went to 山水.
     std::vector<std::uint16_t> keysAtByte(typed.size(), 0);

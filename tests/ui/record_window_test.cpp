@@ -166,10 +166,10 @@ class RecordWindowTest : public QObject {
 
     QCOMPARE(window.runList()->model()->rowCount(), 2);
     // Newest first, as shown.
-    QCOMPARE(Row(window.runList(), 0),
-             (QStringList{"2027-01-16 08:00:00", "文章练习", "test.txt", "2.0", "55.5", "95.0%", "3.25", "1.50"}));
-    QCOMPARE(Row(window.runList(), 1),
-             (QStringList{"2027-01-15 08:00:00", "文章练习", "test.txt", "2.0", "45.0", "90.0%", "2.00", ""}));
+    QCOMPARE(Row(window.runList(), 0), (QStringList{"2027-01-16 08:00:00", "文章练习", "test.txt", "2.0", "55.5",
+                                                    "95.0%", "3.25", "1.50", "—", "0", "0", "—", "—", "0"}));
+    QCOMPARE(Row(window.runList(), 1), (QStringList{"2027-01-15 08:00:00", "文章练习", "test.txt", "2.0", "45.0",
+                                                    "90.0%", "2.00", "", "—", "0", "0", "—", "—", "0"}));
     QVERIFY(!window.findChild<QLabel*>()->isVisible());
 
     QCOMPARE(Points(window.speedChart(kArticlePractice), "平均速度"), (QList<QPointF>{{1, 45}, {2, 55.5}}));
@@ -222,7 +222,9 @@ class RecordWindowTest : public QObject {
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    QVERIFY(text.contains(QStringLiteral("2027-01-16 08:00:00,文章练习,test.txt,2.0,55.5,72.0,95.0\r\n")));
+    QVERIFY2(text.contains(QStringLiteral(
+                 "2027-01-16 08:00:00,文章练习,test.txt,2.0,55.5,72.0,95.0,3.25,1.50,—,0,0,—,—,0,0.0\r\n")),
+             qPrintable(text));
   }
 
   // One drill run and a few article runs: the axes read round numbers, every
@@ -330,8 +332,8 @@ class RecordWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     const QString dash = QStringLiteral("—");
-    QCOMPARE(Row(window.runList(), 0),
-             (QStringList{"2027-01-15 09:00:00", "文章练习", "test.txt", "0.0", dash, dash, dash, dash}));
+    QCOMPARE(Row(window.runList(), 0), (QStringList{"2027-01-15 09:00:00", "文章练习", "test.txt", "0.0", dash, dash,
+                                                    dash, dash, dash, "0", "0", dash, dash, "0"}));
     // Each dash is drawn: its cell lies in the list and holds dark pixels.
     QTableView* list = window.runList();
     const QImage drawn = list->viewport()->grab().toImage();

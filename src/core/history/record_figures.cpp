@@ -82,16 +82,26 @@ std::string CsvField(const std::string& text) {
   return quoted + '"';
 }
 
+// A figure a run may not have: "—" without it.
+std::string OptionalText(const std::optional<double>& value, int decimals) {
+  return value ? FigureText(*value, decimals) : std::string("—");
+}
+std::string OptionalText(const std::optional<int>& value) { return value ? std::to_string(*value) : std::string("—"); }
+
 }  // namespace
 
 std::string RunsCsv(const std::vector<RunSummary>& runs) {
   std::string csv =
       "\xEF\xBB\xBF"
-      "日期,类型,材料,分钟,平均速度,最高速度,正确率\r\n";
+      "日期,类型,材料,分钟,平均速度,最高速度,正确率,每字按键,最少每字按键,击键,退格,回改,键准,打词率,暂停,暂停秒数\r\n";
   for (const RunSummary& r : runs) {
     csv += CsvField(r.startLocal) + ',' + (r.practiceKind == 0 ? "文章练习" : "简码、词组练习") + ',' +
            CsvField(r.material) + ',' + FigureText(r.elapsedSeconds / 60.0, 1) + ',' + FigureText(r.averageSpeed, 1) +
-           ',' + FigureText(r.topSpeed, 1) + ',' + FigureText(AccuracyPercent(r), 1) + "\r\n";
+           ',' + FigureText(r.topSpeed, 1) + ',' + FigureText(AccuracyPercent(r), 1) + ',' +
+           FigureText(r.keysPerChar, 2) + ',' + OptionalText(r.bestKeysPerChar, 2) + ',' +
+           OptionalText(r.keysPerSecond, 2) + ',' + OptionalText(r.backspaces) + ',' + OptionalText(r.takenBack) + ',' +
+           OptionalText(r.keyAccuracy, 1) + ',' + OptionalText(r.wordRate, 1) + ',' + OptionalText(r.pauses) + ',' +
+           OptionalText(r.pauseSeconds, 1) + "\r\n";
   }
   return csv;
 }

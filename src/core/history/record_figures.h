@@ -20,6 +20,15 @@ struct RunSummary {
   float topSpeed = 0;
   double keysPerChar = 0;
   std::optional<double> bestKeysPerChar;  // none for runs without tables or before it was kept
+  // The typing figures beside the speed; none for the runs recorded before
+  // they were kept (and 打词率 for runs without input-method commits).
+  std::optional<double> keysPerSecond;  // 击键
+  std::optional<int> backspaces;        // 退格
+  std::optional<int> takenBack;         // 回改
+  std::optional<double> keyAccuracy;    // 键准, percent
+  std::optional<double> wordRate;       // 打词率, percent
+  std::optional<int> pauses;            // 暂停
+  std::optional<double> pauseSeconds;
 };
 
 // A character or entry over all runs of a kind.

@@ -1,5 +1,9 @@
 #include "ui/history/record_window.h"
 
+#include <QAction>
+
+#include <QMenu>
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -41,6 +45,29 @@ constexpr int kMostMissedShown = 30;
 constexpr double kSampleSeconds = 10;
 
 QString Number(double v, int decimals = 1) { return QString::fromStdString(FigureText(v, decimals)); }
+QString Optional(const std::optional<double>& v, int decimals) {
+  return v ? Number(*v, decimals) : QStringLiteral("—");
+}
+QString Optional(const std::optional<int>& v) { return v ? QString::number(*v) : QStringLiteral("—"); }
+
+// The columns of a table's header can be hidden and shown again from the
+// header's context menu (the first stays).
+void LetColumnsBeHidden(QTableView* table) {
+  QHeaderView* header = table->horizontalHeader();
+  header->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(header, &QWidget::customContextMenuRequested, table, [table, header](const QPoint& at) {
+    QMenu menu(table);
+    QAbstractItemModel* model = table->model();
+    for (int column = 1; column < model->columnCount(); ++column) {
+      QAction* action = menu.addAction(model->headerData(column, Qt::Horizontal).toString());
+      action->setCheckable(true);
+      action->setChecked(!table->isColumnHidden(column));
+      QObject::connect(action, &QAction::toggled, table,
+                       [table, column](bool shown) { table->setColumnHidden(column, !shown); });
+    }
+    menu.exec(header->mapToGlobal(at));
+  });
+}
 
 // A point of a value that can be drawn; a damaged run's infinity or 1e300
 // would leave no room for the others.
@@ -116,7 +143,7 @@ QLineSeries* Series(const QString& name) {
 // one of ten.
 class RunListModel : public QAbstractTableModel {
  public:
-  static constexpr int kColumns = 8;
+  static constexpr int kColumns = 14;
   static constexpr int kPageRuns = 200;
   RunListModel(HistoryStore& store, QObject* parent) : QAbstractTableModel(parent), store_(store) {}
   int rowCount(const QModelIndex& parent) const override {
@@ -139,12 +166,21 @@ class RunListModel : public QAbstractTableModel {
       // The coding coach: keys per character typed, and the fewest the code
       // tables allow for the text typed (empty where not known).
       case 6: return Number(r.keysPerChar, 2);
-      default: return r.bestKeysPerChar ? Number(*r.bestKeysPerChar, 2) : QString();
+      case 7: return r.bestKeysPerChar ? Number(*r.bestKeysPerChar, 2) : QString();
+      // The typing figures beside the speed; "—" for the runs recorded
+      // before they were kept.
+      case 8: return Optional(r.keysPerSecond, 2);
+      case 9: return Optional(r.backspaces);
+      case 10: return Optional(r.takenBack);
+      case 11: return Optional(r.keyAccuracy, 1);
+      case 12: return Optional(r.wordRate, 1);
+      default: return Optional(r.pauses);
     }
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    static const char* const kHeaders[kColumns] = {"日期", "类型",   "材料",     "分钟",
-                                                   "速度", "正确率", "每字按键", "最少每字按键"};
+    static const char* const kHeaders[kColumns] = {"日期",   "类型",      "材料",         "分钟", "速度",
+                                                   "正确率", "每字按键",  "最少每字按键", "击键", "退格",
+                                                   "回改",   "键准（%）", "打词率（%）",  "暂停"};
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
     return QString::fromUtf8(kHeaders[section]);
   }
@@ -201,6 +237,7 @@ CRecordWindow::CRecordWindow(HistoryStore& store, const WorkFolder& folder, QWid
   auto* splitter = new QSplitter(Qt::Vertical, this);
   runList_ = new QTableView(splitter);
   runList_->setModel(new RunListModel(store_, runList_));
+  LetColumnsBeHidden(runList_);
   SetUpTable(runList_);
   runList_->setAccessibleName(QStringLiteral("练习列表"));
   splitter->addWidget(runList_);
