@@ -1,5 +1,7 @@
 #include "store/history_json.h"
 
+#include "core/text/gbk.h"
+
 #include "core/practice/practice_figures.h"
 
 namespace kt {
@@ -45,7 +47,8 @@ QString SpeedSamplesJson(const std::vector<float>& samples) {
   return json + QLatin1Char(']');
 }
 
-QString ItemTimesJson(const std::vector<ItemTime>& times, const std::function<QString(const std::string&)>& utf8) {
+QString ItemTimesJson(const std::vector<ItemTime>& times) {
+  const auto utf8 = [](const std::string& gbkBytes) { return QString::fromStdString(gbk::ToUtf8(gbkBytes)); };
   QString json = QStringLiteral("{");
   for (const ItemTime& t : times) {
     if (json.size() > 1) json += QLatin1Char(',');

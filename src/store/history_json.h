@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,8 +25,8 @@ QString PlacesJson(const QStringList& places);
 
 // The times of a run's characters (article) or entries (drill), in their
 // order (slowest first): {"item":[count,median ms]}, an entry as
-// "text\tcode". Texts in UTF-8.
-QString ItemTimesJson(const std::vector<ItemTime>& times, const std::function<QString(const std::string&)>& utf8);
+// "text\tcode". Texts GBK, written as UTF-8.
+QString ItemTimesJson(const std::vector<ItemTime>& times);
 // The times of a run's keys: {"a":[count,median ms,misses]}, Backspace as
 // "\b"; a median of -1 for a key without a timed press.
 QString KeyTimesJson(const std::vector<KeyTime>& times);

@@ -85,7 +85,7 @@ bool InsertRunRows(QSqlDatabase& db, const RunRecord& run, QString& error, qint6
         figure(typing.wordRate),
         QVariant(typing.pauses),
         QVariant(typing.pauseSeconds),
-        QVariant(ItemTimesJson(run.itemTimes, Utf8)),
+        QVariant(ItemTimesJson(run.itemTimes)),
         QVariant(KeyTimesJson(run.keyTimes))})
     q.addBindValue(v);
   if (!q.exec()) {

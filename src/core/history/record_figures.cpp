@@ -24,6 +24,12 @@ std::string FigureText(double value, int decimals) {
   return decimals == 2 ? FormatTwoDecimals(value) : FormatOneDecimal(value);
 }
 
+std::string FigureText(const std::optional<double>& value, int decimals) {
+  return value ? FigureText(*value, decimals) : std::string("—");
+}
+
+std::string CountText(const std::optional<int>& value) { return value ? std::to_string(*value) : std::string("—"); }
+
 std::string PercentText(double value) { return IsShownFigure(value) ? FigureText(value, 1) + '%' : kNoFigure; }
 
 double AccuracyPercent(const RunSummary& run) {
@@ -82,12 +88,6 @@ std::string CsvField(const std::string& text) {
   return quoted + '"';
 }
 
-// A figure a run may not have: "—" without it.
-std::string OptionalText(const std::optional<double>& value, int decimals) {
-  return value ? FigureText(*value, decimals) : std::string("—");
-}
-std::string OptionalText(const std::optional<int>& value) { return value ? std::to_string(*value) : std::string("—"); }
-
 }  // namespace
 
 std::string RunsCsv(const std::vector<RunSummary>& runs) {
@@ -98,10 +98,10 @@ std::string RunsCsv(const std::vector<RunSummary>& runs) {
     csv += CsvField(r.startLocal) + ',' + (r.practiceKind == 0 ? "文章练习" : "简码、词组练习") + ',' +
            CsvField(r.material) + ',' + FigureText(r.elapsedSeconds / 60.0, 1) + ',' + FigureText(r.averageSpeed, 1) +
            ',' + FigureText(r.topSpeed, 1) + ',' + FigureText(AccuracyPercent(r), 1) + ',' +
-           FigureText(r.keysPerChar, 2) + ',' + OptionalText(r.bestKeysPerChar, 2) + ',' +
-           OptionalText(r.keysPerSecond, 2) + ',' + OptionalText(r.backspaces) + ',' + OptionalText(r.takenBack) + ',' +
-           OptionalText(r.keyAccuracy, 1) + ',' + OptionalText(r.wordRate, 1) + ',' + OptionalText(r.pauses) + ',' +
-           OptionalText(r.pauseSeconds, 1) + "\r\n";
+           FigureText(r.keysPerChar, 2) + ',' + FigureText(r.bestKeysPerChar, 2) + ',' +
+           FigureText(r.keysPerSecond, 2) + ',' + CountText(r.backspaces) + ',' + CountText(r.takenBack) + ',' +
+           FigureText(r.keyAccuracy, 1) + ',' + FigureText(r.wordRate, 1) + ',' + CountText(r.pauses) + ',' +
+           FigureText(r.pauseSeconds, 1) + "\r\n";
   }
   return csv;
 }

@@ -47,6 +47,9 @@ bool IsShownFigure(double value);
 // The figure with that many decimals and a decimal point whatever the
 // locale, or "—" for one that cannot be shown.
 std::string FigureText(double value, int decimals);
+// A figure a run may not have (one recorded before it was kept): "—" without it.
+std::string FigureText(const std::optional<double>& value, int decimals);
+std::string CountText(const std::optional<int>& value);
 // An accuracy as the record window shows it: "95.0%", or "—".
 std::string PercentText(double value);
 

@@ -169,24 +169,24 @@ std::vector<ItemTime> TypingTimes::ItemTimes() const {
 }
 
 std::vector<KeyTime> TypingTimes::KeyTimes() const {
-  std::map<char32_t, std::pair<int, std::vector<std::int64_t>>> byKey;
+  struct Entry {
+    int count = 0;
+    std::vector<std::int64_t> gaps;
+    int misses = 0;
+  };
+  std::map<char32_t, Entry> byKey;
   for (std::size_t i = 0; i < keys_.size(); ++i) {
-    auto& [count, times] = byKey[keys_[i].key];
-    ++count;
+    Entry& e = byKey[keys_[i].key];
+    ++e.count;
     if (i == 0) continue;
     const std::int64_t gap = keys_[i].ms - keys_[i - 1].ms;
-    if (gap >= 0 && gap <= kPauseMs) times.push_back(gap);
+    if (gap >= 0 && gap <= kPauseMs) e.gaps.push_back(gap);
   }
-  for (const auto& [key, misses] : keyMisses_) byKey[key];
+  for (const auto& [key, misses] : keyMisses_) byKey[key].misses = misses;
   std::vector<KeyTime> result;
   result.reserve(byKey.size());
-  for (auto& [key, entry] : byKey) {
-    if (key == 0) continue;  // a key no code uses
-    int misses = 0;
-    for (const auto& [k, n] : keyMisses_)
-      if (k == key) misses = n;
-    result.push_back({key, entry.first, MedianMs(std::move(entry.second)), misses});
-  }
+  for (auto& [key, e] : byKey)
+    if (key != 0) result.push_back({key, e.count, MedianMs(std::move(e.gaps)), e.misses});  // 0: a key no code uses
   return result;
 }
 

@@ -17,13 +17,15 @@ ScreenSettle::ScreenSettle(QWidget* widget)
 
 void ScreenSettle::PaintedNow(const QRegion& region) {
   if (!x11_) return;
-  // Only what the paint reached: not what a child or sibling covers.
-  due_ += (region & widget_->visibleRegion()).translated(widget_->mapTo(widget_->window(), QPoint(0, 0)));
+  due_ += region;
   if (!timer_.isActive()) timer_.start();
 }
 
 void ScreenSettle::Settle() {
-  const QRegion due = std::exchange(due_, QRegion());
+  // Only what the paint reached, not what a child or sibling covers, in the
+  // window's coordinates: worked out here, while idle, not at each key.
+  const QRegion due = (std::exchange(due_, QRegion()) & widget_->visibleRegion())
+                          .translated(widget_->mapTo(widget_->window(), QPoint(0, 0)));
   QWidget* window = widget_->window();
   QBackingStore* store = window->backingStore();
   // A window off the screen (not mapped, or minimised) had nothing painted.

@@ -33,7 +33,7 @@ class ScreenSettle : public QObject {
 
   QWidget* widget_;
   bool x11_;
-  QRegion due_;  // in the window's coordinates
+  QRegion due_;  // in the widget's coordinates
   QTimer timer_;
 };
 

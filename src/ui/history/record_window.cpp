@@ -46,9 +46,9 @@ constexpr double kSampleSeconds = 10;
 
 QString Number(double v, int decimals = 1) { return QString::fromStdString(FigureText(v, decimals)); }
 QString Optional(const std::optional<double>& v, int decimals) {
-  return v ? Number(*v, decimals) : QStringLiteral("—");
+  return QString::fromStdString(FigureText(v, decimals));
 }
-QString Optional(const std::optional<int>& v) { return v ? QString::number(*v) : QStringLiteral("—"); }
+QString Optional(const std::optional<int>& v) { return QString::fromStdString(CountText(v)); }
 
 // The columns of a table's header can be hidden and shown again from the
 // header's context menu (the first stays).
