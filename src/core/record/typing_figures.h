@@ -30,6 +30,15 @@ struct ItemTime {
   std::int64_t medianMs = -1;
 };
 
+// One character (article) or answered entry (drill) of a run as typed, in
+// the run's order: its text (GBK bytes) and its time, the time since the
+// character checked before it (-1 for none: the run's first, or after a
+// pause).
+struct TypedTime {
+  std::string text;
+  std::int32_t ms = -1;
+};
+
 // A key (its character: a letter, or another key a code uses; '\b' for
 // Backspace): its key-downs, the median time before it, and how often it
 // was the key of a miss in code entry.
