@@ -1,8 +1,10 @@
 // The readers of what the history file holds, fed any bytes: the stored
 // speed samples up to the first NUL, then runs of any figures (infinities,
 // NaN and 1e300 among them) for the progress charts, the CSV list and the
-// figures the record window shows. Nothing crashes; a shown figure is a
-// number or "—", never "inf" or "nan"; the CSV has a line a run.
+// figures the record window shows; and the whole input as a run's kept
+// typed sequence. Nothing crashes; a shown figure is a number or "—", never
+// "inf" or "nan"; the CSV has a line a run; what a sequence decodes to
+// encodes to bytes that decode to it again.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "core/history/record_figures.h"
+#include "core/record/typed_times.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -62,5 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string csv = kt::RunsCsv(runs);
   fuzz::Check(csv.find("inf") == std::string::npos && csv.find("nan") == std::string::npos,
               "no inf or nan in the CSV list");
+
+  const std::vector<kt::TypedTime> typed = kt::DecodeTypedTimes(std::string_view(bytes, size));
+  const std::vector<kt::TypedTime> again = kt::DecodeTypedTimes(kt::EncodeTypedTimes(typed));
+  fuzz::Check(again.size() == typed.size(), "a decoded sequence keeps its length through its bytes");
+  for (std::size_t i = 0; i < typed.size(); ++i)
+    fuzz::Check(again[i].text == typed[i].text && again[i].code == typed[i].code && again[i].ms == typed[i].ms &&
+                    again[i].takenBack == typed[i].takenBack,
+                "a decoded sequence comes back the same through its bytes");
   return 0;
 }

@@ -315,6 +315,33 @@ TEST_F(DrillTest, ItemTimesNameTheEntryAndItsCode) {
   EXPECT_EQ(items[1].medianMs, 300);
 }
 
+// Each wrong code answer is a miss of the key where it left the right code
+// (every item here is "二字", code ab).
+TEST_F(DrillTest, AWrongCodeIsAMissOfTheKeyItGotWrong) {
+  DrillPractice& d = Start(kOrvelIme);
+  Type("ax ");  // b missed
+  Type("ab ");
+  Type("xb ");  // a missed
+  Type("a ");   // b missed: the answer ended before it
+  std::map<char32_t, int> misses;
+  for (const KeyTime& k : d.run().times().KeyTimes()) misses[k.key] = k.misses;
+  EXPECT_EQ(misses[U'a'], 1);
+  EXPECT_EQ(misses[U'b'], 2);
+  EXPECT_EQ(misses[U'x'], 0);
+}
+
+TEST(MissedKeyOfTest, TheRightKeyWhereTheCodesPart) {
+  struct Case {
+    const char* typed;
+    const char* code;
+    char32_t key;
+  } cases[] = {
+      {"ax", "ab", U'b'}, {"xb", "ab", U'a'}, {"a", "ab", U'b'}, {"abc", "ab", U'c'},
+      {"AB", "ab", 0},    {"ab", "ab", 0},    {"", "ab", U'a'},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MissedKeyOf(c.typed, c.code), c.key) << c.typed << " for " << c.code;
+}
+
 // The counts after each step, against the answered items as they stand:
 // moving back takes an item out of them, answering it again puts it back with
 // its new verdict, and a restart starts them from nothing.

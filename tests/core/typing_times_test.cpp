@@ -172,11 +172,24 @@ TEST(TypingTimesTest, ANewRunForgetsTheLast) {
   EXPECT_TRUE(t.ItemTimes().empty());
 }
 
-TEST(TypingTimesTest, MedianOfOddAndEvenCounts) {
-  EXPECT_EQ(MedianMs({}), -1);
-  EXPECT_EQ(MedianMs({7}), 7);
-  EXPECT_EQ(MedianMs({9, 1, 5}), 5);
-  EXPECT_EQ(MedianMs({300, 100, 200, 1000}), 250);
+TEST(TypingTimesTest, TheTypedSequenceMarksWhatWasTakenBack) {
+  const std::vector<TypedTime> typed = Play(kInputMethodRun, true).TypedTimes();
+  struct Want {
+    const char* text;
+    std::int32_t ms;
+    bool takenBack;
+  };
+  const std::vector<Want> wants = {
+      {"中", -1, false}, {"国", -1, false},  {"人", 400, false}, {"民", 200, true},
+      {"们", 200, true}, {"们", 700, false}, {"人", -1, false},  {"民", 300, false},
+  };
+  ASSERT_EQ(typed.size(), wants.size());
+  for (std::size_t i = 0; i < wants.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(typed[i].text, wants[i].text);
+    EXPECT_EQ(typed[i].ms, wants[i].ms);
+    EXPECT_EQ(typed[i].takenBack, wants[i].takenBack);
+  }
 }
 
 }  // namespace

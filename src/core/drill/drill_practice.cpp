@@ -83,6 +83,9 @@ void DrillPractice::OnChar(unsigned char c, const DrillVisibleRange& visible) {
     const CodeEntry& entry = (*entries_)[items()[step.answer->item].entryIndex];
     run_.recorder().Checked(step.answer->item, entry.text, entry.code, step.answer->typed, step.answer->right);
     run_.times().CheckedItem(host_.SteadyMilliseconds(), entry.text, entry.code);
+    // Typing codes, a wrong answer is a miss of the key it got wrong.
+    if (!step.answer->right && typing_.state().imeChoice == kOrvelIme)
+      if (const char32_t key = MissedKeyOf(step.answer->typed, entry.code)) run_.times().KeyMissed(key);
   }
   if (order_) OrderStep(step, currentItem() < before, step.page, visible);
   if (step.page == DrillPageMove::Down) painter_.PageDown();

@@ -76,7 +76,8 @@ void PracticeRun::Announce(std::time_t stopTime) {
   RunRecord run =
       recorder_.Finish(stats_, host_, stopTime, limits_, counts.typed, counts.valid, counts.scored, counts.errors);
   run.typing = times_.Figures(stats_.elapsedSeconds, counts.typed, -1);
-  run.itemTimes = times_.ItemTimes();
+  run.typedTimes = times_.TypedTimes();
+  run.itemTimes = ItemTimesOf(run.typedTimes);
   run.keyTimes = times_.KeyTimes();
   policy_.DescribeRun(run);
   observer_->RunFinished(run);

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
-#include <tuple>
 
 namespace kt {
 namespace {
@@ -54,13 +53,15 @@ char32_t KeyCharOf(unsigned vk, unsigned flags) {
   }
 }
 
-std::int64_t MedianMs(std::vector<std::int64_t> times) {
-  if (times.empty()) return -1;
-  const auto upper = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
-  std::nth_element(times.begin(), upper, times.end());
-  if (times.size() % 2 == 1) return *upper;
-  const std::int64_t lower = *std::max_element(times.begin(), upper);
-  return (lower + *upper) / 2;
+char32_t MissedKeyOf(std::string_view typed, std::string_view code) {
+  const auto lower = [](char c) -> char32_t {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 'A' && b <= 'Z' ? b - 'A' + U'a' : b;
+  };
+  std::size_t i = 0;
+  while (i < typed.size() && i < code.size() && lower(typed[i]) == lower(code[i])) ++i;
+  if (i < code.size()) return lower(code[i]);
+  return i < typed.size() ? lower(typed[i]) : 0;
 }
 
 TypingTimes::TypingTimes() { Begin(); }
@@ -72,6 +73,8 @@ void TypingTimes::Begin() {
   keyMisses_.clear();
   keys_.reserve(kReservedKeys);
   charEvents_.reserve(kReservedChars);
+  standing_.clear();
+  standing_.reserve(kReservedChars);
   chars_.reserve(kReservedChars * 2);
   lastCheckedMs_.reset();
   commitShareMs_ = -1;
@@ -112,8 +115,9 @@ void TypingTimes::Checked(std::int64_t ms, std::string_view firstChar, int chars
 }
 
 void TypingTimes::CheckedMore(std::string_view nextChar) {
-  charEvents_.push_back(
-      {static_cast<std::uint32_t>(chars_.size()), static_cast<std::uint32_t>(nextChar.size()), 0, commitShareMs_});
+  standing_.push_back(static_cast<std::uint32_t>(charEvents_.size()));
+  charEvents_.push_back({static_cast<std::uint32_t>(chars_.size()), static_cast<std::uint32_t>(nextChar.size()), 0,
+                         commitShareMs_, false});
   chars_.append(nextChar);
 }
 
@@ -121,6 +125,14 @@ void TypingTimes::CheckedItem(std::int64_t ms, std::string_view text, std::strin
   Checked(ms, text);
   charEvents_.back().codeLength = static_cast<std::uint32_t>(code.size());
   chars_.append(code);
+}
+
+void TypingTimes::TakenBack(int n) {
+  takenBack_ += n;
+  for (; n > 0 && !standing_.empty(); --n) {
+    charEvents_[standing_.back()].takenBack = true;
+    standing_.pop_back();
+  }
 }
 
 void TypingTimes::KeyMissed(char32_t key) {
@@ -150,22 +162,14 @@ TypingFigures TypingTimes::Figures(double runningSeconds, double charsTyped, dou
   return f;
 }
 
-std::vector<ItemTime> TypingTimes::ItemTimes() const {
-  std::map<std::pair<std::string_view, std::string_view>, std::vector<std::int64_t>> byItem;
+std::vector<TypedTime> TypingTimes::TypedTimes() const {
+  std::vector<TypedTime> typed;
+  typed.reserve(charEvents_.size());
   const std::string_view all(chars_);
   for (const CharEvent& e : charEvents_)
-    if (e.ms >= 0)
-      byItem[{all.substr(e.offset, e.length), all.substr(e.offset + e.length, e.codeLength)}].push_back(e.ms);
-  std::vector<ItemTime> items;
-  items.reserve(byItem.size());
-  for (auto& [item, times] : byItem) {
-    const int count = static_cast<int>(times.size());
-    items.push_back({std::string(item.first), std::string(item.second), count, MedianMs(std::move(times))});
-  }
-  std::sort(items.begin(), items.end(), [](const ItemTime& a, const ItemTime& b) {
-    return std::tie(b.medianMs, b.count, a.text, a.code) < std::tie(a.medianMs, a.count, b.text, b.code);
-  });
-  return items;
+    typed.push_back({std::string(all.substr(e.offset, e.length)), static_cast<std::int32_t>(e.ms),
+                     std::string(all.substr(e.offset + e.length, e.codeLength)), e.takenBack});
+  return typed;
 }
 
 std::vector<KeyTime> TypingTimes::KeyTimes() const {

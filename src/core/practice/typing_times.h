@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/record/typed_times.h"
 #include "core/record/typing_figures.h"
 
 namespace kt {
@@ -44,8 +45,8 @@ class TypingTimes {
   void CheckedItem(std::int64_t ms, std::string_view text, std::string_view code);
   // The next character of the same commit, after Checked gave the first.
   void CheckedMore(std::string_view nextChar);
-  // n characters were taken back.
-  void TakenBack(int n) { takenBack_ += n; }
+  // The last n characters that stood typed were taken back.
+  void TakenBack(int n);
   // In code entry, key was the key of a wrong answer.
   void KeyMissed(char32_t key);
 
@@ -53,9 +54,11 @@ class TypingTimes {
   // charsTyped as the panels count them, fewestKeysPerChar from the coach
   // (negative when it has none).
   TypingFigures Figures(double runningSeconds, double charsTyped, double fewestKeysPerChar) const;
+  // Every character or item checked, in the order typed, with its time.
+  std::vector<TypedTime> TypedTimes() const;
   // Every character or item typed at least once with a time, slowest first
-  // (then the most often typed, then by its bytes).
-  std::vector<ItemTime> ItemTimes() const;
+  // (ItemTimesOf).
+  std::vector<ItemTime> ItemTimes() const { return ItemTimesOf(TypedTimes()); }
   // Every key pressed that KeyCharOf names, in the order of their characters.
   std::vector<KeyTime> KeyTimes() const;
 
@@ -69,11 +72,13 @@ class TypingTimes {
     std::uint32_t length;
     std::uint32_t codeLength;
     std::int64_t ms;  // its share of the commit's time; -1 without one
+    bool takenBack;
   };
 
   std::vector<KeyEvent> keys_;
   std::vector<CharEvent> charEvents_;
   std::string chars_;
+  std::vector<std::uint32_t> standing_;  // the events not taken back, in order
   std::vector<std::pair<char32_t, int>> keyMisses_;
   std::optional<std::int64_t> lastCheckedMs_;
   std::int64_t commitShareMs_ = -1;
@@ -95,8 +100,9 @@ std::string AfterRunFigures(const TypingFigures& f);
 // an input method took (kProcessKey) by its scan code. 0 for any other key.
 char32_t KeyCharOf(unsigned vk, unsigned flags);
 
-// The median of times (of an even count, the mean of the middle two, in
-// whole milliseconds); -1 for none.
-std::int64_t MedianMs(std::vector<std::int64_t> times);
+// The key a wrong code answer missed: the right code's key where the typed
+// code first differs from it, or the first key typed past a right code. 0
+// when they do not differ.
+char32_t MissedKeyOf(std::string_view typed, std::string_view code);
 
 }  // namespace kt

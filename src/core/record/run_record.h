@@ -61,9 +61,11 @@ struct RunRecord {
   // Most missed first.
   std::vector<MissTally> tallies;
   // The typing figures beside the speed (击键, 码长, 退格, 回改, 键准, 打词率,
-  // pauses; 理论码长 is bestKeysPerChar), and the times of the characters or
-  // items typed (slowest first) and of the keys.
+  // pauses; 理论码长 is bestKeysPerChar), the characters or items in the
+  // order typed with their times, the times of each (slowest first) and of
+  // the keys.
   TypingFigures typing;
+  std::vector<TypedTime> typedTimes;
   std::vector<ItemTime> itemTimes;
   std::vector<KeyTime> keyTimes;
 };

@@ -33,10 +33,13 @@ struct ItemTime {
 // One character (article) or answered entry (drill) of a run as typed, in
 // the run's order: its text (GBK bytes) and its time, the time since the
 // character checked before it (-1 for none: the run's first, or after a
-// pause).
+// pause); the entry's code in the drill; whether it was taken back later
+// (it then stands no more in the typed text, but its time was spent).
 struct TypedTime {
   std::string text;
   std::int32_t ms = -1;
+  std::string code;
+  bool takenBack = false;
 };
 
 // A key (its character: a letter, or another key a code uses; '\b' for
