@@ -10,9 +10,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <random>
 
 #include "core/history/weak_manuscript.h"
+#include "core/record/typed_times.h"
 #include "core/setup/practice_settings.h"
 #include "store/history_recorder.h"
 #include "store/history_store.h"
@@ -23,11 +25,17 @@ namespace {
 // The database with its journal.
 qint64 FileSize(const QString& path) { return QFileInfo(path).size() + QFileInfo(path + "-wal").size(); }
 
-// The times a run keeps: each tallied character's count and median time, and
-// the 31 keys a code uses with theirs.
+// The times a run keeps: its characters in the order typed (as many as it
+// typed; each tallied character about as often as it was asked), with a
+// time each (a few taken back), the item times they give, and the 31 keys a
+// code uses with theirs.
 void AddTimes(kt::RunRecord& run, std::mt19937& random) {
   for (const kt::MissTally& t : run.tallies)
-    run.itemTimes.push_back({t.item, t.code, t.asked, 200 + static_cast<std::int64_t>(random() % 3000)});
+    for (int i = 0; i < t.asked; ++i)
+      run.typedTimes.push_back({t.item, 200 + static_cast<std::int32_t>(random() % 3000), "", random() % 30 == 0});
+  std::shuffle(run.typedTimes.begin(), run.typedTimes.end(), random);
+  run.typedTimes.resize(std::min(run.typedTimes.size(), static_cast<std::size_t>(run.typedChars)));
+  run.itemTimes = kt::ItemTimesOf(run.typedTimes);
   for (char32_t key : std::u32string(U"abcdefghijklmnopqrstuvwxyz;,./\b"))
     run.keyTimes.push_back(
         {key, 1 + static_cast<int>(random() % 500), 80 + static_cast<std::int64_t>(random() % 400), 0});

@@ -3,9 +3,11 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "core/record/run_record.h"
+#include "core/record/typed_times.h"
 #include "core/text/gbk.h"
 
 namespace kt {
@@ -211,6 +213,83 @@ std::vector<WeakItem> SelectMissedItems(QSqlDatabase& db, int practiceKind, int 
     }
     items.push_back(std::move(w));
   }
+  return items;
+}
+
+RunTimes SelectRunTimes(QSqlDatabase& db, long long runId) {
+  RunTimes times;
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  q.prepare(QStringLiteral("SELECT typed_times FROM runs WHERE id = ?"));
+  q.addBindValue(runId);
+  if (q.exec() && q.next() && !q.value(0).isNull()) {
+    const QByteArray bytes = q.value(0).toByteArray();
+    times.typed = DecodeTypedTimes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    times.items = ItemTimesOf(times.typed);
+  } else {
+    // A run recorded before the sequence was kept has its item times alone.
+    q.prepare(
+        QStringLiteral("SELECT t.key, t.value ->> 0, t.value ->> 1 FROM runs r, json_each(r.item_times) t"
+                       " WHERE r.id = ? AND json_valid(r.item_times)"));
+    q.addBindValue(runId);
+    if (q.exec())
+      while (q.next()) {
+        const QStringList item = q.value(0).toString().split(QLatin1Char('\t'));
+        times.items.push_back({gbk::FromUtf8(item[0].toStdString()), item.value(1).toStdString(), q.value(1).toInt(),
+                               q.value(2).toLongLong()});
+      }
+    std::stable_sort(times.items.begin(), times.items.end(),
+                     [](const ItemTime& a, const ItemTime& b) { return a.medianMs > b.medianMs; });
+  }
+  q.prepare(
+      QStringLiteral("SELECT k.key, k.value ->> 0, k.value ->> 1, k.value ->> 2 FROM runs r,"
+                     " json_each(r.key_times) k WHERE r.id = ? AND json_valid(r.key_times) ORDER BY k.key"));
+  q.addBindValue(runId);
+  if (q.exec())
+    while (q.next()) {
+      const QString key = q.value(0).toString();
+      if (key.size() != 1) continue;
+      times.keys.push_back({key.at(0).unicode(), q.value(1).toInt(), q.value(2).toLongLong(), q.value(3).toInt()});
+    }
+  return times;
+}
+
+std::vector<KeyTime> SelectKeyTimesSince(QSqlDatabase& db, int practiceKind, const QString& firstDay) {
+  std::vector<KeyTime> keys;
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  q.prepare(
+      QStringLiteral("SELECT key, total(presses), total(timed), total(total_ms), total(misses) FROM key_days"
+                     " WHERE kind = ? AND day >= ? GROUP BY key ORDER BY key"));
+  q.addBindValue(practiceKind);
+  q.addBindValue(firstDay);
+  if (!q.exec()) return keys;
+  while (q.next()) {
+    const QString key = q.value(0).toString();
+    if (key.size() != 1) continue;
+    const double timed = q.value(2).toDouble();
+    const std::int64_t median = timed > 0 ? std::llround(q.value(3).toDouble() / timed) : -1;
+    keys.push_back({key.at(0).unicode(), q.value(1).toInt(), median, q.value(4).toInt()});
+  }
+  return keys;
+}
+
+std::vector<WeakItem> SelectSlowestItems(QSqlDatabase& db, int practiceKind, int limit) {
+  std::vector<WeakItem> items;
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  q.prepare(
+      QStringLiteral("SELECT item, code, total_ms * 1.0 / typed AS mean FROM time_totals"
+                     " WHERE kind = ? AND typed >= ? ORDER BY mean DESC, typed DESC, item, code LIMIT ?"));
+  q.addBindValue(practiceKind);
+  q.addBindValue(kSlowestTypedAtLeast);
+  q.addBindValue(limit);
+  if (!q.exec()) return items;
+  while (q.next())
+    items.push_back({gbk::FromUtf8(q.value(0).toString().toStdString()),
+                     q.value(1).toString().toStdString(),
+                     std::max(1, static_cast<int>(std::llround(q.value(2).toDouble()))),
+                     {}});
   return items;
 }
 

@@ -24,6 +24,16 @@ std::vector<float> SelectSpeedSamples(QSqlDatabase& db, long long runId);
 // The entries of a run where the most keys above the fewest went, as
 // recorded (texts in GBK).
 std::vector<Overspend> SelectOverspends(QSqlDatabase& db, long long runId);
+// A run's typed sequence and the times of its items and keys.
+RunTimes SelectRunTimes(QSqlDatabase& db, long long runId);
+// The times of each key over the runs of a kind from firstDay ("YYYY-MM-DD",
+// the runs' local days) on, in the order of their characters: the presses
+// added up, each run's median weighted by its presses, the misses added up.
+std::vector<KeyTime> SelectKeyTimesSince(QSqlDatabase& db, int practiceKind, const QString& firstDay);
+// The items typed at least kSlowestTypedAtLeast times with a time, slowest
+// first by their mean time (each run's median weighted by its count), in
+// GBK; a negative limit gives all.
+std::vector<WeakItem> SelectSlowestItems(QSqlDatabase& db, int practiceKind, int limit);
 // The characters (article) or entries (drill) missed most over all runs,
 // with the wrong answer given most often.
 std::vector<MissSummary> SelectMostMissed(QSqlDatabase& db, int practiceKind, int limit);

@@ -169,6 +169,32 @@ const char* const kVersion9[] = {
     "UPDATE schema_version SET version = 9",
 };
 
+// A run's characters or entries in the order typed with their times, in the
+// compact bytes of EncodeTypedTimes; the run's item times are worked out from
+// them, and item_times keeps only those of the runs before ('{}' from now
+// on). The times of every item over all runs (the sum of each run's count
+// and of its count × median), for practising the slowest, and of every key
+// a day: both added to as runs are recorded, version 9's runs carried over.
+const char* const kVersion10[] = {
+    "ALTER TABLE runs ADD COLUMN typed_times BLOB",
+    "CREATE TABLE time_totals (kind INTEGER NOT NULL, item TEXT NOT NULL, code TEXT NOT NULL,"
+    " typed INTEGER NOT NULL, total_ms INTEGER NOT NULL, PRIMARY KEY (kind, item, code)) WITHOUT ROWID",
+    "INSERT INTO time_totals SELECT r.kind,"
+    " CASE WHEN instr(t.key, char(9)) > 0 THEN substr(t.key, 1, instr(t.key, char(9)) - 1) ELSE t.key END,"
+    " CASE WHEN instr(t.key, char(9)) > 0 THEN substr(t.key, instr(t.key, char(9)) + 1) ELSE '' END,"
+    " total(t.value ->> 0), total((t.value ->> 0) * (t.value ->> 1))"
+    " FROM runs r, json_each(r.item_times) t WHERE json_valid(r.item_times) AND (t.value ->> 1) >= 0"
+    " GROUP BY 1, 2, 3",
+    "CREATE TABLE key_days (kind INTEGER NOT NULL, day TEXT NOT NULL, key TEXT NOT NULL, presses INTEGER NOT NULL,"
+    " timed INTEGER NOT NULL, total_ms INTEGER NOT NULL, misses INTEGER NOT NULL, PRIMARY KEY (kind, day, key))"
+    " WITHOUT ROWID",
+    "INSERT INTO key_days SELECT r.kind, substr(r.start_local, 1, 10), k.key, total(k.value ->> 0),"
+    " total(iif((k.value ->> 1) >= 0, k.value ->> 0, 0)),"
+    " total(iif((k.value ->> 1) >= 0, (k.value ->> 0) * (k.value ->> 1), 0)), total(k.value ->> 2)"
+    " FROM runs r, json_each(r.key_times) k WHERE json_valid(r.key_times) GROUP BY 1, 2, 3",
+    "UPDATE schema_version SET version = 10",
+};
+
 // The lines of a packed list, as version 4 wrote them.
 QStringList Lines(const QString& packed) { return packed.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 
@@ -262,6 +288,7 @@ bool MigrateHistory(QSqlDatabase& db, QString& error) {
   ok = ok && (version >= 7 || run(kVersion7));
   ok = ok && (version >= 8 || run(kVersion8));
   ok = ok && (version >= 9 || run(kVersion9));
+  ok = ok && (version >= 10 || run(kVersion10));
   if (ok && q.exec(QStringLiteral("COMMIT"))) return true;
   if (error.isEmpty()) error = SqlReason(q.lastError());
   QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));

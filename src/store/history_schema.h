@@ -9,7 +9,7 @@
 namespace kt {
 
 // The newest schema; older files are brought up to it when opened.
-inline constexpr int kHistorySchemaVersion = 9;
+inline constexpr int kHistorySchemaVersion = 10;
 
 // The schema version of the file db has open; 0 for a new file.
 int HistorySchemaVersion(QSqlDatabase& db);

@@ -210,6 +210,18 @@ std::vector<Overspend> HistoryStore::Overspends(long long runId) {
   return SelectOverspends(db, runId);
 }
 
+RunTimes HistoryStore::TimesOfRun(long long runId) {
+  if (!Open()) return {};
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  return SelectRunTimes(db, runId);
+}
+
+std::vector<KeyTime> HistoryStore::KeyTimesSince(int practiceKind, const QString& firstDay) {
+  if (!Open()) return {};
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  return SelectKeyTimesSince(db, practiceKind, firstDay);
+}
+
 std::vector<MissSummary> HistoryStore::MostMissed(int practiceKind, int limit) {
   if (!Open()) return {};
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
@@ -290,6 +302,12 @@ std::vector<WeakItem> HistoryStore::MissedItems(int practiceKind, int limit, boo
   if (!Open()) return {};
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   return SelectMissedItems(db, practiceKind, limit, withContexts);
+}
+
+std::vector<WeakItem> HistoryStore::SlowestItems(int practiceKind, int limit) {
+  if (!Open()) return {};
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  return SelectSlowestItems(db, practiceKind, limit);
 }
 
 }  // namespace kt

@@ -66,11 +66,16 @@ class HistoryStore : public RunObserver, public MissHistory, public CourseStore 
   // The entries of a run where the most keys above the fewest went, as
   // recorded (texts in GBK).
   std::vector<Overspend> Overspends(long long runId);
+  // A run's typed sequence and the times of its items and keys.
+  RunTimes TimesOfRun(long long runId);
+  // The times of each key over a kind's runs from firstDay ("YYYY-MM-DD") on.
+  std::vector<KeyTime> KeyTimesSince(int practiceKind, const QString& firstDay);
   // The characters (article) or entries (drill) missed most over all runs.
   std::vector<MissSummary> MostMissed(int practiceKind, int limit);
   // The same in GBK for new practice material, with the newest places of
   // each when asked for; a negative limit gives all.
   std::vector<WeakItem> MissedItems(int practiceKind, int limit, bool withContexts) override;
+  std::vector<WeakItem> SlowestItems(int practiceKind, int limit) override;
 
   // The courses of 学码, oldest first.
   std::vector<CourseListing> Courses();

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QVariantList>
 
+#include "core/record/typed_times.h"
 #include "core/text/gbk.h"
 #include "store/history_json.h"
 #include "store/sql_reason.h"
@@ -48,45 +49,29 @@ bool InsertRunRows(QSqlDatabase& db, const RunRecord& run, QString& error, qint6
       "INSERT INTO runs (start_utc, end_utc, start_local, end_local, kind, entry_mode, material, material_hash,"
       " limit_kind, time_limit, count_limit, elapsed, typed, valid, errors, scored, average_speed, top_speed,"
       " keystrokes, keys_per_char, speed_samples, best_keys_per_char, asked, keys_per_second, backspaces,"
-      " taken_back, key_accuracy, word_rate, pauses, pause_seconds, item_times, key_times)"
-      " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+      " taken_back, key_accuracy, word_rate, pauses, pause_seconds, item_times, key_times, typed_times)"
+      " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
   const auto figure = [](const std::optional<double>& v) {
     return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>());
   };
   const TypingFigures& typing = run.typing;
   for (const QVariant& v :
-       {QVariant(qint64(run.startUtc)),
-        QVariant(qint64(run.endUtc)),
-        QVariant(LocalText(run.startLocal)),
-        QVariant(LocalText(run.endLocal)),
-        QVariant(run.practiceKind),
-        QVariant(run.entryMode),
-        QVariant(NotNull(QString::fromStdString(run.material))),
-        QVariant(QString::number(run.materialHash, 16)),
-        QVariant(run.limits.limitKind),
-        QVariant(run.limits.timeLimitMinutes),
-        QVariant(run.limits.countLimit),
-        QVariant(run.elapsedSeconds),
-        QVariant(run.typedChars),
-        QVariant(run.validChars),
-        QVariant(run.errorChars),
-        QVariant(run.scoredChars),
-        QVariant(run.averageSpeed),
-        QVariant(run.topSpeed),
-        QVariant(run.keystrokes),
-        QVariant(run.keysPerChar),
-        QVariant(SpeedSamplesJson(run.speedSamples)),
+       {QVariant(qint64(run.startUtc)), QVariant(qint64(run.endUtc)), QVariant(LocalText(run.startLocal)),
+        QVariant(LocalText(run.endLocal)), QVariant(run.practiceKind), QVariant(run.entryMode),
+        QVariant(NotNull(QString::fromStdString(run.material))), QVariant(QString::number(run.materialHash, 16)),
+        QVariant(run.limits.limitKind), QVariant(run.limits.timeLimitMinutes), QVariant(run.limits.countLimit),
+        QVariant(run.elapsedSeconds), QVariant(run.typedChars), QVariant(run.validChars), QVariant(run.errorChars),
+        QVariant(run.scoredChars), QVariant(run.averageSpeed), QVariant(run.topSpeed), QVariant(run.keystrokes),
+        QVariant(run.keysPerChar), QVariant(SpeedSamplesJson(run.speedSamples)),
         run.bestKeysPerChar ? QVariant(*run.bestKeysPerChar) : QVariant(QMetaType::fromType<double>()),
-        QVariant(AskedWithoutMiss(run)),
-        figure(typing.keysPerSecond),
-        QVariant(typing.backspaces),
-        QVariant(typing.takenBack),
-        figure(typing.keyAccuracy),
-        figure(typing.wordRate),
-        QVariant(typing.pauses),
+        QVariant(AskedWithoutMiss(run)), figure(typing.keysPerSecond), QVariant(typing.backspaces),
+        QVariant(typing.takenBack), figure(typing.keyAccuracy), figure(typing.wordRate), QVariant(typing.pauses),
         QVariant(typing.pauseSeconds),
-        QVariant(ItemTimesJson(run.itemTimes)),
-        QVariant(KeyTimesJson(run.keyTimes))})
+        // The item times are worked out from the typed sequence when there is one.
+        QVariant(run.typedTimes.empty() ? ItemTimesJson(run.itemTimes) : QStringLiteral("{}")),
+        QVariant(KeyTimesJson(run.keyTimes)),
+        run.typedTimes.empty() ? QVariant(QMetaType::fromType<QByteArray>())
+                               : QVariant(QByteArray::fromStdString(EncodeTypedTimes(run.typedTimes)))})
     q.addBindValue(v);
   if (!q.exec()) {
     error = SqlReason(q.lastError());
@@ -128,6 +113,30 @@ bool InsertRunRows(QSqlDatabase& db, const RunRecord& run, QString& error, qint6
     best << o.keysBest;
   }
 
+  // Every item typed with a time adds to its times over all runs, every key
+  // to its day's.
+  QVariantList timeKinds, timeItems, timeCodes, timeTyped, timeTotals;
+  for (const ItemTime& t : run.itemTimes) {
+    if (t.medianMs < 0 || t.count <= 0) continue;
+    timeKinds << run.practiceKind;
+    timeItems << Utf8(t.text);
+    timeCodes << NotNull(QString::fromStdString(t.code));
+    timeTyped << t.count;
+    timeTotals << qint64(t.count) * t.medianMs;
+  }
+  QVariantList keyKinds, keyDays, keyNames, presses, timed, keyTotals, keyMisses;
+  const QString day = LocalText(run.startLocal).left(10);
+  for (const KeyTime& k : run.keyTimes) {
+    const bool hasTime = k.medianMs >= 0;
+    keyKinds << run.practiceKind;
+    keyDays << day;
+    keyNames << QString::fromUcs4(&k.key, 1);
+    presses << k.count;
+    timed << (hasTime ? k.count : 0);
+    keyTotals << (hasTime ? qint64(k.count) * k.medianMs : qint64(0));
+    keyMisses << k.misses;
+  }
+
   const struct {
     const char* sql;
     std::vector<QVariantList> columns;
@@ -139,6 +148,14 @@ bool InsertRunRows(QSqlDatabase& db, const RunRecord& run, QString& error, qint6
        {totalKinds, totalItems, totalCodes, totalAsked}},
       {"INSERT INTO overspends (run_id, text, code, keys_spent, keys_best) VALUES (?,?,?,?,?)",
        {overspendIds, overspendTexts, overspendCodes, spent, best}},
+      {"INSERT INTO time_totals (kind, item, code, typed, total_ms) VALUES (?,?,?,?,?)"
+       " ON CONFLICT (kind, item, code) DO UPDATE SET typed = typed + excluded.typed,"
+       " total_ms = total_ms + excluded.total_ms",
+       {timeKinds, timeItems, timeCodes, timeTyped, timeTotals}},
+      {"INSERT INTO key_days (kind, day, key, presses, timed, total_ms, misses) VALUES (?,?,?,?,?,?,?)"
+       " ON CONFLICT (kind, day, key) DO UPDATE SET presses = presses + excluded.presses,"
+       " timed = timed + excluded.timed, total_ms = total_ms + excluded.total_ms, misses = misses + excluded.misses",
+       {keyKinds, keyDays, keyNames, presses, timed, keyTotals, keyMisses}},
   };
   for (const auto& batch : batches)
     if (!InsertBatch(db, QString::fromUtf8(batch.sql), batch.columns, error)) return false;

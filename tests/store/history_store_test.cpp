@@ -10,10 +10,11 @@
 #include <cmath>
 #include <random>
 
+#include "core/record/typed_times.h"
 #include "core/setup/practice_settings.h"
 #include "core/text/gbk.h"
+#include "later_columns.h"
 #include "store/history_store.h"
-#include "version9_columns.h"
 
 using namespace kt;
 
@@ -56,6 +57,24 @@ QVariant Scalar(const QString& path, const QString& sql) {
   }
   QSqlDatabase::removeDatabase(QStringLiteral("reader"));
   return value;
+}
+
+// Runs statements on a database file with a connection of its own; the
+// first that fails, or none.
+QString Execute(const QString& path, std::vector<const char*> statements) {
+  QString failed;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+    db.setDatabaseName(path);
+    if (!db.open()) failed = QStringLiteral("open");
+    QSqlQuery q(db);
+    for (const char* sql : statements)
+      if (failed.isEmpty() && !q.exec(QString::fromUtf8(sql))) failed = QString::fromUtf8(sql);
+    q.finish();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+  return failed;
 }
 
 // The lists of a run as lines, read from the rows and JSON the history keeps
@@ -165,6 +184,83 @@ class HistoryStoreTest : public QObject {
              1);
   }
 
+  // A run's typed sequence comes back to the hundredth of a second with the
+  // item times it gives; every run adds to the items' times over all runs
+  // (practising the slowest reads them) and to its keys' day, and a file of
+  // version 9 carries its runs' item and key times into both.
+  void keepsTheTypedSequenceAndTheTotalsOfTheTimes() {
+    const auto article = [](int day, std::vector<TypedTime> typed, std::vector<KeyTime> keys) {
+      RunRecord run = SampleRun(static_cast<float>(typed.size()));
+      run.practiceKind = kArticlePractice;
+      run.startLocal.tm_mday = day;
+      for (TypedTime& t : typed) t.text = gbk::FromUtf8(t.text);
+      run.typedTimes = std::move(typed);
+      run.itemTimes = ItemTimesOf(run.typedTimes);
+      run.keyTimes = std::move(keys);
+      return run;
+    };
+    const auto T = [](const char* text, std::int32_t ms, bool takenBack = false) {
+      return TypedTime{text, ms, "", takenBack};
+    };
+    {
+      // A run of version 9: item times as JSON, no sequence.
+      RunRecord old = article(16, {}, {{U'a', 4, 250, 0}});
+      old.itemTimes = {{gbk::FromUtf8("民"), "", 1, 1000}, {gbk::FromUtf8("国"), "", 5, 900}};
+      {
+        HistoryStore store(Path(), Notices());
+        QVERIFY(store.Record(old));
+      }
+      QCOMPARE(Execute(Path(), {std::begin(kDropVersion10), std::end(kDropVersion10)}), QString());
+    }
+    HistoryStore store(Path(), Notices());
+    QVERIFY(store.Open());
+    QCOMPARE(store.SchemaVersion(), HistoryStore::kSchemaVersion);
+    // Day 15: 人 400 and 604 ms (one taken back), 民 200; day 16: 人 300,
+    // 民 100 and 200.
+    QVERIFY(store.Record(article(15, {T("中", -1), T("人", 400), T("人", 604, true), T("民", 200)},
+                                 {{U'a', 4, 100, 0}, {U'\b', 1, -1, 0}})));
+    QVERIFY(store.Record(article(16, {T("人", 300), T("民", 100), T("民", 200)}, {{U'a', 2, 400, 1}})));
+
+    const RunTimes first = store.TimesOfRun(2);
+    QCOMPARE(first.typed.size(), std::size_t{4});
+    QVERIFY(std::abs(first.typed[2].ms - 604) <= 8);  // kept within 1.3 %
+    QVERIFY(first.typed[2].takenBack);
+    QCOMPARE(gbk::ToUtf8(first.typed[3].text), std::string("民"));
+    QCOMPARE(first.items.size(), std::size_t{2});
+    QCOMPARE(gbk::ToUtf8(first.items[0].text), std::string("人"));
+    QVERIFY(std::abs(first.items[0].medianMs - 502) <= 7);  // of the kept 400 and 604
+    QCOMPARE(first.keys.size(), std::size_t{2});
+    QCOMPARE(first.keys[0].key, U'\b');
+    QCOMPARE(first.keys[1].medianMs, std::int64_t{100});
+    const RunTimes old = store.TimesOfRun(1);
+    QVERIFY(old.typed.empty());
+    QCOMPARE(old.items.size(), std::size_t{2});
+    QCOMPARE(gbk::ToUtf8(old.items[0].text), std::string("民"));
+    QCOMPARE(old.items[1].count, 5);
+
+    // 国 900 × 5; 民 (200 + 150 × 2 + 1000) / 4 = 375; 人 (502 × 2 + 300) / 3,
+    // the totals taking each run's median of its times as typed.
+    const std::vector<WeakItem> slowest = store.SlowestItems(kArticlePractice, -1);
+    QStringList order;
+    for (const WeakItem& w : slowest)
+      order << QString::fromStdString(gbk::ToUtf8(w.item) + " " + std::to_string(w.missed));
+    QCOMPARE(order, (QStringList{"国 900", "人 435", "民 375"}));
+    QVERIFY(store.SlowestItems(kDrillPractice, -1).empty());
+    QCOMPARE(store.SlowestItems(kArticlePractice, 1).size(), std::size_t{1});
+
+    // a: 4 × 100 on day 15; 2 × 400 and 4 × 250 on day 16: (400 + 800 + 1000) / 10.
+    const auto keys = [&store](const char* firstDay) {
+      QStringList shown;
+      for (const KeyTime& k : store.KeyTimesSince(kArticlePractice, QString::fromUtf8(firstDay)))
+        shown << QStringLiteral("%1 %2 %3 %4").arg(int(k.key)).arg(k.count).arg(k.medianMs).arg(k.misses);
+      return shown;
+    };
+    QCOMPARE(keys("2027-01-15"), (QStringList{"8 1 -1 0", "97 10 220 1"}));
+    QCOMPARE(keys("2027-01-16"), (QStringList{"97 6 300 1"}));
+    QCOMPARE(keys("2027-01-17"), QStringList{});
+    QVERIFY(notices_.isEmpty());
+  }
+
   // The charts read the days' totals and the list reads pages along its
   // index: both give what the runs themselves give, for the runs of a file
   // brought up from version 6 (the totals made by the migration) and for
@@ -187,19 +283,13 @@ class HistoryStoreTest : public QObject {
       for (int i = 0; i < 90; ++i) record(store, i);
     }
     {
-      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
-      db.setDatabaseName(Path());
-      QVERIFY(db.open());
-      QSqlQuery q(db);
-      for (const char* sql : kDropVersion9) QVERIFY2(q.exec(QString::fromUtf8(sql)), sql);
-      for (const char* sql : {"DROP TRIGGER miss_totals_of_miss", "DROP TABLE miss_totals", "DROP TABLE wrong_totals",
-                              "DROP INDEX misses_with_places", "DROP TRIGGER run_days_of_run", "DROP TABLE run_days",
-                              "DROP INDEX runs_by_start", "UPDATE schema_version SET version = 6"})
-        QVERIFY2(q.exec(QString::fromUtf8(sql)), sql);
-      q.finish();
-      db.close();
+      std::vector<const char*> back(std::begin(kDropVersion10), std::end(kDropVersion10));
+      back.insert(back.end(), std::begin(kDropVersion9), std::end(kDropVersion9));
+      back.insert(back.end(), {"DROP TRIGGER miss_totals_of_miss", "DROP TABLE miss_totals", "DROP TABLE wrong_totals",
+                               "DROP INDEX misses_with_places", "DROP TRIGGER run_days_of_run", "DROP TABLE run_days",
+                               "DROP INDEX runs_by_start", "UPDATE schema_version SET version = 6"});
+      QCOMPARE(Execute(Path(), back), QString());
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("writer"));
     HistoryStore store(Path(), Notices());
     QVERIFY(store.Open());
     QCOMPARE(store.SchemaVersion(), HistoryStore::kSchemaVersion);

@@ -11,8 +11,8 @@
 
 #include "core/setup/practice_settings.h"
 #include "core/text/gbk.h"
+#include "later_columns.h"
 #include "store/history_store.h"
-#include "version9_columns.h"
 
 using namespace kt;
 
@@ -210,6 +210,7 @@ class MostMissedTest : public QObject {
       db.setDatabaseName(path);
       ok = db.open();
       QSqlQuery q(db);
+      for (const char* sql : kDropVersion10) ok = ok && q.exec(QString::fromUtf8(sql));
       for (const char* sql : kDropVersion9) ok = ok && q.exec(QString::fromUtf8(sql));
       for (const char* sql : {"DROP TRIGGER miss_totals_of_miss", "DROP TABLE miss_totals", "DROP TABLE wrong_totals",
                               "DROP INDEX misses_with_places", "UPDATE schema_version SET version = 7"})

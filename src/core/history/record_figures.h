@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/record/typing_figures.h"
+
 namespace kt {
 
 struct RunSummary {
@@ -29,6 +31,15 @@ struct RunSummary {
   std::optional<double> wordRate;       // 打词率, percent
   std::optional<int> pauses;            // 暂停
   std::optional<double> pauseSeconds;
+};
+
+// The times of one run as the history keeps them: its characters or entries
+// in the order typed (none for the runs before they were kept), the times of
+// each (slowest first) and of its keys.
+struct RunTimes {
+  std::vector<TypedTime> typed;
+  std::vector<ItemTime> items;
+  std::vector<KeyTime> keys;
 };
 
 // A character or entry over all runs of a kind.

@@ -1,6 +1,7 @@
 #include "core/record/typed_times.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -37,12 +38,24 @@ bool TakeText(std::string_view bytes, std::size_t& at, std::string& text) {
   return true;
 }
 
-// The time and the taken-back mark in one number: 0 for no time, else the
-// time in kept units plus one, shifted left past the mark.
-std::uint32_t TimeNumber(const TypedTime& t) {
-  const std::uint32_t units =
-      t.ms < 0 ? 0 : 1 + static_cast<std::uint32_t>((t.ms + kKeptTimeUnitMs / 2) / kKeptTimeUnitMs);
-  return units << 1 | (t.takenBack ? 1 : 0);
+// The time scale: 0 for none; 1 to 100 for 0 to 99 ms, to the
+// millisecond; 101 to 255 in equal steps of kTimeStep from 100 ms to the
+// longest time a run gives, where a step is more than a millisecond, so that
+// every byte is a time of its own.
+constexpr int kLinearBytes = 100;
+constexpr double kLongestKeptMs = 5000;
+const double kTimeStep = std::pow(kLongestKeptMs / kLinearBytes, 1.0 / (255 - kLinearBytes - 1));
+
+unsigned char TimeByte(std::int32_t ms) {
+  if (ms < 0) return 0;
+  if (ms < kLinearBytes) return static_cast<unsigned char>(ms + 1);
+  const double steps = std::log(static_cast<double>(ms) / kLinearBytes) / std::log(kTimeStep);
+  return static_cast<unsigned char>(std::min(255.0, kLinearBytes + 1 + std::round(steps)));
+}
+
+std::int32_t TimeOfByte(unsigned char b) {
+  if (b <= kLinearBytes) return b - 1;
+  return static_cast<std::int32_t>(std::lround(kLinearBytes * std::pow(kTimeStep, b - kLinearBytes - 1)));
 }
 
 // A text the form of single characters can hold: what decoding's walk takes
@@ -83,10 +96,11 @@ std::string EncodeTypedTimes(const std::vector<TypedTime>& typed) {
   if (typed.empty()) return {};
   const bool characters = std::all_of(typed.begin(), typed.end(), IsOneCharacter);
   std::string out;
-  out.reserve(1 + typed.size() * (characters ? 3 : 8));
+  out.reserve(8 + typed.size() * (characters ? 3 : 8));
   out.push_back(static_cast<char>(characters ? kCharacters : kEntries));
+  PutNumber(out, static_cast<std::uint32_t>(typed.size()));
   for (const TypedTime& t : typed) {
-    PutNumber(out, TimeNumber(t));
+    out.push_back(static_cast<char>(TimeByte(t.ms)));
     if (characters) {
       out += t.text;
       continue;
@@ -96,6 +110,13 @@ std::string EncodeTypedTimes(const std::vector<TypedTime>& typed) {
     PutNumber(out, static_cast<std::uint32_t>(t.code.size()));
     out += t.code;
   }
+  // The taken back, each as its distance from the one before.
+  std::uint32_t last = 0;
+  for (std::uint32_t i = 0; i < typed.size(); ++i)
+    if (typed[i].takenBack) {
+      PutNumber(out, i - last);
+      last = i;
+    }
   return out;
 }
 
@@ -103,17 +124,15 @@ std::vector<TypedTime> DecodeTypedTimes(std::string_view bytes) {
   std::vector<TypedTime> typed;
   if (bytes.empty()) return typed;
   const auto form = static_cast<unsigned char>(bytes[0]);
-  if (form != kCharacters && form != kEntries) return typed;
   std::size_t at = 1;
-  while (at < bytes.size()) {
+  std::uint32_t count = 0;
+  if ((form != kCharacters && form != kEntries) || !TakeNumber(bytes, at, count)) return typed;
+  // Each takes two bytes at least: a count beyond that is not one of ours.
+  typed.reserve(std::min<std::size_t>(count, (bytes.size() - at) / 2));
+  while (typed.size() < count && at < bytes.size()) {
     TypedTime t;
-    std::uint32_t time = 0;
-    if (!TakeNumber(bytes, at, time) || at >= bytes.size()) break;
-    const std::uint32_t units = time >> 1;
-    // A time beyond any a run keeps is not one of ours.
-    if (units > 1 + 24 * 3600 * 1000 / kKeptTimeUnitMs) break;
-    t.ms = units == 0 ? -1 : static_cast<std::int32_t>((units - 1) * kKeptTimeUnitMs);
-    t.takenBack = (time & 1) != 0;
+    t.ms = TimeOfByte(static_cast<unsigned char>(bytes[at++]));
+    if (at >= bytes.size()) break;
     if (form == kCharacters) {
       const std::size_t width = gbk::CharWidthAt(bytes, at);
       t.text.assign(bytes.substr(at, width));
@@ -122,6 +141,11 @@ std::vector<TypedTime> DecodeTypedTimes(std::string_view bytes) {
       break;
     }
     typed.push_back(std::move(t));
+  }
+  for (std::uint32_t i = 0, step = 0; at < bytes.size() && TakeNumber(bytes, at, step);) {
+    if (step > typed.size() - i || (i + step >= typed.size())) break;
+    i += step;
+    typed[i].takenBack = true;
   }
   return typed;
 }

@@ -1,8 +1,16 @@
 #pragma once
-// What version 9 of the history added to the runs table, for the tests that
-// take a file back to an earlier version to see it brought up again.
+// What versions 10 and 9 of the history added, for the tests that take a
+// file back to an earlier version to see it brought up again: version 10's
+// first.
 
 namespace kt {
+
+inline constexpr const char* kDropVersion10[] = {
+    "DROP TABLE key_days",
+    "DROP TABLE time_totals",
+    "ALTER TABLE runs DROP COLUMN typed_times",
+    "UPDATE schema_version SET version = 9",
+};
 
 inline constexpr const char* kDropVersion9[] = {
     "ALTER TABLE runs DROP COLUMN keys_per_second", "ALTER TABLE runs DROP COLUMN backspaces",
