@@ -1,0 +1,129 @@
+// The pictures of where a run's time went, as drawn: in the speed strip a
+// slow character in the slow band's colour, a fast one in the fast band's,
+// one without a time in grey, the text wrapped inside the width at any
+// width, a run of 100 000 characters scrolled to its end, an entry's
+// tooltip.
+#include <QHelpEvent>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QtTest>
+
+#include "core/text/gbk.h"
+#include "ui/history/speed_strip.h"
+
+using namespace kt;
+
+namespace {
+
+// The pixels of image inside r (clipped to the image) that are colour.
+int PixelsOf(const QImage& image, const QRect& r, const QColor& colour) {
+  int n = 0;
+  const QRect in = r & image.rect();
+  for (int y = in.top(); y <= in.bottom(); ++y)
+    for (int x = in.left(); x <= in.right(); ++x) n += image.pixelColor(x, y) == colour;
+  return n;
+}
+
+TypedTime Typed(const char* utf8, std::int32_t ms) { return {gbk::FromUtf8(utf8), ms}; }
+
+// A run at about 400 ms a character, with index 0 untimed (the run's first).
+std::vector<TypedTime> EvenRun(std::size_t n) {
+  std::vector<TypedTime> times;
+  for (std::size_t i = 0; i < n; ++i) times.push_back(Typed("人", i == 0 ? -1 : 380 + static_cast<int>(i % 5) * 10));
+  return times;
+}
+
+}  // namespace
+
+class RunPicturesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void eachEntryIsDrawnInItsBandsColour() {
+    std::vector<TypedTime> times = EvenRun(60);
+    times[5] = Typed("慢", 2000);
+    times[7] = Typed("快", 60);
+    times[9] = Typed("中国", 200);  // a drill's entry of two characters
+    times[11] = Typed("a", 600);
+    times[13] = Typed("字", -1);  // after a pause
+    CSpeedStrip strip;
+    strip.resize(400, 300);
+    strip.SetTimes(times);
+    strip.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&strip));
+    const QImage image = strip.grab().toImage();
+    const struct {
+      int index;
+      int band;
+    } cases[] = {{5, kSpeedBands - 1}, {7, 0}, {0, kNoBand}, {13, kNoBand}, {9, 0}, {11, 3}, {1, 2}};
+    for (const auto& c : cases) {
+      const QString what = QStringLiteral("entry %1").arg(c.index);
+      QCOMPARE(strip.BandAt(c.index), c.band);
+      const QRect cell = strip.CellRect(c.index);
+      QVERIFY2(image.rect().contains(cell), qPrintable(what));
+      // Its glyphs are drawn in its band's colour, in no other band's.
+      QVERIFY2(PixelsOf(image, cell, CSpeedStrip::BandColour(c.band)) > 12, qPrintable(what));
+      for (int other = kNoBand; other < kSpeedBands; ++other)
+        if (other != c.band) QVERIFY2(PixelsOf(image, cell, CSpeedStrip::BandColour(other)) == 0, qPrintable(what));
+    }
+    // Two characters take twice the width of one.
+    QCOMPARE(strip.CellRect(9).width(), 2 * strip.CellRect(7).width());
+  }
+
+  void theEndsOfTheScaleAreGreenAndRed() {
+    const QColor fast = CSpeedStrip::BandColour(0), slow = CSpeedStrip::BandColour(kSpeedBands - 1);
+    QVERIFY(slow.red() > 2 * slow.green() && slow.red() > 2 * slow.blue());
+    QVERIFY(std::max(fast.green(), fast.blue()) > 2 * fast.red());
+    // Each band readable as text on white: dark enough.
+    for (int band = 0; band < kSpeedBands; ++band) QVERIFY(qGray(CSpeedStrip::BandColour(band).rgb()) < 150);
+  }
+
+  void theTextWrapsAtTheWidth() {
+    CSpeedStrip strip;
+    strip.resize(400, 400);
+    strip.SetTimes(EvenRun(200));
+    strip.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&strip));
+    for (int width : {400, 250, 171}) {
+      strip.resize(width, 600);
+      QCoreApplication::processEvents();
+      const QImage image = strip.grab().toImage();
+      const QRect viewport = strip.viewport()->geometry();
+      const QRect last = strip.CellRect(199);
+      QVERIFY2(last.top() > strip.CellRect(0).bottom(), qPrintable(QString::number(width)));
+      QVERIFY2(viewport.contains(last), qPrintable(QString::number(width)));
+      QVERIFY(PixelsOf(image, last, CSpeedStrip::BandColour(strip.BandAt(199))) > 12);
+      for (int i = 0; i < 200; ++i)
+        QVERIFY2(strip.CellRect(i).right() <= viewport.right(), qPrintable(QString::number(i)));
+    }
+  }
+
+  void aLongRunScrollsToItsLastCharacter() {
+    std::vector<TypedTime> times = EvenRun(100'000);
+    times.back() = Typed("慢", 3000);
+    CSpeedStrip strip;
+    strip.resize(600, 300);
+    strip.SetTimes(std::move(times));
+    strip.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&strip));
+    QVERIFY(!strip.viewport()->geometry().contains(strip.CellRect(99'999)));
+    strip.verticalScrollBar()->setValue(strip.verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const QRect last = strip.CellRect(99'999);
+    QVERIFY(strip.viewport()->geometry().contains(last));
+    QVERIFY(PixelsOf(strip.grab().toImage(), last, CSpeedStrip::BandColour(kSpeedBands - 1)) > 12);
+
+    // Its tooltip names it and its time.
+    const QPoint at = last.center() - strip.viewport()->geometry().topLeft();
+    QHelpEvent help(QEvent::ToolTip, at, strip.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(strip.viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("慢 3000 毫秒"));
+    const QPoint first = strip.CellRect(99'998).center() - strip.viewport()->geometry().topLeft();
+    QHelpEvent other(QEvent::ToolTip, first, strip.viewport()->mapToGlobal(first));
+    QCoreApplication::sendEvent(strip.viewport(), &other);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("人 410 毫秒"));
+  }
+};
+
+QTEST_MAIN(RunPicturesTest)
+#include "run_pictures_test.moc"
