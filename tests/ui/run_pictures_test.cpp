@@ -2,13 +2,16 @@
 // slow character in the slow band's colour, a fast one in the fast band's,
 // one without a time in grey, the text wrapped inside the width at any
 // width, a run of 100 000 characters scrolled to its end, an entry's
-// tooltip.
+// tooltip; in the keyboard picture the slowest and the fastest key filled
+// with the scale's ends, by misses too, a key without data neutral, and
+// every key's labels inside it.
 #include <QHelpEvent>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QtTest>
 
 #include "core/text/gbk.h"
+#include "ui/history/keyboard_picture.h"
 #include "ui/history/speed_strip.h"
 
 using namespace kt;
@@ -76,6 +79,8 @@ class RunPicturesTest : public QObject {
     QVERIFY(std::max(fast.green(), fast.blue()) > 2 * fast.red());
     // Each band readable as text on white: dark enough.
     for (int band = 0; band < kSpeedBands; ++band) QVERIFY(qGray(CSpeedStrip::BandColour(band).rgb()) < 150);
+    QCOMPARE(CKeyboardPicture::ScaleColour(0), fast);
+    QCOMPARE(CKeyboardPicture::ScaleColour(1), slow);
   }
 
   void theTextWrapsAtTheWidth() {
@@ -122,6 +127,64 @@ class RunPicturesTest : public QObject {
     QHelpEvent other(QEvent::ToolTip, first, strip.viewport()->mapToGlobal(first));
     QCoreApplication::sendEvent(strip.viewport(), &other);
     QTRY_COMPARE(QToolTip::text(), QStringLiteral("人 410 毫秒"));
+  }
+
+  void keysAreFilledByTheirFigure() {
+    // j fastest and most missed, f slowest and never missed, q not pressed.
+    const std::vector<KeyTime> keys = {{U'j', 40, 150, 5}, {U'f', 30, 900, 0}, {U'k', 12, 400, 1}, {U'\b', 4, 2000, 0}};
+    CKeyboardPicture picture;
+    picture.resize(picture.sizeHint());
+    picture.SetKeys(keys);
+    picture.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picture));
+    const QColor fast = CKeyboardPicture::ScaleColour(0), slow = CKeyboardPicture::ScaleColour(1);
+    const struct {
+      CKeyboardPicture::Mode mode;
+      QColor f, j, q;
+    } cases[] = {
+        {CKeyboardPicture::Mode::MedianTime, slow, fast, CKeyboardPicture::NoDataColour()},
+        {CKeyboardPicture::Mode::Misses, fast, slow, CKeyboardPicture::NoDataColour()},
+    };
+    for (const auto& c : cases) {
+      picture.SetMode(c.mode);
+      const QImage image = picture.grab().toImage();
+      for (const auto& [key, colour] : {std::pair{U'f', c.f}, std::pair{U'j', c.j}, std::pair{U'q', c.q}}) {
+        const QRect r = picture.KeyRect(key);
+        // Most of the key is its fill; the rest its edge and labels.
+        const QString what = QStringLiteral("%1 mode %2").arg(QChar(key)).arg(static_cast<int>(c.mode));
+        QVERIFY2(PixelsOf(image, r, colour) > r.width() * r.height() * 6 / 10, qPrintable(what));
+      }
+      // k lies between the ends in either mode.
+      const QRect k = picture.KeyRect(U'k');
+      QVERIFY(PixelsOf(image, k, fast) == 0 && PixelsOf(image, k, slow) == 0);
+    }
+    QVERIFY(picture.KeyRect(U'\b').isEmpty());
+  }
+
+  void noKeyLabelIsCut() {
+    // Figures as wide as they come: five digits.
+    std::vector<KeyTime> keys;
+    for (char32_t key : std::u32string(U"qwertyuiopasdfghjkl;zxcvbnm,./"))
+      if (key != U'g') keys.push_back({key, 100, 10'000 + static_cast<std::int64_t>(key) * 700, 88'888});
+    CKeyboardPicture picture;
+    picture.resize(picture.sizeHint());
+    picture.SetKeys(keys);
+    picture.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picture));
+    for (auto mode : {CKeyboardPicture::Mode::MedianTime, CKeyboardPicture::Mode::Misses}) {
+      picture.SetMode(mode);
+      const QImage image = picture.grab().toImage();
+      for (char32_t key : std::u32string(U"qwertyuiopasdfghjkl;zxcvbnm,./")) {
+        const QRect r = picture.KeyRect(key);
+        const QColor label = picture.LabelColour(key);
+        const QString what = QStringLiteral("%1 mode %2").arg(QChar(key)).arg(static_cast<int>(mode));
+        QVERIFY2(image.rect().contains(r), qPrintable(what));
+        QVERIFY2(PixelsOf(image, r, label) > 10, qPrintable(what));
+        // Nothing of its labels in the gap around it.
+        const QRect around = r.adjusted(-3, -3, 3, 3);
+        QVERIFY2(PixelsOf(image, around, label) == PixelsOf(image, r, label), qPrintable(what));
+      }
+    }
   }
 };
 
