@@ -38,16 +38,23 @@ int BandOf(const SpeedBands& bands, std::int32_t ms) {
 std::vector<std::string> BandLimitTexts(const SpeedBands& bands) {
   if (bands.medianMs < 0) return {};
   const auto& u = bands.upperMs;
-  std::vector<std::string> texts{"≤" + std::to_string(u[0])};
-  for (std::size_t i = 1; i < u.size(); ++i) texts.push_back(std::to_string(u[i - 1] + 1) + "–" + std::to_string(u[i]));
-  texts.push_back(">" + std::to_string(u.back()));
+  // Appended piece by piece: GCC 12 warns of a string's operator+ with a
+  // literal before it (-Wrestrict) where nothing overlaps.
+  auto text = [](std::string_view before, std::int64_t ms, std::string_view after = {}) {
+    std::string t(before);
+    t.append(std::to_string(ms)).append(after);
+    return t;
+  };
+  std::vector<std::string> texts{text("≤", u[0])};
+  for (std::size_t i = 1; i < u.size(); ++i) texts.push_back(text({}, u[i - 1] + 1, "–").append(std::to_string(u[i])));
+  texts.push_back(text(">", u.back()));
   return texts;
 }
 
 std::string EntryTimeTip(std::string_view text, std::int32_t ms) {
   std::string tip(text);
-  tip += ms < 0 ? " —" : " " + std::to_string(ms) + " 毫秒";
-  return tip;
+  if (ms < 0) return tip.append(" —");
+  return tip.append(" ").append(std::to_string(ms)).append(" 毫秒");
 }
 
 }  // namespace kt
