@@ -2,9 +2,10 @@
 // slow character in the slow band's colour, a fast one in the fast band's,
 // one without a time in grey, the text wrapped inside the width at any
 // width, a run of 100 000 characters scrolled to its end, an entry's
-// tooltip; in the keyboard picture the slowest and the fastest key filled
-// with the scale's ends, by misses too, a key without data neutral, and
-// every key's labels inside it.
+// tooltip, the legend's colours; in the keyboard picture the slowest and
+// the fastest key filled with the scale's ends, by misses too, a key
+// without data neutral, the scale below the keys, and every key's labels
+// inside it.
 #include <QHelpEvent>
 #include <QScrollBar>
 #include <QToolTip>
@@ -71,6 +72,19 @@ class RunPicturesTest : public QObject {
     }
     // Two characters take twice the width of one.
     QCOMPARE(strip.CellRect(9).width(), 2 * strip.CellRect(7).width());
+  }
+
+  void theLegendShowsEachBandsColour() {
+    CSpeedStrip strip;
+    strip.resize(640, 200);
+    strip.SetTimes(EvenRun(10));
+    strip.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&strip));
+    const QImage image = strip.grab().toImage();
+    const QRect legend(0, 0, strip.width(), strip.viewport()->geometry().top());
+    // A swatch of each band and of no time, whole, above the cells.
+    for (int band = kNoBand; band < kSpeedBands; ++band)
+      QVERIFY2(PixelsOf(image, legend, CSpeedStrip::BandColour(band)) >= 100, qPrintable(QString::number(band)));
   }
 
   void theEndsOfTheScaleAreGreenAndRed() {
@@ -157,6 +171,11 @@ class RunPicturesTest : public QObject {
       // k lies between the ends in either mode.
       const QRect k = picture.KeyRect(U'k');
       QVERIFY(PixelsOf(image, k, fast) == 0 && PixelsOf(image, k, slow) == 0);
+      // The scale below the keys runs from one end to the other, beside
+      // the swatch of no data.
+      const QRect below(0, picture.KeyRect(U'z').bottom() + 1, picture.width(), picture.height());
+      QVERIFY(PixelsOf(image, below, fast) >= 10 && PixelsOf(image, below, slow) >= 10);
+      QVERIFY(PixelsOf(image, below, CKeyboardPicture::NoDataColour()) >= 100);
     }
     QVERIFY(picture.KeyRect(U'\b').isEmpty());
   }
