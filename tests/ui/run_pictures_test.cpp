@@ -28,6 +28,13 @@ int PixelsOf(const QImage& image, const QRect& r, const QColor& colour) {
   return n;
 }
 
+// Shows w at size and waits until it is drawn.
+bool Shown(QWidget& w, QSize size) {
+  w.resize(size);
+  w.show();
+  return QTest::qWaitForWindowExposed(&w);
+}
+
 TypedTime Typed(const char* utf8, std::int32_t ms) { return {gbk::FromUtf8(utf8), ms}; }
 
 // A run at about 400 ms a character, with index 0 untimed (the run's first).
@@ -51,10 +58,8 @@ class RunPicturesTest : public QObject {
     times[11] = Typed("a", 600);
     times[13] = Typed("字", -1);  // after a pause
     CSpeedStrip strip;
-    strip.resize(400, 300);
     strip.SetTimes(times);
-    strip.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&strip));
+    QVERIFY(Shown(strip, {400, 300}));
     const QImage image = strip.grab().toImage();
     const struct {
       int index;
@@ -76,10 +81,8 @@ class RunPicturesTest : public QObject {
 
   void theLegendShowsEachBandsColour() {
     CSpeedStrip strip;
-    strip.resize(640, 200);
     strip.SetTimes(EvenRun(10));
-    strip.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&strip));
+    QVERIFY(Shown(strip, {640, 200}));
     const QImage image = strip.grab().toImage();
     const QRect legend(0, 0, strip.width(), strip.viewport()->geometry().top());
     // A swatch of each band and of no time, whole, above the cells.
@@ -99,10 +102,8 @@ class RunPicturesTest : public QObject {
 
   void theTextWrapsAtTheWidth() {
     CSpeedStrip strip;
-    strip.resize(400, 400);
     strip.SetTimes(EvenRun(200));
-    strip.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&strip));
+    QVERIFY(Shown(strip, {400, 400}));
     for (int width : {400, 250, 171}) {
       strip.resize(width, 600);
       QCoreApplication::processEvents();
@@ -121,10 +122,8 @@ class RunPicturesTest : public QObject {
     std::vector<TypedTime> times = EvenRun(100'000);
     times.back() = Typed("慢", 3000);
     CSpeedStrip strip;
-    strip.resize(600, 300);
     strip.SetTimes(std::move(times));
-    strip.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&strip));
+    QVERIFY(Shown(strip, {600, 300}));
     QVERIFY(!strip.viewport()->geometry().contains(strip.CellRect(99'999)));
     strip.verticalScrollBar()->setValue(strip.verticalScrollBar()->maximum());
     QCoreApplication::processEvents();
@@ -147,10 +146,8 @@ class RunPicturesTest : public QObject {
     // j fastest and most missed, f slowest and never missed, q not pressed.
     const std::vector<KeyTime> keys = {{U'j', 40, 150, 5}, {U'f', 30, 900, 0}, {U'k', 12, 400, 1}, {U'\b', 4, 2000, 0}};
     CKeyboardPicture picture;
-    picture.resize(picture.sizeHint());
     picture.SetKeys(keys);
-    picture.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&picture));
+    QVERIFY(Shown(picture, picture.sizeHint()));
     const QColor fast = CKeyboardPicture::ScaleColour(0), slow = CKeyboardPicture::ScaleColour(1);
     const struct {
       CKeyboardPicture::Mode mode;
@@ -186,10 +183,8 @@ class RunPicturesTest : public QObject {
     for (char32_t key : std::u32string(U"qwertyuiopasdfghjkl;zxcvbnm,./"))
       if (key != U'g') keys.push_back({key, 100, 10'000 + static_cast<std::int64_t>(key) * 700, 88'888});
     CKeyboardPicture picture;
-    picture.resize(picture.sizeHint());
     picture.SetKeys(keys);
-    picture.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&picture));
+    QVERIFY(Shown(picture, picture.sizeHint()));
     for (auto mode : {CKeyboardPicture::Mode::MedianTime, CKeyboardPicture::Mode::Misses}) {
       picture.SetMode(mode);
       const QImage image = picture.grab().toImage();
