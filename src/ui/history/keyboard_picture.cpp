@@ -33,7 +33,7 @@ QString KeyLabel(char32_t key) {
 }  // namespace
 
 CKeyboardPicture::CKeyboardPicture(QWidget* parent) : QWidget(parent), places_(kt::KeyboardPlaces(kKeySize, kKeyGap)) {
-  Shade();
+  SetMode(mode_);
 }
 
 QColor CKeyboardPicture::ScaleColour(double position) {
@@ -55,6 +55,7 @@ void CKeyboardPicture::SetKeys(std::vector<kt::KeyTime> keys) {
 
 void CKeyboardPicture::SetMode(Mode mode) {
   mode_ = mode;
+  setAccessibleName(mode == Mode::MedianTime ? QStringLiteral("各键用时") : QStringLiteral("各键错码"));
   Shade();
 }
 

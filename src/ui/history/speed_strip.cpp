@@ -62,6 +62,7 @@ class StripLegend : public QWidget {
 }  // namespace
 
 CSpeedStrip::CSpeedStrip(QWidget* parent) : QAbstractScrollArea(parent), legend_(new StripLegend(bands_, this)) {
+  setAccessibleName(QStringLiteral("各字用时"));
   setViewportMargins(0, kLegendHeight, 0, 0);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
