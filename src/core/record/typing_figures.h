@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace kt {
 
@@ -36,6 +37,10 @@ struct ItemTime {
 // pause); the entry's code in the drill; whether it was taken back later
 // (it then stands no more in the typed text, but its time was spent).
 struct TypedTime {
+  TypedTime() = default;
+  TypedTime(std::string text, std::int32_t ms, std::string code = {}, bool takenBack = false)
+      : text(std::move(text)), ms(ms), code(std::move(code)), takenBack(takenBack) {}
+
   std::string text;
   std::int32_t ms = -1;
   std::string code;
