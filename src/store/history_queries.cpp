@@ -254,15 +254,17 @@ RunTimes SelectRunTimes(QSqlDatabase& db, long long runId) {
   return times;
 }
 
-std::vector<KeyTime> SelectKeyTimesSince(QSqlDatabase& db, int practiceKind, const QString& firstDay) {
+std::vector<KeyTime> SelectKeyTimesOfDays(QSqlDatabase& db, int practiceKind, const QString& firstDay,
+                                          const QString& lastDay) {
   std::vector<KeyTime> keys;
   QSqlQuery q(db);
   q.setForwardOnly(true);
   q.prepare(
       QStringLiteral("SELECT key, total(presses), total(timed), total(total_ms), total(misses) FROM key_days"
-                     " WHERE kind = ? AND day >= ? GROUP BY key ORDER BY key"));
+                     " WHERE kind = ? AND day BETWEEN ? AND ? GROUP BY key ORDER BY key"));
   q.addBindValue(practiceKind);
   q.addBindValue(firstDay);
+  q.addBindValue(lastDay);
   if (!q.exec()) return keys;
   while (q.next()) {
     const QString key = q.value(0).toString();

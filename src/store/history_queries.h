@@ -26,10 +26,11 @@ std::vector<float> SelectSpeedSamples(QSqlDatabase& db, long long runId);
 std::vector<Overspend> SelectOverspends(QSqlDatabase& db, long long runId);
 // A run's typed sequence and the times of its items and keys.
 RunTimes SelectRunTimes(QSqlDatabase& db, long long runId);
-// The times of each key over the runs of a kind from firstDay ("YYYY-MM-DD",
-// the runs' local days) on, in the order of their characters: the presses
+// The times of each key over the runs of a kind from firstDay to lastDay
+// ("YYYY-MM-DD", the runs' local days), in the order of their characters: the presses
 // added up, each run's median weighted by its presses, the misses added up.
-std::vector<KeyTime> SelectKeyTimesSince(QSqlDatabase& db, int practiceKind, const QString& firstDay);
+std::vector<KeyTime> SelectKeyTimesOfDays(QSqlDatabase& db, int practiceKind, const QString& firstDay,
+                                          const QString& lastDay);
 // The items typed at least kSlowestTypedAtLeast times with a time, slowest
 // first by their mean time (each run's median weighted by its count), in
 // GBK; a negative limit gives all.

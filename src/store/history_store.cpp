@@ -216,10 +216,10 @@ RunTimes HistoryStore::TimesOfRun(long long runId) {
   return SelectRunTimes(db, runId);
 }
 
-std::vector<KeyTime> HistoryStore::KeyTimesSince(int practiceKind, const QString& firstDay) {
+std::vector<KeyTime> HistoryStore::KeyTimesOfDays(int practiceKind, const QString& firstDay, const QString& lastDay) {
   if (!Open()) return {};
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
-  return SelectKeyTimesSince(db, practiceKind, firstDay);
+  return SelectKeyTimesOfDays(db, practiceKind, firstDay, lastDay);
 }
 
 std::vector<MissSummary> HistoryStore::MostMissed(int practiceKind, int limit) {

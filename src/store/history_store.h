@@ -68,8 +68,9 @@ class HistoryStore : public RunObserver, public MissHistory, public CourseStore 
   std::vector<Overspend> Overspends(long long runId);
   // A run's typed sequence and the times of its items and keys.
   RunTimes TimesOfRun(long long runId);
-  // The times of each key over a kind's runs from firstDay ("YYYY-MM-DD") on.
-  std::vector<KeyTime> KeyTimesSince(int practiceKind, const QString& firstDay);
+  // The times of each key over a kind's runs from firstDay to lastDay
+  // ("YYYY-MM-DD").
+  std::vector<KeyTime> KeyTimesOfDays(int practiceKind, const QString& firstDay, const QString& lastDay);
   // The characters (article) or entries (drill) missed most over all runs.
   std::vector<MissSummary> MostMissed(int practiceKind, int limit);
   // The same in GBK for new practice material, with the newest places of

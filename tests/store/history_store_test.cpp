@@ -249,15 +249,17 @@ class HistoryStoreTest : public QObject {
     QCOMPARE(store.SlowestItems(kArticlePractice, 1).size(), std::size_t{1});
 
     // a: 4 × 100 on day 15; 2 × 400 and 4 × 250 on day 16: (400 + 800 + 1000) / 10.
-    const auto keys = [&store](const char* firstDay) {
+    const auto keys = [&store](const char* firstDay, const char* lastDay = "2027-01-16") {
       QStringList shown;
-      for (const KeyTime& k : store.KeyTimesSince(kArticlePractice, QString::fromUtf8(firstDay)))
+      for (const KeyTime& k :
+           store.KeyTimesOfDays(kArticlePractice, QString::fromUtf8(firstDay), QString::fromUtf8(lastDay)))
         shown << QStringLiteral("%1 %2 %3 %4").arg(int(k.key)).arg(k.count).arg(k.medianMs).arg(k.misses);
       return shown;
     };
     QCOMPARE(keys("2027-01-15"), (QStringList{"8 1 -1 0", "97 10 220 1"}));
     QCOMPARE(keys("2027-01-16"), (QStringList{"97 6 300 1"}));
-    QCOMPARE(keys("2027-01-17"), QStringList{});
+    QCOMPARE(keys("2027-01-15", "2027-01-15"), (QStringList{"8 1 -1 0", "97 4 100 0"}));
+    QCOMPARE(keys("2027-01-17", "2027-02-01"), QStringList{});
     QVERIFY(notices_.isEmpty());
   }
 

@@ -3,6 +3,7 @@
 // and the CSV export; the charts as drawn: round axes, every point inside
 // the plot and seen, a single run too; why a run's overspend list is empty.
 #include <QChartView>
+#include <QComboBox>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLabel>
@@ -12,12 +13,17 @@
 #include <QTemporaryDir>
 #include <QValueAxis>
 #include <QtTest>
+#include <cmath>
 #include <limits>
 
+#include "core/history/speed_bands.h"
+#include "core/practice/typing_times.h"
 #include "core/setup/practice_settings.h"
 #include "core/text/gbk.h"
 #include "store/history_store.h"
+#include "ui/history/keyboard_picture.h"
 #include "ui/history/record_window.h"
+#include "ui/history/speed_strip.h"
 
 using namespace kt;
 
@@ -260,7 +266,7 @@ class RecordWindowTest : public QObject {
     CheckAxes(window.runCurve(), {"0", "5", "10", "15", "20"}, {"0", "10", "20", "30", "40", "50"});
     CheckPointsDrawnInsidePlot(window.runCurve(), 1);
 
-    window.findChild<QTabWidget*>()->setCurrentIndex(kDrillPractice);
+    window.kindPages()->setCurrentIndex(kDrillPractice);
     QTRY_VERIFY(window.speedChart(kDrillPractice)->isVisible());
     QTRY_VERIFY(window.speedChart(kDrillPractice)->chart()->plotArea().width() > 100);
     CheckAxes(window.speedChart(kDrillPractice), {"0", "1", "2"}, {"0", "10", "20", "30", "40", "50"});
@@ -384,6 +390,94 @@ class RecordWindowTest : public QObject {
     QCOMPARE(Points(window.speedChart(kArticlePractice), "平均速度").size(), 57);
     QCOMPARE(window.speedChart(kArticlePractice)->chart()->axes(Qt::Horizontal).value(0)->titleText(),
              QStringLiteral("天"));
+  }
+
+  // A run typed through an input method with known keys and times: the list
+  // shows its figures, the speed strip draws its slow character in the slow
+  // band's colour and its fast one in the fast band's, the slowest list
+  // names them, and the keyboard fills its slowest key with the slow end of
+  // its scale, its most missed by misses.
+  void aRunsTimesAreDrawnWhereTheyWent() {
+    TypingTimes t;
+    const struct {
+      std::int64_t ms;
+      char32_t key;
+      const char* commit;  // checked after the key, 10 ms later
+    } steps[] = {
+        {0, 'a', nullptr},     {100, 'b', nullptr},  {200, ' ', "中"},   // the first: no time
+        {400, 'c', nullptr},   {500, 'd', nullptr},  {600, ' ', "人"},   // 400 ms
+        {800, 'e', nullptr},   {2800, 'f', nullptr}, {2900, ' ', "慢"},  // 2 300 ms; f 2 000 ms after e
+        {3000, 'g', nullptr},  {3100, ' ', "快"},                        // 200 ms
+        {3300, 'h', nullptr},  {3400, ' ', "人"},                        // 300 ms
+        {3500, '\b', nullptr},                                           // 人 taken back
+        {3700, 'h', nullptr},  {3800, ' ', "人"},                        // 400 ms
+    };
+    for (const auto& step : steps) {
+      t.KeyDown(step.ms, step.key);
+      if (step.key == '\b') t.TakenBack(1);
+      if (step.commit) t.Checked(step.ms + 10, gbk::FromUtf8(step.commit), 1, true);
+    }
+    t.KeyMissed('h');
+    RunRecord run = FinishedRun(1'800'000'000, kArticlePractice, 5, 5, 75, 80);
+    run.keystrokes = 16;
+    run.typing = t.Figures(4, 5, -1);
+    run.typedTimes = t.TypedTimes();
+    run.itemTimes = t.ItemTimes();
+    run.keyTimes = t.KeyTimes();
+    HistoryStore store(dir_.filePath(QStringLiteral("times.sqlite")), {});
+    QVERIFY(store.Record(run));
+    CRecordWindow window(store, kt::WorkFolder(QDir::tempPath().toStdString()));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // 16 keys over 4 s; 1 Backspace, 1 taken back; (16 − 1 − 1 × 16/5) / 16;
+    // every character came alone, no pause.
+    QCOMPARE(Row(window.runList(), 0).mid(8),
+             (QStringList{"4.00", "1", "1", QString::number(100.0 * (16 - 1 - 16.0 / 5) / 16, 'f', 1), "0.0", "0"}));
+
+    window.runPages()->setCurrentIndex(1);
+    CSpeedStrip* strip = window.speedStrip();
+    QTRY_VERIFY(strip->isVisible());
+    // 中 人 慢 快 人: the 人 taken back is gone from the text.
+    QCOMPARE(strip->CellCount(), 5);
+    const QImage drawn = strip->grab().toImage();
+    const auto pixelsOf = [&drawn](const QRect& r, const QColor& colour) {
+      int n = 0;
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) n += drawn.pixelColor(x, y) == colour;
+      return n;
+    };
+    const QColor slow = CSpeedStrip::BandColour(kSpeedBands - 1), fast = CSpeedStrip::BandColour(0);
+    QVERIFY(pixelsOf(strip->CellRect(2), slow) > 5);  // 慢
+    QCOMPARE(pixelsOf(strip->CellRect(2), fast), 0);
+    QVERIFY(pixelsOf(strip->CellRect(3), fast) > 5);  // 快
+    QCOMPARE(pixelsOf(strip->CellRect(3), slow), 0);
+    QCOMPARE(pixelsOf(strip->CellRect(1), slow) + pixelsOf(strip->CellRect(1), fast), 0);  // 人, about the median
+    // Slowest first: 慢 2 300, 人 (400, 300 taken back, 400), 快 200.
+    QTableWidget* slowest = window.slowestList();
+    QCOMPARE(slowest->rowCount(), 3);
+    QCOMPARE(slowest->item(0, 0)->text(), QStringLiteral("慢"));
+    QVERIFY(std::abs(slowest->item(0, 2)->text().toInt() - 2300) <= 30);
+    QCOMPARE(slowest->item(1, 0)->text(), QStringLiteral("人"));
+    QCOMPARE(slowest->item(1, 3)->text(), QStringLiteral("3"));
+    QVERIFY(slowest->isColumnHidden(1));
+    QVERIFY(slowest->viewport()->rect().contains(slowest->visualRect(slowest->model()->index(0, 3))));
+
+    window.runPages()->setCurrentIndex(2);
+    CKeyboardPicture* keyboard = window.keyboardPicture();
+    QTRY_VERIFY(keyboard->isVisible());
+    const auto fill = [keyboard](char32_t key) {
+      const QImage image = keyboard->grab().toImage();
+      const QRect r = keyboard->KeyRect(key);
+      return image.pixelColor(r.left() + 3, r.top() + 3);  // inside the key, clear of its labels
+    };
+    QCOMPARE(fill(U'f'), CKeyboardPicture::ScaleColour(1));
+    QCOMPARE(fill(U'q'), CKeyboardPicture::NoDataColour());
+    window.keyboardFigure()->setCurrentIndex(1);
+    QCOMPARE(fill(U'h'), CKeyboardPicture::ScaleColour(1));
+    // The last 30 days hold no run of 2027's: no key has data.
+    window.keyboardRuns()->setCurrentIndex(1);
+    QCOMPARE(fill(U'h'), CKeyboardPicture::NoDataColour());
   }
 
   void anEmptyHistorySaysHowToGetOne() {

@@ -9,6 +9,8 @@
 #include <iterator>
 
 #include <QChartView>
+#include <QComboBox>
+#include <QDate>
 #include <QFile>
 #include <QFileDialog>
 #include <QFutureWatcher>
@@ -34,6 +36,8 @@
 #include "store/history_recorder.h"
 #include "store/history_store.h"
 #include "ui/common/file_names.h"
+#include "ui/history/keyboard_picture.h"
+#include "ui/history/speed_strip.h"
 
 using namespace kt;
 
@@ -41,6 +45,9 @@ namespace {
 
 constexpr const char* kKindNames[2] = {"文章练习", "简码、词组练习"};
 constexpr int kMostMissedShown = 30;
+constexpr int kSlowestShown = 30;
+// The keyboard over the runs of a kind of the last this many days.
+constexpr int kKeyboardDays = 30;
 // A run keeps its speed every 10 seconds.
 constexpr double kSampleSeconds = 10;
 
@@ -259,7 +266,50 @@ CRecordWindow::CRecordWindow(HistoryStore& store, const WorkFolder& folder, QWid
   overspendPane->addWidget(overspendList_, 1);
   detailRow->addWidget(runCurve_, 3);
   detailRow->addLayout(overspendPane, 2);
-  splitter->addWidget(runDetail);
+  runPages_ = new QTabWidget(splitter);
+  runPages_->addTab(runDetail, QStringLiteral("速度与按键"));
+  // Where the run's time went: its text coloured by each character's time,
+  // its slowest characters or entries.
+  auto* timesPage = new QWidget(runPages_);
+  auto* timesRow = new QHBoxLayout(timesPage);
+  timesRow->setContentsMargins(0, 0, 0, 0);
+  auto* stripPane = new QVBoxLayout;
+  timesEmptyLine_ = new QLabel(QStringLiteral("这次练习没有记下各字的用时（较早的练习）。"), timesPage);
+  timesEmptyLine_->setWordWrap(true);
+  timesEmptyLine_->hide();
+  speedStrip_ = new CSpeedStrip(timesPage);
+  stripPane->addWidget(timesEmptyLine_);
+  stripPane->addWidget(speedStrip_, 1);
+  slowestList_ =
+      NewTable({QStringLiteral("字词"), QStringLiteral("编码"), QStringLiteral("用时（毫秒）"), QStringLiteral("次数")},
+               timesPage);
+  slowestList_->setAccessibleName(QStringLiteral("最慢字词"));
+  timesRow->addLayout(stripPane, 3);
+  timesRow->addWidget(slowestList_, 2);
+  runPages_->addTab(timesPage, QStringLiteral("各字用时"));
+  // The keys, as on a keyboard.
+  auto* keysPage = new QWidget(runPages_);
+  auto* keysPane = new QVBoxLayout(keysPage);
+  auto* keyChoices = new QHBoxLayout;
+  keyboardFigure_ = new QComboBox(keysPage);
+  keyboardFigure_->addItems({QStringLiteral("按键前的用时"), QStringLiteral("错码次数")});
+  keyboardFigure_->setAccessibleName(QStringLiteral("键盘按什么着色"));
+  keyboardRuns_ = new QComboBox(keysPage);
+  keyboardRuns_->addItems({QStringLiteral("本次练习"), QStringLiteral("近 %1 天").arg(kKeyboardDays)});
+  keyboardRuns_->setAccessibleName(QStringLiteral("键盘显示哪些练习"));
+  keyChoices->addWidget(keyboardFigure_);
+  keyChoices->addWidget(keyboardRuns_);
+  keyChoices->addStretch(1);
+  keyboard_ = new CKeyboardPicture(keysPage);
+  keysPane->addLayout(keyChoices);
+  keysPane->addWidget(keyboard_, 0, Qt::AlignLeft | Qt::AlignTop);
+  keysPane->addStretch(1);
+  runPages_->addTab(keysPage, QStringLiteral("键盘"));
+  connect(keyboardFigure_, &QComboBox::currentIndexChanged, this, [this](int figure) {
+    keyboard_->SetMode(figure == 0 ? CKeyboardPicture::Mode::MedianTime : CKeyboardPicture::Mode::Misses);
+  });
+  connect(keyboardRuns_, &QComboBox::currentIndexChanged, this, [this] { ShowKeyboard(); });
+  splitter->addWidget(runPages_);
   kinds_ = new QTabWidget(splitter);
   for (int kind = 0; kind < 2; ++kind) {
     auto* page = new QWidget(kinds_);
@@ -288,7 +338,10 @@ CRecordWindow::CRecordWindow(HistoryStore& store, const WorkFolder& folder, QWid
   connect(exportButton, &QPushButton::clicked, this, &CRecordWindow::OnExport);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   connect(runList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) { ShowRunCurve(current.row()); });
+          [this](const QModelIndex& current) {
+            ShowRunCurve(current.row());
+            ShowRunTimes(current.row());
+          });
 
   if (recorder)
     connect(recorder, &HistoryRecorder::runRecorded, this, [this](bool written) {
@@ -342,6 +395,7 @@ void CRecordWindow::Load() {
     runList_->setCurrentIndex(runList_->model()->index(0, 0));
   else
     ShowRunCurve(-1);
+  if (model->rowCount({}) == 0) ShowRunTimes(-1);
 }
 
 void CRecordWindow::ShowMostMissed(int kind, const std::vector<MissSummary>& missed) {
@@ -381,6 +435,43 @@ void CRecordWindow::ShowRunCurve(int row) {
   overspendList_->resizeColumnsToContents();
   overspendEmptyLine_->setVisible(run && overspends.empty());
   overspendEmptyLine_->setText(run ? QString::fromStdString(EmptyOverspendsReason(*run)) : QString());
+}
+
+void CRecordWindow::ShowRunTimes(int row) {
+  const RunSummary* run = static_cast<const RunListModel*>(runList_->model())->Run(row);
+  RunTimes times;
+  if (run) times = store_.TimesOfRun(run->id);
+  // The strip shows the text as it stands: what was taken back is gone from it.
+  std::vector<TypedTime> standing;
+  standing.reserve(times.typed.size());
+  for (TypedTime& t : times.typed)
+    if (!t.takenBack) standing.push_back(std::move(t));
+  timesEmptyLine_->setVisible(run && standing.empty());
+  speedStrip_->SetTimes(std::move(standing));
+  const int shown = std::min(static_cast<int>(times.items.size()), kSlowestShown);
+  slowestList_->setRowCount(shown);
+  for (int i = 0; i < shown; ++i) {
+    const ItemTime& t = times.items[i];
+    const QString cells[] = {QString::fromStdString(gbk::ToUtf8(t.text)), QString::fromStdString(t.code),
+                             QString::number(t.medianMs), QString::number(t.count)};
+    for (int c = 0; c < 4; ++c) slowestList_->setItem(i, c, new QTableWidgetItem(cells[c]));
+  }
+  slowestList_->setColumnHidden(1, !run || run->practiceKind == kArticlePractice);
+  slowestList_->resizeColumnsToContents();
+  runKeys_ = std::move(times.keys);
+  runKind_ = run ? run->practiceKind : -1;
+  ShowKeyboard();
+}
+
+void CRecordWindow::ShowKeyboard() {
+  if (keyboardRuns_->currentIndex() == 0 || runKind_ < 0) {
+    keyboard_->SetKeys(runKeys_);
+    return;
+  }
+  const QDate today = QDate::currentDate();
+  const QString format = QStringLiteral("yyyy-MM-dd");
+  keyboard_->SetKeys(
+      store_.KeyTimesOfDays(runKind_, today.addDays(1 - kKeyboardDays).toString(format), today.toString(format)));
 }
 
 bool CRecordWindow::ExportCsv(const QString& path) {

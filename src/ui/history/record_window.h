@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "core/history/record_figures.h"
+#include "core/record/typing_figures.h"
 #include "core/setup/work_folder.h"
 
+class CKeyboardPicture;
+class CSpeedStrip;
 class QChartView;
+class QComboBox;
 class QLabel;
 class QTableView;
 class QTableWidget;
@@ -43,12 +47,27 @@ class CRecordWindow : public QDialog {
   QTableWidget* overspendList() const { return overspendList_; }
   // Why that list is empty, shown above it while it is.
   QLabel* overspendEmptyLine() const { return overspendEmptyLine_; }
+  // The pages of the two kinds' charts and most-missed lists.
+  QTabWidget* kindPages() const { return kinds_; }
+  // The chosen run's pages: its curve and overspends, its times (the speed
+  // strip of its text and its slowest characters or entries), its keys.
+  QTabWidget* runPages() const { return runPages_; }
+  CSpeedStrip* speedStrip() const { return speedStrip_; }
+  QTableWidget* slowestList() const { return slowestList_; }
+  CKeyboardPicture* keyboardPicture() const { return keyboard_; }
+  // What the keyboard is coloured by (用时, 错码) and over which runs (the
+  // chosen one, or the last 30 days of its kind).
+  QComboBox* keyboardFigure() const { return keyboardFigure_; }
+  QComboBox* keyboardRuns() const { return keyboardRuns_; }
 
  private:
   void Load();
   void ShowMostMissed(int practiceKind, const std::vector<kt::MissSummary>& missed);
   // The chosen run's speed curve and its entries above the fewest keys.
   void ShowRunCurve(int row);
+  // The chosen run's times: the strip, the slowest list and the keyboard.
+  void ShowRunTimes(int row);
+  void ShowKeyboard();
   void OnExport();
 
   kt::HistoryStore& store_;
@@ -62,6 +81,16 @@ class CRecordWindow : public QDialog {
   QChartView* runCurve_ = nullptr;
   QTableWidget* overspendList_ = nullptr;
   QLabel* overspendEmptyLine_ = nullptr;
+  QTabWidget* runPages_ = nullptr;
+  CSpeedStrip* speedStrip_ = nullptr;
+  QTableWidget* slowestList_ = nullptr;
+  CKeyboardPicture* keyboard_ = nullptr;
+  QComboBox* keyboardFigure_ = nullptr;
+  QComboBox* keyboardRuns_ = nullptr;
+  QLabel* timesEmptyLine_ = nullptr;
+  // The chosen run's keys, and its kind for the keys of the last 30 days.
+  std::vector<kt::KeyTime> runKeys_;
+  int runKind_ = -1;
   // Counts the reads of the history: the most-missed lists of an earlier
   // read that come after a later one are dropped.
   int loads_ = 0;
