@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QtTest>
+#include <tuple>
 
+#include "core/record/typed_times.h"
 #include "core/text/gbk.h"
 #include "store/history_recorder.h"
 #include "store/history_store.h"
@@ -52,11 +54,12 @@ class WeakPracticeTest : public QObject {
 
   // Answers the question how many items with count, after checking what it
   // offers.
-  static void AnswerCount(ModalAnswerer& answers, int offered, int count) {
-    answers.Then([offered, count](QWidget* w) {
+  static void AnswerCount(ModalAnswerer& answers, int offered, int count,
+                          const QString& title = QStringLiteral("练习易错字词")) {
+    answers.Then([offered, count, title](QWidget* w) {
       auto* dialog = qobject_cast<QInputDialog*>(w);
       QVERIFY(dialog);
-      QCOMPARE(dialog->windowTitle(), QStringLiteral("练习易错字词"));
+      QCOMPARE(dialog->windowTitle(), title);
       QCOMPARE(dialog->intValue(), offered);
       dialog->setIntValue(count);
       dialog->accept();
@@ -107,6 +110,50 @@ class WeakPracticeTest : public QObject {
     QTest::keyClicks(drill->view(), QStringLiteral("a "));  // the run is going on
     QVERIFY(!weighted->isEnabled());
     QVERIFY(!drill->Action(CommandId::PracticeWeak)->isEnabled());
+  }
+
+  // 练习最慢字词: a manuscript of the characters typed slowest over the
+  // runs, each typed at least three times; before there are any, a sentence
+  // says so.
+  void opensAManuscriptOfTheSlowestCharacters() {
+    folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("一二三"));
+    auto frame = OpenArticle(3);
+    QVERIFY(frame);
+    QAction* slow = frame->Action(CommandId::PracticeSlow);
+    QCOMPARE(slow->text(), QStringLiteral("练习最慢字词(&D)"));
+    QVERIFY(frame->menuBar()->actions()[0]->menu()->actions().contains(slow));
+    {
+      ModalAnswerer answers;
+      answers.ThenAcceptMessage();
+      slow->trigger();
+      QTRY_COMPARE(answers.pending(), 0);
+      QVERIFY2(answers.texts.value(0).startsWith(QStringLiteral("练习记录里还没有打过 3 次以上的字词")),
+               qPrintable(answers.texts.value(0)));
+    }
+    {
+      // 慢 at 1.5 s, 中 at 0.3 s, three times each over two runs; 人 slower
+      // still but typed twice only.
+      HistoryStore store(HistoryStore::DefaultPath(), {});
+      for (int r = 0; r < 2; ++r) {
+        RunRecord run;
+        run.practiceKind = kArticlePractice;
+        run.typedChars = 6;
+        for (const auto& [text, ms, times] : {std::tuple{"慢", 1500, 1 + r}, {"中", 300, 2 - r}, {"人", 3000, 1}})
+          for (int i = 0; i < times; ++i) run.typedTimes.push_back({gbk::FromUtf8(text), ms});
+        run.itemTimes = ItemTimesOf(run.typedTimes);
+        QVERIFY(store.Record(run));
+      }
+    }
+    ModalAnswerer answers;
+    AnswerCount(answers, 200, 200, QStringLiteral("练习最慢字词"));
+    slow->trigger();
+    QTRY_COMPARE(answers.pending(), 0);
+    const std::string expected = gbk::FromUtf8("慢\u3000\r\n中");
+    QFile file(folder_->FilePath(QStringLiteral("最慢字词.txt")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().toStdString(), expected);
+    // The line break goes; the full-width space keeps the two apart.
+    QCOMPARE(qobject_cast<CKtView*>(frame->view())->practice().manuscript(), gbk::FromUtf8("慢\u3000中"));
   }
 
   void opensAManuscriptOfTheCharactersTypedWrong() {
@@ -207,25 +254,50 @@ class WeakPracticeTest : public QObject {
     QCOMPARE(qobject_cast<CKtView*>(frame->view())->practice().manuscript(), gbk::FromUtf8("一二三"));
   }
 
-  void drillsTheEntriesAnsweredWrong() {
+  // The drill of the entries answered wrong, or of those typed slowest.
+  void drillsTheWeakEntries_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("answered wrong") << int(CommandId::PracticeWeak) << QStringLiteral("练习易错字词")
+                                    << QStringLiteral(
+                                           "所选码表里答错过的词条有 1 个，练习时与码表里其他的词条混在一起出。");
+    QTest::newRow("slowest") << int(CommandId::PracticeSlow) << QStringLiteral("练习最慢字词")
+                             << QStringLiteral(
+                                    "所选码表里以往打得慢的词条有 1 个，练习时与码表里其他的词条混在一起出。");
+  }
+  void drillsTheWeakEntries() {
+    QFETCH(int, command);
+    QFETCH(QString, title);
+    QFETCH(QString, notice);
     folder_->WriteGbk(QStringLiteral("1jm.uuu"), QStringLiteral("a   一\r\nb   二\r\n"));
-    RecordDrillMisses(1);
+    if (command == CommandId::PracticeWeak) {
+      RecordDrillMisses(1);
+    } else {
+      // 二 answered three times in 900 ms each.
+      HistoryStore store(HistoryStore::DefaultPath(), {});
+      RunRecord run;
+      run.practiceKind = kDrillPractice;
+      run.typedChars = 3;
+      run.typedTimes.assign(3, TypedTime(gbk::FromUtf8("二"), 900, "b"));
+      run.itemTimes = ItemTimesOf(run.typedTimes);
+      QVERIFY(store.Record(run));
+    }
     auto frame = OpenDrillFrame(kOrvelIme, QSize(640, 480));
     QVERIFY(frame);
     PracticeView* view = frame->view();
     QVERIFY(ItemsAsking(*frame, "一") > 0);
     ModalAnswerer answers;
-    AnswerCount(answers, 100, 100);
-    frame->Action(CommandId::PracticeWeak)->trigger();
+    AnswerCount(answers, 100, 100, title);
+    frame->Action(command)->trigger();
     QTRY_COMPARE(answers.pending(), 0);
-    // One missed entry does not fill the drill: it is mixed with the other
+    // One weak entry does not fill the drill: it is mixed with the other
     // entries of the tables, here half and half (5000 of 10000, standard
-    // deviation 50), and the status bar says how many were missed.
+    // deviation 50), and the status bar says how many there were.
     const int asked = ItemsAsking(*frame, "二");
     QVERIFY2(qAbs(asked - 5000) < 400, qPrintable(QString::number(asked)));
     QCOMPARE(asked + ItemsAsking(*frame, "一"), kDrillItemCount);
-    QCOMPARE(MessagePane(*frame)->text(),
-             QStringLiteral("所选码表里答错过的词条有 1 个，练习时与码表里其他的词条混在一起出。"));
+    QCOMPARE(MessagePane(*frame)->text(), notice);
     QVERIFY(view->isVisible());
   }
 

@@ -16,6 +16,10 @@ struct WeakItem {
   std::vector<std::string> contexts;  // GBK, newest first; may be empty
 };
 
+// What makes an item weak, for practising the weak items: how often it was
+// missed, or how slowly it was typed.
+enum class WeakKind { MostMissed, Slowest };
+
 // Typed fewer times than this, an item's time says too little to call it slow.
 inline constexpr int kSlowestTypedAtLeast = 3;
 

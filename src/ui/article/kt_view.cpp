@@ -301,6 +301,7 @@ CommandState CKtView::QueryOwnCommand(int id) const {
   switch (id) {
     case CommandId::ChooseManuscript:
     case CommandId::PracticeWeak:
+    case CommandId::PracticeSlow:
       return {true, !practice_.run().IsRunning() && practice_.entryMode() != kFreeMode, false};
     case CommandId::ManuscriptMode: return {true, practice_.CanSwitchTo(kManuscriptMode), false};
     case CommandId::ComparisonMode: return {true, practice_.CanSwitchTo(kComparisonMode), false};

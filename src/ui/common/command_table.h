@@ -22,6 +22,7 @@ enum : int {
   ImportTable = 32801,
   ShowRecords = 32802,
   PracticeWeak = 32803,
+  PracticeSlow = 32809,
   WeightedDraw = 32804,
   Course = 32805,
   CourseProgress = 32806,

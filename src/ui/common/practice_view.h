@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/course/course_session.h"
+#include "core/history/miss_history.h"
 #include "core/practice/practice_run.h"
 #include "ui/common/command_table.h"
 #include "ui/common/key_down_adapter.h"
@@ -93,9 +94,10 @@ class PracticeView : public QAbstractScrollArea, public kt::ui::KeyDownTarget {
   // question, as the stop ends it. False when the user keeps practising.
   bool EndRunForExit();
   // Practises only the given entries of the material, when the view is one
-  // that asks entries (the drill): the most-missed ones, up to limit. False
-  // when there is none to practise or the view asks no entries.
-  virtual bool PracticeWeakEntries(int /*limit*/) { return false; }
+  // that asks entries (the drill): the most-missed or the slowest ones, up
+  // to limit. False when there is none to practise or the view asks no
+  // entries.
+  virtual bool PracticeWeakEntries(int /*limit*/, kt::WeakKind /*kind*/) { return false; }
   // Practises a course of 学码 in place of the material, when the view is
   // one that asks entries. False, with the session dropped, otherwise or
   // while a run goes on.

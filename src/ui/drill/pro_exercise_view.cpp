@@ -101,18 +101,21 @@ void CProExerciseView::StartOnNewItems() {
   PracticeStepDone();
 }
 
-bool CProExerciseView::PracticeWeakEntries(int limit) {
+bool CProExerciseView::PracticeWeakEntries(int limit, WeakKind kind) {
   if (!history_ || practice_.run().IsRunning()) return false;
-  std::vector<std::uint32_t> pool = WeakEntryPool(doc_.codeEntries, history_->MissedItems(kDrillPractice, -1, false),
-                                                  static_cast<std::size_t>(limit));
+  std::vector<WeakItem> weak = kind == WeakKind::Slowest ? history_->SlowestItems(kDrillPractice, -1)
+                                                         : history_->MissedItems(kDrillPractice, -1, false);
+  std::vector<std::uint32_t> pool = WeakEntryPool(doc_.codeEntries, std::move(weak), static_cast<std::size_t>(limit));
   if (pool.empty()) return false;
   const std::size_t missed = pool.size();
   pool_ = MixedWeakPool(pool, doc_.codeEntries.size(), random_);
   DrawItems();
   StartOnNewItems();
   if (pool_.size() != missed)
-    emit noticeGiven(
-        QStringLiteral("所选码表里答错过的词条有 %1 个，练习时与码表里其他的词条混在一起出。").arg(missed));
+    emit noticeGiven((kind == WeakKind::Slowest
+                          ? QStringLiteral("所选码表里以往打得慢的词条有 %1 个，练习时与码表里其他的词条混在一起出。")
+                          : QStringLiteral("所选码表里答错过的词条有 %1 个，练习时与码表里其他的词条混在一起出。"))
+                         .arg(missed));
   return true;
 }
 
@@ -250,7 +253,8 @@ CommandState CProExerciseView::QueryOwnCommand(int id) const {
     // A new draw replaces the sequence: not in the middle of a run.
     // Neither while a course chooses the items.
     case CommandId::WeightedDraw: return {true, !course_ && !practice_.run().IsRunning(), weighted_};
-    case CommandId::PracticeWeak: return {true, !course_ && history_ && !practice_.run().IsRunning(), false};
+    case CommandId::PracticeWeak:
+    case CommandId::PracticeSlow: return {true, !course_ && history_ && !practice_.run().IsRunning(), false};
     default: return {};
   }
 }

@@ -35,7 +35,7 @@ class CProExerciseView : public PracticeView, private kt::DrillPainter {
   void SetMissHistory(kt::MissHistory* history) { history_ = history; }
   // Starts afresh on only the limit most-missed entries of the tables.
   // False, with the sequence unchanged, when the tables hold none of them.
-  bool PracticeWeakEntries(int limit) override;
+  bool PracticeWeakEntries(int limit, kt::WeakKind kind) override;
   bool PracticeCourse(std::unique_ptr<kt::CourseSession> session) override;
   kt::CourseSession* course() override { return course_.get(); }
   // Where finished runs of the tables go (a course keeps its own); none by default.

@@ -268,13 +268,16 @@ void CMainFrame::OnCommand(int id) {
     case CommandId::FileNew: OnFileNew(); break;
     case CommandId::FileSave: break;
     case CommandId::PracticeWeak:
+    case CommandId::PracticeSlow:
       // The weak items include the runs just finished: the command goes on
       // once they are recorded, the window free meanwhile.
       if (weakAsked_) break;
       weakAsked_ = true;
       AfterRecording([this, id] {
         weakAsked_ = false;
-        if (view_->QueryCommand(id).enabled) PracticeWeakItems(this, *doc_, *view_, *history_, practiceKind_);
+        if (view_->QueryCommand(id).enabled)
+          PracticeWeakItems(this, *doc_, *view_, *history_, practiceKind_,
+                            id == CommandId::PracticeSlow ? WeakKind::Slowest : WeakKind::MostMissed);
         UpdateCommandUI();
       });
       break;
