@@ -110,6 +110,10 @@ void BM_ViewKeystroke(benchmark::State& state) {
   kt::ArticlePractice& practice = view->practice();
   TypeUpTo(practice.manuscript(), kt::PracticeTestAccess::Typed(practice), Position(state, view->layout().charsPerRow));
   kt::PracticeTestAccess::SetRunState(practice, kt::RunState::Running);  // as after the first character
+  // The rows laid out through the caret, as typing up to it would have left
+  // them: laid out only as far as a paint needed, the caret would be found
+  // far below the rows shown and every key would page down.
+  view->scroller().LayOutThrough(practice.enteredText().size());
   const QPoint caret = view->TypedCellPos(practice.enteredText().size());
   view->scroller().Scroll(kt::ScrollRequest::ThumbTrack, caret.y() - 200);
   QApplication::processEvents();
