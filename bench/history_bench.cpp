@@ -89,6 +89,21 @@ void BM_RecordLongRun(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordLongRun)->Unit(benchmark::kMillisecond);
 
+// What the record window reads when a long run is chosen: its typed
+// sequence, the item times worked out from it, and its keys.
+void BM_TimesOfLongRun(benchmark::State& state) {
+  QTemporaryDir dir;
+  kt::HistoryStore store(dir.filePath(QStringLiteral("history.sqlite")), [](const QString&) {});
+  if (!store.Record(LongRun())) state.SkipWithError("the run was not recorded");
+  for (auto _ : state) {
+    const kt::RunTimes times = store.TimesOfRun(1);
+    if (times.typed.size() != 100'000) state.SkipWithError("the sequence did not come back whole");
+    benchmark::DoNotOptimize(times);
+  }
+  state.SetLabel("100000 typed characters over 3500");
+}
+BENCHMARK(BM_TimesOfLongRun)->Unit(benchmark::kMillisecond);
+
 // An article run of 1000 characters at 100 a minute over 400 different
 // characters, 30 of them missed, each with its wrong text and its places.
 kt::RunRecord ThousandCharacterRun(std::mt19937& random) {
