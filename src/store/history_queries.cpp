@@ -282,7 +282,8 @@ std::vector<WeakItem> SelectSlowestItems(QSqlDatabase& db, int practiceKind, int
   q.setForwardOnly(true);
   q.prepare(
       QStringLiteral("SELECT item, code, total_ms * 1.0 / typed AS mean FROM time_totals"
-                     " WHERE kind = ? AND typed >= ? ORDER BY mean DESC, typed DESC, item, code LIMIT ?"));
+                     " WHERE kind = ? AND typed >= ? AND trim(item, ' ' || char(9, 10, 13, 12288)) <> ''"
+                     " ORDER BY mean DESC, typed DESC, item, code LIMIT ?"));
   q.addBindValue(practiceKind);
   q.addBindValue(kSlowestTypedAtLeast);
   q.addBindValue(limit);

@@ -33,7 +33,8 @@ std::vector<KeyTime> SelectKeyTimesOfDays(QSqlDatabase& db, int practiceKind, co
                                           const QString& lastDay);
 // The items typed at least kSlowestTypedAtLeast times with a time, slowest
 // first by their mean time (each run's median weighted by its count), in
-// GBK; a negative limit gives all.
+// GBK; a negative limit gives all. Blanks (spaces, the full-width space) are
+// no item to practise and are left out.
 std::vector<WeakItem> SelectSlowestItems(QSqlDatabase& db, int practiceKind, int limit);
 // The characters (article) or entries (drill) missed most over all runs,
 // with the wrong answer given most often.

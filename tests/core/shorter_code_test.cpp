@@ -47,5 +47,18 @@ TEST(ShorterCode, NamesTheShortestCodeOfTheSameText) {
   EXPECT_EQ(ShorterCode({}, Entry("ggll", "一")), nullptr);
 }
 
+// The record window's codes of a run's slowest characters.
+TEST(ShorterCode, TheShortestCodeOfEachText) {
+  const CodeEntryArray tables = {
+      Entry("ggll", "一"), Entry("g", "一"), Entry("gg", "一"), Entry("fbfb", "地"),
+      Entry("f", "地"),    Entry("k", "地"), Entry("", "二"),   Entry("wwww", "四"),
+  };
+  const std::vector<std::string> texts = {gbk::FromUtf8("地"), gbk::FromUtf8("一"), gbk::FromUtf8("二"),
+                                          gbk::FromUtf8("四"), gbk::FromUtf8("五"), gbk::FromUtf8("一")};
+  // 地: the first of its two level-1 codes; 二: an empty code is none; 五 is
+  // not in the tables; 一 twice.
+  EXPECT_EQ(ShortestCodes(tables, texts), (std::vector<std::string>{"f", "g", "", "wwww", "", "g"}));
+}
+
 }  // namespace
 }  // namespace kt

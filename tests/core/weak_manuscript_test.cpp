@@ -110,6 +110,15 @@ TEST(WeakManuscript, ACharacterInAnEarlierPlaceTakesNoLine) {
   EXPECT_EQ(WeakManuscript(across, 5), "\xB0\xD6\xD0\xA1\xA1\xA1\r\n" + G("中"));
 }
 
+TEST(SlowManuscript, TheSlowestOneAfterAnotherWithoutBlanksUpToTheLimit) {
+  const auto item = [](const char* utf8, int meanMs) { return WeakItem{gbk::FromUtf8(utf8), "", meanMs, {}}; };
+  const std::vector<WeakItem> slowest = {item("慢", 2000), item("　", 1900), item(" ", 1800), item("中", 900),
+                                         item("人", 500)};
+  EXPECT_EQ(SlowManuscript(slowest, 10), gbk::FromUtf8("慢中人"));
+  EXPECT_EQ(SlowManuscript(slowest, 2), gbk::FromUtf8("慢中"));
+  EXPECT_EQ(SlowManuscript({}, 10), "");
+}
+
 TEST(WeakManuscript, ItemsWithoutAPlaceStandAlone) {
   // Runs recorded before places were kept, and single-byte characters.
   const std::vector<WeakItem> items = {{"x", "", 2, {}}, Missed("字", 2, {}), Missed("打", 1, {"打字"})};

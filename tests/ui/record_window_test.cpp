@@ -426,7 +426,13 @@ class RecordWindowTest : public QObject {
     run.keyTimes = t.KeyTimes();
     HistoryStore store(dir_.filePath(QStringLiteral("times.sqlite")), {});
     QVERIFY(store.Record(run));
-    CRecordWindow window(store, kt::WorkFolder(QDir::tempPath().toStdString()));
+    // The code tables the slowest characters' codes come from.
+    {
+      QFile table(dir_.filePath(QStringLiteral("1jm.uuu")));
+      QVERIFY(table.open(QIODevice::WriteOnly));
+      table.write(QByteArray::fromStdString(gbk::FromUtf8("m   慢\r\nw   人\r\n")));
+    }
+    CRecordWindow window(store, kt::WorkFolder(dir_.path().toStdString()));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -460,7 +466,12 @@ class RecordWindowTest : public QObject {
     QVERIFY(std::abs(slowest->item(0, 2)->text().toInt() - 2300) <= 30);
     QCOMPARE(slowest->item(1, 0)->text(), QStringLiteral("人"));
     QCOMPARE(slowest->item(1, 3)->text(), QStringLiteral("3"));
-    QVERIFY(slowest->isColumnHidden(1));
+    // Each with its shortest code in the tables, once they are read; 快 has none.
+    QVERIFY(!slowest->isColumnHidden(1));
+    QTRY_VERIFY(slowest->item(0, 1) && slowest->item(1, 1));
+    QCOMPARE(slowest->item(0, 1)->text(), QStringLiteral("m"));
+    QCOMPARE(slowest->item(1, 1)->text(), QStringLiteral("w"));
+    QCOMPARE(slowest->item(2, 1)->text(), QString());
     QVERIFY(slowest->viewport()->rect().contains(slowest->visualRect(slowest->model()->index(0, 3))));
 
     window.runPages()->setCurrentIndex(2);

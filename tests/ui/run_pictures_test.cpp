@@ -79,15 +79,20 @@ class RunPicturesTest : public QObject {
     QCOMPARE(strip.CellRect(9).width(), 2 * strip.CellRect(7).width());
   }
 
+  // Wide or narrow (where it takes more lines), the legend shows a whole
+  // swatch of each band and of no time above the cells.
   void theLegendShowsEachBandsColour() {
-    CSpeedStrip strip;
-    strip.SetTimes(EvenRun(10));
-    QVERIFY(Shown(strip, {640, 200}));
-    const QImage image = strip.grab().toImage();
-    const QRect legend(0, 0, strip.width(), strip.viewport()->geometry().top());
-    // A swatch of each band and of no time, whole, above the cells.
-    for (int band = kNoBand; band < kSpeedBands; ++band)
-      QVERIFY2(PixelsOf(image, legend, CSpeedStrip::BandColour(band)) >= 100, qPrintable(QString::number(band)));
+    for (int width : {640, 300, 160}) {
+      CSpeedStrip strip;
+      strip.SetTimes(EvenRun(10));
+      QVERIFY(Shown(strip, {width, 240}));
+      const QImage image = strip.grab().toImage();
+      const QRect legend(0, 0, strip.width(), strip.viewport()->geometry().top());
+      for (int band = kNoBand; band < kSpeedBands; ++band)
+        QVERIFY2(PixelsOf(image, legend, CSpeedStrip::BandColour(band)) >= 100,
+                 qPrintable(QStringLiteral("band %1 at %2").arg(band).arg(width)));
+      QVERIFY(strip.viewport()->geometry().top() < strip.height() / 2);
+    }
   }
 
   void theEndsOfTheScaleAreGreenAndRed() {

@@ -138,7 +138,9 @@ class WeakPracticeTest : public QObject {
         RunRecord run;
         run.practiceKind = kArticlePractice;
         run.typedChars = 6;
-        for (const auto& [text, ms, times] : {std::tuple{"慢", 1500, 1 + r}, {"中", 300, 2 - r}, {"人", 3000, 1}})
+        // A full-width space, slowest of all, is no character to practise.
+        for (const auto& [text, ms, times] :
+             {std::tuple{"慢", 1500, 1 + r}, {"中", 300, 2 - r}, {"人", 3000, 1}, {"\u3000", 4000, 2}})
           for (int i = 0; i < times; ++i) run.typedTimes.push_back({gbk::FromUtf8(text), ms});
         run.itemTimes = ItemTimesOf(run.typedTimes);
         QVERIFY(store.Record(run));
@@ -148,12 +150,11 @@ class WeakPracticeTest : public QObject {
     AnswerCount(answers, 200, 200, QStringLiteral("练习最慢字词"));
     slow->trigger();
     QTRY_COMPARE(answers.pending(), 0);
-    const std::string expected = gbk::FromUtf8("慢\u3000\r\n中");
+    const std::string expected = gbk::FromUtf8("慢中");
     QFile file(folder_->FilePath(QStringLiteral("最慢字词.txt")));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().toStdString(), expected);
-    // The line break goes; the full-width space keeps the two apart.
-    QCOMPARE(qobject_cast<CKtView*>(frame->view())->practice().manuscript(), gbk::FromUtf8("慢\u3000中"));
+    QCOMPARE(qobject_cast<CKtView*>(frame->view())->practice().manuscript(), expected);
   }
 
   void opensAManuscriptOfTheCharactersTypedWrong() {

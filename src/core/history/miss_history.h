@@ -32,7 +32,7 @@ class MissHistory {
   virtual std::vector<WeakItem> MissedItems(int practiceKind, int limit, bool withContexts) = 0;
   // The items of a practice kind typed often enough to tell (kSlowestTypedAtLeast
   // times with a time), slowest first by their mean time, at most limit
-  // (all when negative); no contexts.
+  // (all when negative), blanks left out; no contexts.
   virtual std::vector<WeakItem> SlowestItems(int practiceKind, int limit) = 0;
 };
 

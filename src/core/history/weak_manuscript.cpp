@@ -85,6 +85,20 @@ std::string WeakManuscript(std::vector<WeakItem> items, std::size_t limit) {
   return text;
 }
 
+std::string SlowManuscript(const std::vector<WeakItem>& items, std::size_t limit) {
+  std::string text;
+  std::size_t taken = 0;
+  for (const WeakItem& w : items) {
+    if (taken == limit) break;
+    const bool blank =
+        w.item.empty() || w.item.find_first_not_of(" \t\r\n") == std::string::npos || w.item == "\xA1\xA1";
+    if (blank) continue;
+    ++taken;
+    text += w.item;
+  }
+  return text;
+}
+
 std::vector<std::uint32_t> WeakEntryPool(const CodeEntryArray& entries, std::vector<WeakItem> items,
                                          std::size_t limit) {
   std::unordered_map<std::string, std::uint32_t> first;

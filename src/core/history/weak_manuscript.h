@@ -34,6 +34,12 @@ std::string MissContext(std::string_view manuscript, std::size_t pos, int charsE
 // place takes no line of its own; one without a kept place stands alone.
 std::string WeakManuscript(std::vector<WeakItem> items, std::size_t limit);
 
+// A manuscript (GBK) of the limit slowest characters, slowest first, one
+// after another: typed alone, without the places a miss keeps, they need
+// nothing between them. Blanks (spaces, the full-width space) are left out:
+// they are no character to learn.
+std::string SlowManuscript(const std::vector<WeakItem>& items, std::size_t limit);
+
 // The entries of the tables that answer the limit most-missed items, most
 // missed first: the index of each item's first entry with its text and code.
 // Items the tables lack are left out.

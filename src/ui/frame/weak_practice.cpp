@@ -30,7 +30,9 @@ std::vector<WeakItem> WeakItems(MissHistory& history, int practiceKind, WeakKind
 
 void OpenWeakManuscript(QWidget* parent, CKtDoc& doc, PracticeView& view, MissHistory& history, WeakKind kind,
                         int count) {
-  const std::string text = WeakManuscript(WeakItems(history, kArticlePractice, kind, count, true), count);
+  std::vector<WeakItem> items = WeakItems(history, kArticlePractice, kind, count, true);
+  const std::string text = kind == WeakKind::Slowest ? SlowManuscript(items, static_cast<std::size_t>(count))
+                                                     : WeakManuscript(std::move(items), count);
   // Written in the working folder and opened by its name there.
   const QString shownName = kind == WeakKind::Slowest ? kSlowManuscriptName : kWeakManuscriptName;
   const std::string name = ui::FileSystemPath(shownName);

@@ -29,6 +29,8 @@
 #include <QValueAxis>
 #include <QtConcurrent>
 
+#include "core/coach/best_keying.h"
+#include "core/coach/shorter_code.h"
 #include "core/history/chart_axis.h"
 #include "core/practice/practice_figures.h"
 #include "core/setup/practice_settings.h"
@@ -456,8 +458,31 @@ void CRecordWindow::ShowRunTimes(int row) {
                              QString::number(t.medianMs), QString::number(t.count)};
     for (int c = 0; c < 4; ++c) slowestList_->setItem(i, c, new QTableWidgetItem(cells[c]));
   }
-  slowestList_->setColumnHidden(1, !run || run->practiceKind == kArticlePractice);
+  slowestList_->setColumnHidden(1, !run);
   slowestList_->resizeColumnsToContents();
+  timesEmptyLine_->setText(run && run->typedChars <= 0 ? QStringLiteral("这次练习没有打字。")
+                                                       : QStringLiteral("这次练习没有记下各字的用时（较早的练习）。"));
+  // An article's characters have no code of their own: the shortest the
+  // code tables give, read on a thread of the pool and shown when they come.
+  if (run && run->practiceKind == kArticlePractice && shown > 0) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < shown; ++i) texts.push_back(times.items[i].text);
+    auto* watcher = new QFutureWatcher<std::vector<std::string>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, shownRun = ++timesShown_] {
+      if (shownRun == timesShown_) {
+        const std::vector<std::string> codes = watcher->result();
+        for (int i = 0; i < static_cast<int>(codes.size()) && i < slowestList_->rowCount(); ++i)
+          slowestList_->setItem(i, 1, new QTableWidgetItem(QString::fromStdString(codes[i])));
+        slowestList_->resizeColumnsToContents();
+      }
+      watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run([folder = folder_, texts = std::move(texts)] {
+      return ShortestCodes(ReadAvailableCodeTables(folder), texts);
+    }));
+  } else {
+    ++timesShown_;
+  }
   runKeys_ = std::move(times.keys);
   runKind_ = run ? run->practiceKind : -1;
   ShowKeyboard();

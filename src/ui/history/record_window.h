@@ -91,6 +91,9 @@ class CRecordWindow : public QDialog {
   // The chosen run's keys, and its kind for the keys of the last 30 days.
   std::vector<kt::KeyTime> runKeys_;
   int runKind_ = -1;
+  // Counts the runs whose times were shown: the codes read for an earlier
+  // one that come after a later one are dropped.
+  int timesShown_ = 0;
   // Counts the reads of the history: the most-missed lists of an earlier
   // read that come after a later one are dropped.
   int loads_ = 0;

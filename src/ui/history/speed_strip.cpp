@@ -25,37 +25,56 @@ constexpr QRgb kBandColours[kt::kSpeedBands] = {qRgb(0, 128, 64), qRgb(70, 130, 
                                                 qRgb(215, 95, 0), qRgb(200, 30, 30)};
 constexpr QRgb kNoTimeColour = qRgb(150, 150, 150);
 
-// The line above the strip: the bands' colours with their limits in ms and
-// the grey of no time.
+// The lines above the strip: the bands' colours with their limits in ms and
+// the grey of no time, on as many lines as the width needs, an item never
+// cut between two.
 class StripLegend : public QWidget {
  public:
   StripLegend(const kt::SpeedBands& bands, QWidget* parent) : QWidget(parent), bands_(bands) {}
 
+  // The height the legend takes at a width.
+  int HeightFor(int width) const { return Lay(width, nullptr); }
+
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    const QFontMetrics metrics(font());
-    const int swatchTop = (height() - kSwatch) / 2;
-    const int baseline = (height() - metrics.height()) / 2 + metrics.ascent();
-    int x = kMargin;
-    auto item = [&](QRgb colour, const QString& text) {
-      p.fillRect(x, swatchTop, kSwatch, kSwatch, QColor(colour));
-      x += kSwatch + 3;
-      p.setPen(palette().color(QPalette::WindowText));
-      p.drawText(x, baseline, text);
-      x += metrics.horizontalAdvance(text) + 10;
-    };
-    const std::vector<std::string> limits = kt::BandLimitTexts(bands_);
-    p.setPen(palette().color(QPalette::WindowText));
-    const QString title = QStringLiteral("用时（毫秒）：");
-    p.drawText(x, baseline, title);
-    x += metrics.horizontalAdvance(title);
-    for (std::size_t band = 0; band < limits.size(); ++band)
-      item(kBandColours[band], QString::fromStdString(limits[band]));
-    item(kNoTimeColour, QStringLiteral("无时间"));
+    Lay(width(), &p);
   }
 
  private:
+  // Lays the items out at a width, drawing them when there is a painter;
+  // the height they take.
+  int Lay(int width, QPainter* p) const {
+    const QFontMetrics metrics(font());
+    int x = kMargin, line = 0;
+    const auto place = [&](int itemWidth) {
+      if (x > kMargin && x + itemWidth > width - kMargin) x = kMargin, ++line;
+      const int at = x;
+      x += itemWidth;
+      return at;
+    };
+    const auto baseline = [&] {
+      return line * kLegendHeight + (kLegendHeight - metrics.height()) / 2 + metrics.ascent();
+    };
+    const QString title = QStringLiteral("用时（毫秒）：");
+    const int titleAt = place(metrics.horizontalAdvance(title));
+    if (p) {
+      p->setPen(palette().color(QPalette::WindowText));
+      p->drawText(titleAt, baseline(), title);
+    }
+    const auto item = [&](QRgb colour, const QString& text) {
+      const int at = place(kSwatch + 3 + metrics.horizontalAdvance(text) + 10);
+      if (!p) return;
+      p->fillRect(at, line * kLegendHeight + (kLegendHeight - kSwatch) / 2, kSwatch, kSwatch, QColor(colour));
+      p->drawText(at + kSwatch + 3, baseline(), text);
+    };
+    const std::vector<std::string> limits = kt::BandLimitTexts(bands_);
+    for (std::size_t band = 0; band < limits.size(); ++band)
+      item(kBandColours[band], QString::fromStdString(limits[band]));
+    item(kNoTimeColour, QStringLiteral("无时间"));
+    return (line + 1) * kLegendHeight;
+  }
+
   const kt::SpeedBands& bands_;
 };
 
@@ -107,6 +126,7 @@ void CSpeedStrip::SetTimes(std::vector<kt::TypedTime> times) {
     cellWidths_.push_back(kt::StripCellWidth(t.text));
   }
   LayOut(true);
+  PlaceLegend();
   legend_->update();
   viewport()->update();
 }
@@ -134,10 +154,16 @@ void CSpeedStrip::UpdateScrollBar() {
 
 void CSpeedStrip::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  const QRect r = contentsRect();
-  legend_->setGeometry(r.left(), r.top(), r.width(), kLegendHeight);
+  PlaceLegend();
   LayOut(false);
   UpdateScrollBar();
+}
+
+void CSpeedStrip::PlaceLegend() {
+  const QRect r = contentsRect();
+  const int height = static_cast<StripLegend*>(legend_)->HeightFor(r.width());
+  legend_->setGeometry(r.left(), r.top(), r.width(), height);
+  if (viewportMargins().top() != height) setViewportMargins(0, height, 0, 0);
 }
 
 QRect CSpeedStrip::CellInViewport(std::size_t index) const {

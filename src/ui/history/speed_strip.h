@@ -53,6 +53,8 @@ class CSpeedStrip : public QAbstractScrollArea {
   // Lays the cells out for the viewport's width, when it changed.
   void LayOut(bool force);
   void UpdateScrollBar();
+  // The legend above the viewport, as high as its lines at the width.
+  void PlaceLegend();
   // The cell at a point of the viewport, or -1.
   int CellAt(QPoint at) const;
   QRect CellInViewport(std::size_t index) const;
