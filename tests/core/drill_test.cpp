@@ -330,6 +330,19 @@ TEST_F(DrillTest, AWrongCodeIsAMissOfTheKeyItGotWrong) {
   EXPECT_EQ(misses[U'x'], 0);
 }
 
+// A key an input method took comes after its wait, timed when it was pressed.
+TEST_F(DrillTest, AKeyIsTimedWhenItWasPressed) {
+  DrillPractice& d = Start(kOrvelIme);
+  const std::int64_t t0 = host_.steadyMs;
+  d.OnKeyDown('A', 0x1E);
+  host_.steadyMs = t0 + 400;
+  d.OnKeyDown(kProcessKey, 0x30, 350);  // b, pressed 50 ms after a
+  const std::vector<KeyTime> keys = d.run().times().KeyTimes();
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[1].key, U'b');
+  EXPECT_EQ(keys[1].medianMs, 50);
+}
+
 TEST(MissedKeyOfTest, TheRightKeyWhereTheCodesPart) {
   struct Case {
     const char* typed;

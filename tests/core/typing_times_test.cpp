@@ -105,6 +105,22 @@ TEST(TypingTimesTest, KeyTimesAreTheGapsBeforeEachKey) {
   }
 }
 
+// A key an input method took reaches the run after keys pressed after it,
+// with the time it was pressed: the times before keys go by when they were
+// pressed.
+TEST(TypingTimesTest, KeyTimesGoByWhenTheKeysWerePressed) {
+  TypingTimes t;
+  t.KeyDown(0, 'a');
+  t.KeyDown(300, 'c');
+  t.KeyDown(100, 'b');  // came last, pressed second
+  const std::vector<KeyTime> keys = t.KeyTimes();
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[1].key, U'b');
+  EXPECT_EQ(keys[1].medianMs, 100);
+  EXPECT_EQ(keys[2].key, U'c');
+  EXPECT_EQ(keys[2].medianMs, 200);
+}
+
 TEST(TypingTimesTest, FiguresWithoutWhatTheyAreMadeOf) {
   struct Case {
     const char* name;

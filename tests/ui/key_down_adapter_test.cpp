@@ -57,13 +57,18 @@ class KeyDownAdapterTest : public QObject {
     QKeyEvent arrived(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 38, 0, 0, QStringLiteral("a"));
     QApplication::sendEvent(&widget, &arrived);
     // One the input method took.
+    const qint64 pressed = QDateTime::currentMSecsSinceEpoch();
     watcher.NoteRawKeyPress(39);
-    watcher.Flush(QDateTime::currentMSecsSinceEpoch() + ImeKeyWatcher::kWaitMilliseconds + 1);
+    const qint64 flushed = QDateTime::currentMSecsSinceEpoch() + ImeKeyWatcher::kWaitMilliseconds + 1;
+    watcher.Flush(flushed);
     qApp->removeEventFilter(&watcher);
 
     QCOMPARE(widget.keys.size(), 1u);
     QCOMPARE(widget.keys[0].vk, 229u);
     QCOMPARE(widget.keys[0].flags & 0xFF, 0x1Fu);  // X11 39 is S, scan code 0x1F
+    // It comes with how long ago it was pressed: its wait.
+    QVERIFY2(widget.keys[0].ageMs >= ImeKeyWatcher::kWaitMilliseconds + 1 && widget.keys[0].ageMs <= flushed - pressed,
+             qPrintable(QString::number(widget.keys[0].ageMs)));
   }
 
   void aQuickSecondPressTakenByTheInputMethodIsCounted_data() {

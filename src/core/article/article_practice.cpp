@@ -139,16 +139,16 @@ void ArticlePractice::Restarted() {
   painter_.Restarted();
 }
 
-KeyDownFilter::Outcome ArticlePractice::ViewKeyDown(unsigned vk, unsigned flags) {
-  return run_.CountKeyDown(KeyWindow::View, vk, flags);
+KeyDownFilter::Outcome ArticlePractice::ViewKeyDown(unsigned vk, unsigned flags, int ageMs) {
+  return run_.CountKeyDown(KeyWindow::View, vk, flags, ageMs);
 }
 
-KeyDownFilter::Outcome ArticlePractice::InputBoxKeyDown(unsigned vk, unsigned flags, std::size_t textBytes) {
+KeyDownFilter::Outcome ArticlePractice::InputBoxKeyDown(unsigned vk, unsigned flags, std::size_t textBytes, int ageMs) {
   // Any key-down in the box starts the run, also one the filter swallows.
   StartRun(typing_.enteredText().size());
   run_.counters().singleByteTyped = static_cast<std::int32_t>(textBytes);
   RefreshCounts();
-  return run_.CountKeyDown(KeyWindow::InputBox, vk, flags);
+  return run_.CountKeyDown(KeyWindow::InputBox, vk, flags, ageMs);
 }
 
 }  // namespace kt

@@ -81,10 +81,10 @@ class ArticlePractice : private RunPolicy {
   void SetEntryMode(int mode) { typing_.SetEntryMode(mode); }
 
   // A key-down in the view: counted through the view's filter.
-  KeyDownFilter::Outcome ViewKeyDown(unsigned vk, unsigned flags);
+  KeyDownFilter::Outcome ViewKeyDown(unsigned vk, unsigned flags, int ageMs = 0);
   // A key-down in the free-mode input box, whose text holds textBytes GBK
   // bytes before the key: starts the run, takes the typed amount, counts.
-  KeyDownFilter::Outcome InputBoxKeyDown(unsigned vk, unsigned flags, std::size_t textBytes);
+  KeyDownFilter::Outcome InputBoxKeyDown(unsigned vk, unsigned flags, std::size_t textBytes, int ageMs = 0);
   // The switch to free mode clears the figures of the run.
   void ClearForFreeMode() { run_.ClearFigures(); }
   // The mode commands are enabled while no run is going on.

@@ -60,8 +60,8 @@ class DrillPractice : private RunPolicy {
   // answer and shows the counts as the step says. A stop by a limit happens
   // here, before the next byte.
   void OnChar(unsigned char c, const DrillVisibleRange& visible);
-  KeyDownFilter::Outcome OnKeyDown(unsigned vk, unsigned flags) {
-    return run_.CountKeyDown(KeyWindow::View, vk, flags);
+  KeyDownFilter::Outcome OnKeyDown(unsigned vk, unsigned flags, int ageMs = 0) {
+    return run_.CountKeyDown(KeyWindow::View, vk, flags, ageMs);
   }
   void OnTimer() { run_.Tick(); }
   // The stop command: asks first while the run is going on.

@@ -91,11 +91,12 @@ void PracticeRun::Restart() {
   policy_.Restarted();
 }
 
-KeyDownFilter::Outcome PracticeRun::CountKeyDown(KeyWindow window, unsigned vk, unsigned flags) {
+KeyDownFilter::Outcome PracticeRun::CountKeyDown(KeyWindow window, unsigned vk, unsigned flags, int ageMs) {
   const auto outcome = kt::CountKeyDown(keyFilters_[static_cast<int>(window)], stats_, panels_, vk, flags);
   // The times follow the keystroke count: a key the filter takes back was
   // the input method's double of the one before.
-  if (outcome == KeyDownFilter::Outcome::Counted) times_.KeyDown(host_.SteadyMilliseconds(), KeyCharOf(vk, flags));
+  if (outcome == KeyDownFilter::Outcome::Counted)
+    times_.KeyDown(host_.SteadyMilliseconds() - ageMs, KeyCharOf(vk, flags));
   if (outcome == KeyDownFilter::Outcome::TakenBack) times_.TakeBackKey();
   return outcome;
 }

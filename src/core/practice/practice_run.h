@@ -98,7 +98,9 @@ class PracticeRun {
   bool StopForExit() { return Stop(kExitQuestion, kExitCaption); }
   void Restart();
   // A key-down through a window's filter; the keystroke figure is shown.
-  KeyDownFilter::Outcome CountKeyDown(KeyWindow window, unsigned vk, unsigned flags);
+  // A key-down pressed ageMs before now (the wait of one an input method
+  // took): its time in the run's times is when it was pressed.
+  KeyDownFilter::Outcome CountKeyDown(KeyWindow window, unsigned vk, unsigned flags, int ageMs = 0);
   // The switch to free mode: the figures of the run start from nothing.
   void ClearFigures();
   // A new manuscript while no run is going on: the figures and both panels

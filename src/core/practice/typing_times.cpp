@@ -178,12 +178,16 @@ std::vector<KeyTime> TypingTimes::KeyTimes() const {
     std::vector<std::int64_t> gaps;
     int misses = 0;
   };
+  // In the order pressed: a key an input method took comes after the keys
+  // pressed after it, with the time it was pressed.
+  std::vector<KeyEvent> keys = keys_;
+  std::stable_sort(keys.begin(), keys.end(), [](const KeyEvent& a, const KeyEvent& b) { return a.ms < b.ms; });
   std::map<char32_t, Entry> byKey;
-  for (std::size_t i = 0; i < keys_.size(); ++i) {
-    Entry& e = byKey[keys_[i].key];
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    Entry& e = byKey[keys[i].key];
     ++e.count;
     if (i == 0) continue;
-    const std::int64_t gap = keys_[i].ms - keys_[i - 1].ms;
+    const std::int64_t gap = keys[i].ms - keys[i - 1].ms;
     if (gap >= 0 && gap <= kPauseMs) e.gaps.push_back(gap);
   }
   for (const auto& [key, misses] : keyMisses_) byKey[key].misses = misses;

@@ -31,8 +31,9 @@ class TypingTimes {
   // A new run: forgets everything.
   void Begin();
 
-  // A key-down the run counted, at ms on a clock that never goes back; key
-  // as KeyCharOf gives it.
+  // A key-down the run counted, pressed at ms on a clock that never goes
+  // back (one an input method took comes later than keys pressed after it);
+  // key as KeyCharOf gives it.
   void KeyDown(std::int64_t ms, char32_t key);
   // The last key-down was not one after all (an input method's double).
   void TakeBackKey();

@@ -220,7 +220,7 @@ void CKtView::Restarted() {
 // ---- typing ----
 
 void CKtView::OnKeyDown(const ui::KeyDown& key) {
-  switch (practice_.ViewKeyDown(key.vk, key.flags)) {
+  switch (practice_.ViewKeyDown(key.vk, key.flags, key.ageMs)) {
     case KeyDownFilter::Outcome::Counted: coach_.KeyCounted(); break;
     case KeyDownFilter::Outcome::TakenBack: coach_.KeyTakenBack(); break;
     case KeyDownFilter::Outcome::Swallowed: break;
@@ -228,7 +228,7 @@ void CKtView::OnKeyDown(const ui::KeyDown& key) {
 }
 
 bool CKtView::InputBoxKeyDown(const ui::KeyDown& key, std::size_t textBytes) {
-  const auto outcome = practice_.InputBoxKeyDown(key.vk, key.flags, textBytes);
+  const auto outcome = practice_.InputBoxKeyDown(key.vk, key.flags, textBytes, key.ageMs);
   PracticeStepDone();
   return outcome == KeyDownFilter::Outcome::Counted;
 }

@@ -165,8 +165,10 @@ void ImeKeyWatcher::Flush(qint64 now) {
   if (now < 0) now = QDateTime::currentMSecsSinceEpoch();
   while (!pending_.empty() && pending_.front().deadline <= now) {
     const unsigned keycode = pending_.front().keycode;
+    const auto age = static_cast<int>(now - (pending_.front().deadline - kWaitMilliseconds));
     pending_.pop_front();
-    if (KeyDownTarget* target = FocusedTarget()) target->OnKeyDown({kProcessKey, ScanCodeFromNative(keycode)});
+    if (KeyDownTarget* target = FocusedTarget())
+      target->OnKeyDown({kProcessKey, ScanCodeFromNative(keycode), std::max(0, age)});
   }
   if (!pending_.empty()) timer_.start(static_cast<int>(std::max<qint64>(1, pending_.front().deadline - now)));
 }

@@ -21,6 +21,9 @@ namespace kt::ui {
 struct KeyDown {
   unsigned vk = 0;
   unsigned flags = 0;  // scan code in the low byte; bit 14 for a repeat
+  // How long before now the key was pressed: the wait of a press an input
+  // method took, which comes after its key events had their chance.
+  int ageMs = 0;
 };
 
 // The virtual-key code and flags of a key event: letters as their upper-case

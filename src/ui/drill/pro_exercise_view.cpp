@@ -216,7 +216,7 @@ void CProExerciseView::ShowImeWarning() {
 
 // ---- typing ----
 
-void CProExerciseView::OnKeyDown(const ui::KeyDown& key) { practice_.OnKeyDown(key.vk, key.flags); }
+void CProExerciseView::OnKeyDown(const ui::KeyDown& key) { practice_.OnKeyDown(key.vk, key.flags, key.ageMs); }
 
 void CProExerciseView::CompositionChanged(bool) { UpdateItem(practice_.currentItem()); }
 
