@@ -230,7 +230,7 @@ RunTimes SelectRunTimes(QSqlDatabase& db, long long runId) {
     // A run recorded before the sequence was kept has its item times alone.
     q.prepare(
         QStringLiteral("SELECT t.key, t.value ->> 0, t.value ->> 1 FROM runs r, json_each(r.item_times) t"
-                       " WHERE r.id = ? AND json_valid(r.item_times)"));
+                       " WHERE r.id = ? AND json_valid(r.item_times) AND t.type = 'array'"));
     q.addBindValue(runId);
     if (q.exec())
       while (q.next()) {
@@ -243,7 +243,8 @@ RunTimes SelectRunTimes(QSqlDatabase& db, long long runId) {
   }
   q.prepare(
       QStringLiteral("SELECT k.key, k.value ->> 0, k.value ->> 1, k.value ->> 2 FROM runs r,"
-                     " json_each(r.key_times) k WHERE r.id = ? AND json_valid(r.key_times) ORDER BY k.key"));
+                     " json_each(r.key_times) k WHERE r.id = ? AND json_valid(r.key_times) AND k.type = 'array'"
+                     " ORDER BY k.key"));
   q.addBindValue(runId);
   if (q.exec())
     while (q.next()) {

@@ -183,7 +183,8 @@ const char* const kVersion10[] = {
     " CASE WHEN instr(t.key, char(9)) > 0 THEN substr(t.key, 1, instr(t.key, char(9)) - 1) ELSE t.key END,"
     " CASE WHEN instr(t.key, char(9)) > 0 THEN substr(t.key, instr(t.key, char(9)) + 1) ELSE '' END,"
     " total(t.value ->> 0), total((t.value ->> 0) * (t.value ->> 1))"
-    " FROM runs r, json_each(r.item_times) t WHERE json_valid(r.item_times) AND (t.value ->> 1) >= 0"
+    " FROM runs r, json_each(r.item_times) t WHERE json_valid(r.item_times) AND t.type = 'array'"
+    " AND (CASE WHEN t.type = 'array' THEN t.value ->> 1 END) >= 0"
     " GROUP BY 1, 2, 3",
     "CREATE TABLE key_days (kind INTEGER NOT NULL, day TEXT NOT NULL, key TEXT NOT NULL, presses INTEGER NOT NULL,"
     " timed INTEGER NOT NULL, total_ms INTEGER NOT NULL, misses INTEGER NOT NULL, PRIMARY KEY (kind, day, key))"
@@ -191,7 +192,7 @@ const char* const kVersion10[] = {
     "INSERT INTO key_days SELECT r.kind, substr(r.start_local, 1, 10), k.key, total(k.value ->> 0),"
     " total(iif((k.value ->> 1) >= 0, k.value ->> 0, 0)),"
     " total(iif((k.value ->> 1) >= 0, (k.value ->> 0) * (k.value ->> 1), 0)), total(k.value ->> 2)"
-    " FROM runs r, json_each(r.key_times) k WHERE json_valid(r.key_times) GROUP BY 1, 2, 3",
+    " FROM runs r, json_each(r.key_times) k WHERE json_valid(r.key_times) AND k.type = 'array' GROUP BY 1, 2, 3",
     "UPDATE schema_version SET version = 10",
 };
 

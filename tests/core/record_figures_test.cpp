@@ -92,6 +92,13 @@ TEST(Progress, FiguresBeyondAnyRunShowAsADash) {
             "2026-01-01 08:00:00,文章练习,,0.0,—,—,—,0.00,—,—,—,—,—,—,—,—\r\n");
 }
 
+TEST(Progress, PausesWithTheirTime) {
+  EXPECT_EQ(PausesText(std::nullopt, std::nullopt), "—");  // recorded before pauses were kept
+  EXPECT_EQ(PausesText(0, 0.0), "0");
+  EXPECT_EQ(PausesText(2, 13.46), "2（13.5 秒）");
+  EXPECT_EQ(PausesText(1, std::nullopt), "1");
+}
+
 TEST(Progress, CsvIsUtf8WithPointsAndQuotedFields) {
   RunSummary r = Summary("2026-01-01 08:00:00", 1, 90, 4, 3, 2.5, 12);
   r.material = "1jm.uuu,2zc.uuu";

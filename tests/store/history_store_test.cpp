@@ -184,7 +184,25 @@ class HistoryStoreTest : public QObject {
              1);
   }
 
-  // A run's typed sequence comes back to the hundredth of a second with the
+  // A version 9 file whose kept times are JSON of another shape (a string
+  // where a list of figures belongs) is still brought up, and records on.
+  void aVersion9FileWithOddTimesIsBroughtUp() {
+    {
+      HistoryStore store(Path(), Notices());
+      QVERIFY(store.Record(SampleRun(10)));
+    }
+    QCOMPARE(Execute(Path(), {std::begin(kDropVersion10), std::end(kDropVersion10)}), QString());
+    QCOMPARE(Execute(Path(), {"UPDATE runs SET item_times = '{\"x\":\"y\"}', key_times = '{\"a\":7}'"}), QString());
+    HistoryStore store(Path(), Notices());
+    QVERIFY(store.Open());
+    QCOMPARE(store.SchemaVersion(), HistoryStore::kSchemaVersion);
+    QVERIFY(store.Record(SampleRun(5)));
+    QVERIFY(store.TimesOfRun(1).items.empty());
+    QVERIFY(store.TimesOfRun(1).keys.empty());
+    QVERIFY(notices_.isEmpty());
+  }
+
+  // A run's typed sequence comes back, its times within a few percent, with the
   // item times it gives; every run adds to the items' times over all runs
   // (practising the slowest reads them) and to its keys' day, and a file of
   // version 9 carries its runs' item and key times into both.

@@ -30,6 +30,11 @@ std::string FigureText(const std::optional<double>& value, int decimals) {
 
 std::string CountText(const std::optional<int>& value) { return value ? std::to_string(*value) : std::string("—"); }
 
+std::string PausesText(const std::optional<int>& pauses, const std::optional<double>& seconds) {
+  if (!pauses || *pauses <= 0 || !seconds) return CountText(pauses);
+  return std::to_string(*pauses) + "（" + FigureText(*seconds, 1) + " 秒）";
+}
+
 std::string PercentText(double value) { return IsShownFigure(value) ? FigureText(value, 1) + '%' : kNoFigure; }
 
 double AccuracyPercent(const RunSummary& run) {

@@ -61,6 +61,9 @@ std::string FigureText(double value, int decimals);
 // A figure a run may not have (one recorded before it was kept): "—" without it.
 std::string FigureText(const std::optional<double>& value, int decimals);
 std::string CountText(const std::optional<int>& value);
+// A run's pauses with their total time: "0", "2（13.5 秒）"; "—" for a run
+// recorded before they were kept.
+std::string PausesText(const std::optional<int>& pauses, const std::optional<double>& seconds);
 // An accuracy as the record window shows it: "95.0%", or "—".
 std::string PercentText(double value);
 

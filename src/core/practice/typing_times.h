@@ -6,8 +6,9 @@
 // key-downs not spent on what was taken back), 打词率 (the share of
 // characters that came in commits of two or more) and the pauses.
 //
-// The key path only appends to reserved arrays: everything is worked out
-// when the figures are asked for, at the stop.
+// The key path only appends to arrays reserved for a long run (16 384 keys,
+// 8 192 characters; a longer run grows them now and then): everything is
+// worked out when the figures are asked for, at the stop.
 
 #include <cstdint>
 #include <optional>

@@ -183,7 +183,7 @@ class RunListModel : public QAbstractTableModel {
       case 10: return Optional(r.takenBack);
       case 11: return Optional(r.keyAccuracy, 1);
       case 12: return Optional(r.wordRate, 1);
-      default: return Optional(r.pauses);
+      default: return QString::fromStdString(PausesText(r.pauses, r.pauseSeconds));
     }
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
