@@ -71,6 +71,27 @@ class KeyDownAdapterTest : public QObject {
              qPrintable(QString::number(widget.keys[0].ageMs)));
   }
 
+  // Before a stop, a press still waiting is handed on at once, to the
+  // widget that has the focus then, with its age.
+  void aWaitingPressIsHandedOnAtOnceWhenAsked() {
+    CountingWidget widget;
+    widget.setFocusPolicy(Qt::StrongFocus);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowActive(&widget));
+    widget.setFocus();
+    ImeKeyWatcher watcher;
+    const qint64 pressed = QDateTime::currentMSecsSinceEpoch();
+    watcher.NoteRawKeyPress(39);
+    watcher.HandOnWaiting();
+    const qint64 handedOn = QDateTime::currentMSecsSinceEpoch();
+    QCOMPARE(widget.keys.size(), 1u);
+    QCOMPARE(widget.keys[0].vk, 229u);
+    QVERIFY(widget.keys[0].ageMs <= handedOn - pressed);
+    // Nothing is handed on twice.
+    watcher.Flush(handedOn + ImeKeyWatcher::kWaitMilliseconds + 1);
+    QCOMPARE(widget.keys.size(), 1u);
+  }
+
   void aQuickSecondPressTakenByTheInputMethodIsCounted_data() {
     QTest::addColumn<unsigned long>("firstTime");
     QTest::addColumn<unsigned long>("secondTime");

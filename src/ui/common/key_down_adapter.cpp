@@ -97,12 +97,19 @@ bool IsMenuKey(const QKeyEvent& event) {
   return event.key() == Qt::Key_Alt || event.key() == Qt::Key_F10 || event.modifiers().testFlag(Qt::AltModifier);
 }
 
+ImeKeyWatcher* ImeKeyWatcher::installed_ = nullptr;
+
 void ImeKeyWatcher::InstallIfX11() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   auto* watcher = new ImeKeyWatcher;
+  installed_ = watcher;
   watcher->setParent(qApp);
   qApp->installNativeEventFilter(watcher);
   qApp->installEventFilter(watcher);
+}
+
+ImeKeyWatcher::~ImeKeyWatcher() {
+  if (installed_ == this) installed_ = nullptr;
 }
 
 ImeKeyWatcher::ImeKeyWatcher() {
@@ -127,7 +134,8 @@ bool ImeKeyWatcher::nativeEventFilter(const QByteArray& eventType, void* message
 }
 
 void ImeKeyWatcher::NoteRawKeyPress(unsigned keycode, unsigned long time) {
-  pending_.push_back({keycode, time, QDateTime::currentMSecsSinceEpoch() + kWaitMilliseconds});
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  pending_.push_back({keycode, time, now, now + kWaitMilliseconds});
   if (!timer_.isActive()) timer_.start(kWaitMilliseconds);
 }
 
@@ -161,11 +169,21 @@ void ImeKeyWatcher::MatchKeyEvent(const QKeyEvent& event) {
   if (match != pending_.end()) pending_.erase(match);
 }
 
+void ImeKeyWatcher::HandOnWaitingPresses() {
+  if (installed_) installed_->HandOnWaiting();
+}
+
+void ImeKeyWatcher::HandOnWaiting() {
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  for (Pending& p : pending_) p.deadline = std::min(p.deadline, now);
+  Flush(now);
+}
+
 void ImeKeyWatcher::Flush(qint64 now) {
   if (now < 0) now = QDateTime::currentMSecsSinceEpoch();
   while (!pending_.empty() && pending_.front().deadline <= now) {
     const unsigned keycode = pending_.front().keycode;
-    const auto age = static_cast<int>(now - (pending_.front().deadline - kWaitMilliseconds));
+    const auto age = static_cast<int>(now - pending_.front().noted);
     pending_.pop_front();
     if (KeyDownTarget* target = FocusedTarget())
       target->OnKeyDown({kProcessKey, ScanCodeFromNative(keycode), std::max(0, age)});

@@ -57,6 +57,7 @@ class ImeKeyWatcher : public QObject, public QAbstractNativeEventFilter {
   static void InstallIfX11();
 
   ImeKeyWatcher();
+  ~ImeKeyWatcher() override;
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -66,11 +67,18 @@ class ImeKeyWatcher : public QObject, public QAbstractNativeEventFilter {
   // Hands on the presses that waited too long by now (milliseconds since
   // the epoch; the current time when left out).
   void Flush(qint64 now = -1);
+  // Hands on every press still waiting, at once: before a run stops, a key
+  // the input method took just before is the run's, not the stop
+  // question's, which would have the focus when its wait ran out. Nothing
+  // without the watcher.
+  static void HandOnWaitingPresses();
+  void HandOnWaiting();
 
  private:
   struct Pending {
     unsigned keycode;
     unsigned long time;
+    qint64 noted;  // when the native filter saw it
     qint64 deadline;
   };
   // One press reaches the application as a ShortcutOverride and then, unless
@@ -81,6 +89,7 @@ class ImeKeyWatcher : public QObject, public QAbstractNativeEventFilter {
   unsigned overrideKeycode_ = 0;
   unsigned long overrideTime_ = 0;
   QTimer timer_;
+  static ImeKeyWatcher* installed_;
 };
 
 }  // namespace kt::ui

@@ -40,7 +40,11 @@ void PracticeView::RunCommand(int id) {
   const CommandState state = QueryCommand(id);
   if (!state.handled || !state.enabled) return;
   switch (id) {
-    case CommandId::Stop: shared_->Stop(); break;
+    case CommandId::Stop:
+      // A key the input method took just before belongs to the run.
+      kt::ui::ImeKeyWatcher::HandOnWaitingPresses();
+      shared_->Stop();
+      break;
     case CommandId::Restart: shared_->Restart(); break;
     case CommandId::IgnoreErrors: shared_->ToggleIgnoreErrors(); break;
     case CommandId::LoopPractice: shared_->ToggleLoop(); break;
