@@ -6,11 +6,14 @@
 #include <QComboBox>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QValueAxis>
 #include <QtTest>
 #include <cmath>
@@ -28,6 +31,9 @@
 using namespace kt;
 
 namespace {
+
+// The run list's columns.
+constexpr int kRunColumns = 14;
 
 RunRecord FinishedRun(std::time_t start, int kind, float typed, float valid, float average, float top) {
   RunRecord run;
@@ -489,6 +495,39 @@ class RecordWindowTest : public QObject {
     // The last 30 days hold no run of 2027's: no key has data.
     window.keyboardRuns()->setCurrentIndex(1);
     QCOMPARE(fill(U'h'), CKeyboardPicture::NoDataColour());
+  }
+
+  // The header's menu hides a column of the run list and shows it again:
+  // the hidden column takes no room in the list as drawn.
+  void aColumnIsHiddenFromTheHeadersMenu() {
+    HistoryStore store(dir_.filePath(QStringLiteral("columns.sqlite")), {});
+    QVERIFY(store.Record(FinishedRun(1'800'000'000, kArticlePractice, 100, 90, 45, 60)));
+    CRecordWindow window(store, kt::WorkFolder(QDir::tempPath().toStdString()));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTableView* list = window.runList();
+    QHeaderView* header = list->horizontalHeader();
+    const int column = 9;  // 退格
+    QCOMPARE(list->model()->headerData(column, Qt::Horizontal).toString(), QStringLiteral("退格"));
+    const auto toggleFromMenu = [&] {
+      QTimer::singleShot(0, [column] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        // Every column but the first, each checked while shown.
+        QCOMPARE(menu->actions().size(), kRunColumns - 1);
+        menu->actions().at(column - 1)->trigger();
+        menu->close();
+      });
+      emit header->customContextMenuRequested(QPoint(5, 5));
+    };
+    toggleFromMenu();
+    QVERIFY(list->isColumnHidden(column));
+    QCOMPARE(header->sectionSize(column), 0);
+    QCOMPARE(header->sectionViewportPosition(column + 1),
+             header->sectionViewportPosition(column - 1) + header->sectionSize(column - 1));
+    toggleFromMenu();
+    QVERIFY(!list->isColumnHidden(column));
+    QVERIFY(header->sectionSize(column) > 0);
   }
 
   void anEmptyHistorySaysHowToGetOne() {
