@@ -410,12 +410,14 @@ TEST_F(ImportTest, ADamagedLibimeTableIsReportedAndWritesNothing) {
 TEST_F(ImportTest, TablesAreFoundInTheFrameworksFolders) {
   const std::string root = std::filesystem::current_path().string();
   for (const char* dir : {"home/.local/share/fcitx5/table", "home/.config/ibus/rime", "sys/libime",
-                          "sys/ibus-table/tables", "sys/rime-data", "data/fcitx5/rime"})
+                          "sys/ibus-table/tables", "sys/rime-data", "data/fcitx5/rime", "data/ibus-table/tables"})
     std::filesystem::create_directories(dir);
   for (const char* file : {"home/.local/share/fcitx5/table/my.main.dict", "home/.local/share/fcitx5/table/my.user.dict",
                            "home/.config/ibus/rime/mine.dict.yaml", "home/.config/ibus/rime/mine.schema.yaml",
                            "sys/libime/wbx.main.dict", "sys/libime/sc.dict", "sys/ibus-table/tables/wubi.db",
-                           "sys/rime-data/wubi86.dict.yaml", "data/fcitx5/rime/custom.dict.yaml"})
+                           "sys/rime-data/wubi86.dict.yaml", "data/fcitx5/rime/custom.dict.yaml",
+                           // What ibus-table learns of the user beside the table it is for: no table.
+                           "data/ibus-table/tables/wubi-user.db", "data/ibus-table/tables/own.db"})
     WriteFile(file, "");
   const std::map<std::string, std::string> vars = {
       {"HOME", root + "/home"}, {"XDG_DATA_DIRS", root + "/sys:relative/ignored"}, {"XDG_DATA_HOME", root + "/data"}};
@@ -425,7 +427,7 @@ TEST_F(ImportTest, TablesAreFoundInTheFrameworksFolders) {
   };
   std::vector<std::string> found;
   for (const FoundTable& t : FindTables(FrameworkTableFolders(env))) found.push_back(t.path.substr(root.size() + 1));
-  EXPECT_EQ(found, (std::vector<std::string>{"data/fcitx5/rime/custom.dict.yaml",
+  EXPECT_EQ(found, (std::vector<std::string>{"data/ibus-table/tables/own.db", "data/fcitx5/rime/custom.dict.yaml",
                                              "home/.config/ibus/rime/mine.dict.yaml", "sys/libime/wbx.main.dict",
                                              "sys/ibus-table/tables/wubi.db", "sys/rime-data/wubi86.dict.yaml"}));
 }

@@ -48,6 +48,9 @@ std::vector<FoundTable> FindTables(const std::vector<TableFolder>& folders) {
     for (fs::directory_iterator it(folder.path, ec), end; !ec && it != end; it.increment(ec)) {
       const std::string name = it->path().filename().string();
       std::error_code sizeError;
+      // ibus-table keeps what it learns of the user's typing beside the
+      // table it is for, as <table>-user.db: no table to import.
+      if (folder.format == TableFormat::IbusTable && name.ends_with("-user.db")) continue;
       if (name.size() > folder.suffix.size() && name.ends_with(folder.suffix) && it->is_regular_file(sizeError)) {
         const std::uintmax_t bytes = it->file_size(sizeError);
         files.emplace_back(it->path().string(), sizeError ? 0 : bytes);
