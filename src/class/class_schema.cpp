@@ -1,0 +1,111 @@
+#include "class/class_schema.h"
+
+#include <cstdlib>
+#include <span>
+
+namespace kt {
+namespace {
+
+// Version 1. The students' group is a role of the whole server, made once.
+// A student's login is made by kt.add_student, which the teacher calls with
+// bound values: the function itself quotes the login and the password
+// (format's %I and %L), so that no text from outside is ever part of a
+// statement kt sends. A result names its student by the login that sent it
+// and is stored once per run id.
+const char* const kVersion1[] = {
+    "DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'kt_student') THEN"
+    " CREATE ROLE kt_student NOLOGIN; END IF; END $$",
+    "CREATE SCHEMA kt",
+    "CREATE TABLE kt.schema_version (version integer NOT NULL)",
+    "INSERT INTO kt.schema_version VALUES (1)",
+    "CREATE TABLE kt.students (id bigserial PRIMARY KEY, name text NOT NULL, number text NOT NULL UNIQUE,"
+    " login name NOT NULL UNIQUE)",
+    "CREATE TABLE kt.tests (id bigserial PRIMARY KEY, title text NOT NULL UNIQUE, manuscript bytea NOT NULL,"
+    " entry_mode smallint NOT NULL CHECK (entry_mode BETWEEN 0 AND 2),"
+    " limit_kind smallint NOT NULL CHECK (limit_kind BETWEEN 0 AND 1), limit_value real NOT NULL CHECK (limit_value > "
+    "0),"
+    " open_from timestamptz NOT NULL DEFAULT now(), open_until timestamptz NOT NULL, CHECK (open_until > open_from))",
+    "CREATE TABLE kt.results (id bigserial PRIMARY KEY,"
+    " run_id text NOT NULL UNIQUE CHECK (run_id ~ '^[0-9a-f]{32}$'),"
+    " test_id bigint NOT NULL REFERENCES kt.tests (id), student_login name NOT NULL DEFAULT current_user,"
+    " start_utc timestamptz NOT NULL, end_utc timestamptz NOT NULL, elapsed_seconds integer NOT NULL,"
+    " typed real NOT NULL, scored real NOT NULL, errors real NOT NULL, top_speed real NOT NULL,"
+    " average_speed double precision NOT NULL, keystrokes integer NOT NULL, typed_text bytea NOT NULL,"
+    " submitted_at timestamptz NOT NULL DEFAULT now())",
+    "CREATE INDEX results_by_test ON kt.results (test_id, student_login)",
+    "ALTER TABLE kt.results ENABLE ROW LEVEL SECURITY",
+    "CREATE POLICY own_results ON kt.results FOR SELECT TO kt_student USING (student_login = current_user)",
+    "CREATE POLICY own_results_to_open_tests ON kt.results FOR INSERT TO kt_student"
+    " WITH CHECK (student_login = current_user AND EXISTS (SELECT FROM kt.tests t"
+    "  WHERE t.id = test_id AND now() >= t.open_from AND now() < t.open_until))",
+    "REVOKE ALL ON SCHEMA kt FROM PUBLIC",
+    "GRANT USAGE ON SCHEMA kt TO kt_student",
+    "GRANT SELECT ON kt.tests TO kt_student",
+    "GRANT SELECT, INSERT ON kt.results TO kt_student",
+    "GRANT USAGE ON SEQUENCE kt.results_id_seq TO kt_student",
+    "CREATE FUNCTION kt.add_student(student_name text, student_number text, first_password text) RETURNS name"
+    " LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$"
+    " DECLARE login name := 'kt_' || lower(student_number);"
+    " BEGIN"
+    "  IF student_number !~ '^[A-Za-z0-9_-]{1,32}$' THEN"
+    "   RAISE EXCEPTION 'a student number is letters, digits, - and _: %', student_number;"
+    "  END IF;"
+    "  EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE kt_student', login, first_password);"
+    "  INSERT INTO kt.students (name, number, login) VALUES (student_name, student_number, login);"
+    "  RETURN login;"
+    " END $$",
+    "REVOKE ALL ON FUNCTION kt.add_student(text, text, text) FROM PUBLIC",
+};
+
+bool Run(PGconn* conn, const char* sql, std::string& error) {
+  PGresult* r = PQexec(conn, sql);
+  const ExecStatusType status = PQresultStatus(r);
+  const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+  if (!ok) error = PQresultErrorMessage(r);
+  PQclear(r);
+  return ok;
+}
+
+}  // namespace
+
+int ClassSchemaVersion(PGconn* conn) {
+  // Whether the table is there first: a query naming a table that is not
+  // fails as a whole.
+  const auto single = [conn](const char* sql, std::string& value) {
+    PGresult* r = PQexec(conn, sql);
+    const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && !PQgetisnull(r, 0, 0);
+    if (ok) value = PQgetvalue(r, 0, 0);
+    PQclear(r);
+    return ok;
+  };
+  std::string value;
+  if (!single("SELECT to_regclass('kt.schema_version') IS NOT NULL", value)) return -1;
+  if (value != "t") return 0;
+  return single("SELECT max(version) FROM kt.schema_version", value) ? std::atoi(value.c_str()) : -1;
+}
+
+bool MigrateClassDatabase(PGconn* conn, std::string& error) {
+  // The version is read inside the transaction, behind a lock of the
+  // database's own: a second teacher's init at the same moment waits, then
+  // finds the schema made.
+  if (!Run(conn, "BEGIN", error)) return false;
+  bool ok = Run(conn, "SELECT pg_advisory_xact_lock(hashtext('kt class schema'))", error);
+  const int version = ok ? ClassSchemaVersion(conn) : -1;
+  if (ok && version < 0) {
+    error = PQerrorMessage(conn);
+    ok = false;
+  }
+  if (ok && version > kClassSchemaVersion) {
+    error = "由较新版本的 kt 建立";
+    ok = false;
+  }
+  if (ok && version < 1)
+    for (const char* sql : std::span(kVersion1))
+      if (!(ok = Run(conn, sql, error))) break;
+  if (ok && Run(conn, "COMMIT", error)) return true;
+  std::string ignored;
+  Run(conn, "ROLLBACK", ignored);
+  return false;
+}
+
+}  // namespace kt

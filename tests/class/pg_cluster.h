@@ -1,0 +1,34 @@
+#pragma once
+// A throw-away PostgreSQL server for the class database's tests: a new
+// cluster in a temporary folder, reached on a Unix socket there only (no
+// TCP), with kt_teacher as its superuser and every login trusted, stopped
+// and removed at the end. PostgreSQL will not run as root, and the tests
+// may (CI does): as root the server runs as the postgres user.
+
+#include <string>
+
+namespace kt::testing {
+
+class PgCluster {
+ public:
+  PgCluster() = default;
+  PgCluster(const PgCluster&) = delete;
+  PgCluster& operator=(const PgCluster&) = delete;
+  ~PgCluster();
+
+  // Makes and starts the cluster; false with the reason when it cannot.
+  bool Start(std::string& error);
+  // The connection string of a login to the cluster's postgres database.
+  std::string Conninfo(const std::string& user) const;
+
+ private:
+  // Runs a server program (initdb, pg_ctl) as the cluster's user.
+  bool RunServerProgram(const std::string& arguments, std::string& error) const;
+
+  std::string binDir_;
+  std::string folder_;
+  bool asPostgres_ = false;
+  bool started_ = false;
+};
+
+}  // namespace kt::testing
