@@ -43,14 +43,22 @@ const char* const kVersion1[] = {
     "GRANT SELECT ON kt.tests TO kt_student",
     "GRANT SELECT, INSERT ON kt.results TO kt_student",
     "GRANT USAGE ON SEQUENCE kt.results_id_seq TO kt_student",
-    "CREATE FUNCTION kt.add_student(student_name text, student_number text, first_password text) RETURNS name"
+    // The password comes as the verifier libpq makes of it (SCRAM), never as
+    // itself: no statement the server runs or logs holds it.
+    "CREATE FUNCTION kt.add_student(student_name text, student_number text, password_verifier text) RETURNS name"
     " LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$"
     " DECLARE login name := 'kt_' || lower(student_number);"
     " BEGIN"
     "  IF student_number !~ '^[A-Za-z0-9_-]{1,32}$' THEN"
     "   RAISE EXCEPTION 'a student number is letters, digits, - and _: %', student_number;"
     "  END IF;"
-    "  EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE kt_student', login, first_password);"
+    "  IF password_verifier !~ '^SCRAM-SHA-256\\$' THEN"
+    "   RAISE EXCEPTION 'a password is given as its SCRAM verifier';"
+    "  END IF;"
+    "  IF EXISTS (SELECT FROM pg_roles WHERE rolname = login) THEN"
+    "   RAISE EXCEPTION 'the login % is there already', login;"
+    "  END IF;"
+    "  EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE kt_student', login, password_verifier);"
     "  INSERT INTO kt.students (name, number, login) VALUES (student_name, student_number, login);"
     "  RETURN login;"
     " END $$",

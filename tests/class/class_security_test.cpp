@@ -1,16 +1,22 @@
 // The class database's rules, as a real server keeps them: the teacher makes
-// the schema (again without harm), the students' logins (their numbers
-// checked by the server, their names and passwords bound values), and the
-// tests; a student adds results only as itself and only to an open test,
-// reads only its own, and changes nothing else. Each refusal is the
-// server's own, read from its error.
+// the schema (again without harm), the students' logins with their first
+// passwords in a file of the teacher's alone (all or none of a list), and
+// the tests; a student logs in with its password, adds results only as
+// itself and only to an open test, reads only its own, and changes nothing
+// else. Each refusal is the server's own, read from its error.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "class/class_admin.h"
 #include "class/class_schema.h"
 #include "pg_cluster.h"
 
@@ -20,6 +26,12 @@ namespace {
 struct Connection {
   std::unique_ptr<PGconn, decltype(&PQfinish)> conn{nullptr, &PQfinish};
   explicit Connection(const std::string& conninfo) : conn(PQconnectdb(conninfo.c_str()), &PQfinish) {}
+  // A student's login with its password, given as values of their own.
+  Connection(const std::string& socket, const std::string& user, const std::string& password) {
+    const char* keys[] = {"host", "dbname", "user", "password", nullptr};
+    const char* values[] = {socket.c_str(), "postgres", user.c_str(), password.c_str(), nullptr};
+    conn.reset(PQconnectdbParams(keys, values, 0));
+  }
   PGconn* get() const { return conn.get(); }
 };
 
@@ -49,6 +61,21 @@ Outcome Exec(PGconn* conn, const std::string& sql, const std::vector<std::string
   }
   PQclear(r);
   return o;
+}
+
+// The passwords file's lines by login: its first password. The login and
+// the password, the last two fields, never hold a comma.
+std::map<std::string, std::string> PasswordsOf(const std::string& path) {
+  std::ifstream file(path);
+  std::map<std::string, std::string> byLogin;
+  std::string line;
+  std::getline(file, line);  // the header
+  while (std::getline(file, line)) {
+    const std::size_t last = line.rfind(','), before = line.rfind(',', last - 1);
+    if (last != std::string::npos && before != std::string::npos)
+      byLogin[line.substr(before + 1, last - before - 1)] = line.substr(last + 1);
+  }
+  return byLogin;
 }
 
 const char* const kAddResult =
@@ -81,13 +108,21 @@ TEST_F(ClassSecurityTest, TheServerKeepsEachStudentToItsOwnResultsOfOpenTests) {
   ASSERT_TRUE(MigrateClassDatabase(teacher.get(), error)) << error;  // again: nothing to do
   EXPECT_EQ(ClassSchemaVersion(teacher.get()), kClassSchemaVersion);
 
-  // Two students; a name with a quote is a bound value like any other, a
-  // number that would be a statement is refused by the server.
-  EXPECT_EQ(Exec(teacher.get(), "SELECT kt.add_student($1, $2, $3)", {"O'Brien 张", "A1", "first-pass'word"}).value,
-            "kt_a1");
-  EXPECT_EQ(Exec(teacher.get(), "SELECT kt.add_student($1, $2, $3)", {"李四", "b2", "x"}).value, "kt_b2");
+  // Two students, a name with a quote a bound value like any other; their
+  // first passwords in a new file of the teacher's alone.
+  const std::string passwords = cluster_->SocketFolder() + "/初始密码.csv";
+  ASSERT_TRUE(AddStudents(teacher.get(), {{"O'Brien, 张", "A1"}, {"李四", "b2"}}, passwords, error)) << error;
+  struct stat st {};
+  ASSERT_EQ(stat(passwords.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  const std::map<std::string, std::string> first = PasswordsOf(passwords);
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first.at("kt_a1").size(), 12u);
+  // The server refuses a number that would be a statement, and a password
+  // sent as itself rather than as its verifier.
   EXPECT_EQ(Exec(teacher.get(), "SELECT kt.add_student($1, $2, $3)", {"x", "c3\"; DROP SCHEMA kt; --", "x"}).state,
             "P0001");
+  EXPECT_EQ(Exec(teacher.get(), "SELECT kt.add_student($1, $2, $3)", {"x", "c4", "plain password"}).state, "P0001");
   const Outcome open = Exec(teacher.get(),
                             "INSERT INTO kt.tests (title, manuscript, entry_mode, limit_kind, limit_value, open_until)"
                             " VALUES ($1, '\\xd6d0', 0, 0, 5, now() + interval '1 hour') RETURNING id",
@@ -100,8 +135,12 @@ TEST_F(ClassSecurityTest, TheServerKeepsEachStudentToItsOwnResultsOfOpenTests) {
   ASSERT_EQ(open.state, "ok") << open.value;
   ASSERT_EQ(closed.state, "ok") << closed.value;
 
-  Connection a(cluster_->Conninfo("kt_a1"));
-  Connection b(cluster_->Conninfo("kt_b2"));
+  Connection a(cluster_->SocketFolder(), "kt_a1", first.at("kt_a1"));
+  Connection b(cluster_->SocketFolder(), "kt_b2", first.at("kt_b2"));
+  Connection wrong(cluster_->SocketFolder(), "kt_a1", first.at("kt_b2"));
+  EXPECT_EQ(PQstatus(wrong.get()), CONNECTION_BAD);
+  EXPECT_NE(std::string(PQerrorMessage(wrong.get())).find("password authentication failed"), std::string::npos)
+      << PQerrorMessage(wrong.get());
   ASSERT_EQ(PQstatus(a.get()), CONNECTION_OK) << PQerrorMessage(a.get());
   ASSERT_EQ(PQstatus(b.get()), CONNECTION_OK) << PQerrorMessage(b.get());
   const std::string run1(32, '1'), run2(32, '2'), run3(32, '3');
@@ -138,6 +177,34 @@ TEST_F(ClassSecurityTest, TheServerKeepsEachStudentToItsOwnResultsOfOpenTests) {
   // The teacher sees every result, each once.
   EXPECT_EQ(Exec(teacher.get(), "SELECT count(*) FROM kt.results").value, "1");
   EXPECT_EQ(Exec(teacher.get(), "SELECT student_login FROM kt.results").value, "kt_a1");
+}
+
+// A list is added whole or not at all: a number the class has already
+// stops the list, and none of its students gets a login or a line of the
+// file; a file that is there already is never written over, and nobody is
+// added then.
+TEST_F(ClassSecurityTest, AStudentListIsAddedWholeOrNotAtAll) {
+  Connection teacher(cluster_->Conninfo("kt_teacher"));
+  std::string error;
+  ASSERT_TRUE(MigrateClassDatabase(teacher.get(), error)) << error;
+  const std::string first = cluster_->SocketFolder() + "/first.csv";
+  ASSERT_TRUE(AddStudents(teacher.get(), {{"王五", "w5"}}, first, error)) << error;
+  const std::string second = cluster_->SocketFolder() + "/second.csv";
+  EXPECT_FALSE(AddStudents(teacher.get(), {{"赵六", "z6"}, {"王五", "W5"}}, second, error));
+  EXPECT_NE(error.find("王五"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(second));
+  EXPECT_EQ(Exec(teacher.get(), "SELECT count(*) FROM pg_roles WHERE rolname = 'kt_z6'").value, "0");
+  EXPECT_EQ(Exec(teacher.get(), "SELECT count(*) FROM kt.students WHERE number = 'z6'").value, "0");
+
+  const std::string before = [&first] {
+    std::ifstream f(first);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }();
+  EXPECT_FALSE(AddStudents(teacher.get(), {{"孙七", "s7"}}, first, error));
+  EXPECT_NE(error.find("first.csv"), std::string::npos) << error;
+  std::ifstream f(first);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), before);
+  EXPECT_EQ(Exec(teacher.get(), "SELECT count(*) FROM pg_roles WHERE rolname = 'kt_s7'").value, "0");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -64,6 +65,15 @@ bool PgCluster::Start(std::string& error) {
   if (!RunServerProgram("initdb -D " + folder_ + "/data -A trust -U kt_teacher --no-sync -E UTF8 --locale=C.UTF-8",
                         error))
     return false;
+  // The teacher trusted; every other login by its password.
+  const std::string hba = folder_ + "/data/pg_hba.conf";
+  if (std::FILE* f = std::fopen(hba.c_str(), "w")) {
+    std::fputs("local all kt_teacher trust\nlocal all all scram-sha-256\n", f);
+    std::fclose(f);
+  } else {
+    error = "cannot write " + hba;
+    return false;
+  }
   started_ = RunServerProgram("pg_ctl -D " + folder_ + "/data -l " + folder_ + "/server.log -w -o \"-k " + folder_ +
                                   " -c listen_addresses='' -c fsync=off -c max_connections=100\" start",
                               error);

@@ -1,8 +1,8 @@
 #pragma once
 // A throw-away PostgreSQL server for the class database's tests: a new
 // cluster in a temporary folder, reached on a Unix socket there only (no
-// TCP), with kt_teacher as its superuser and every login trusted, stopped
-// and removed at the end. PostgreSQL will not run as root, and the tests
+// TCP), with kt_teacher as its superuser (trusted) and every other login
+// asked for its password, stopped and removed at the end. PostgreSQL will not run as root, and the tests
 // may (CI does): as root the server runs as the postgres user.
 
 #include <string>
@@ -20,6 +20,8 @@ class PgCluster {
   bool Start(std::string& error);
   // The connection string of a login to the cluster's postgres database.
   std::string Conninfo(const std::string& user) const;
+  // The folder of the server's socket.
+  const std::string& SocketFolder() const { return folder_; }
 
  private:
   // Runs a server program (initdb, pg_ctl) as the cluster's user.
