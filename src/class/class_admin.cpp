@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/text/system_reason.h"
@@ -88,6 +89,58 @@ bool AddStudents(PGconn* conn, const std::vector<Student>& students, const std::
   Exec(conn, "ROLLBACK", ignored);
   ::unlink(passwordsPath.c_str());
   return false;
+}
+
+std::int64_t PublishTest(PGconn* conn, const ClassTest& test, std::string& error) {
+  const std::string entryMode = std::to_string(test.entryMode), limitKind = std::to_string(test.limitKind),
+                    limitValue = std::to_string(test.limitValue), from = std::to_string(test.openFromUtc),
+                    until = std::to_string(test.openUntilUtc);
+  // The manuscript's bytes go as binary, as they are.
+  const char* values[] = {test.title.c_str(), test.manuscript.data(), entryMode.c_str(), limitKind.c_str(),
+                          limitValue.c_str(), from.c_str(),           until.c_str()};
+  const int lengths[] = {0, static_cast<int>(test.manuscript.size()), 0, 0, 0, 0, 0};
+  const int formats[] = {0, 1, 0, 0, 0, 0, 0};
+  PGresult* r = PQexecParams(conn,
+                             "INSERT INTO kt.tests (title, manuscript, entry_mode, limit_kind, limit_value, open_from,"
+                             " open_until) VALUES ($1, $2, $3, $4, $5,"
+                             " CASE WHEN $6::bigint = 0 THEN now() ELSE to_timestamp($6::bigint) END,"
+                             " to_timestamp($7::bigint)) RETURNING id",
+                             7, nullptr, values, lengths, formats, 0);
+  std::int64_t id = -1;
+  if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) {
+    id = std::strtoll(PQgetvalue(r, 0, 0), nullptr, 10);
+  } else {
+    const char* reason = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+    error = "未能发布测验“" + test.title + "”：" + (reason ? reason : PQerrorMessage(conn));
+  }
+  PQclear(r);
+  return id;
+}
+
+bool ReadRanking(PGconn* conn, const std::string& title, std::vector<RankingRow>& rows, std::string& error) {
+  const char* values[] = {title.c_str()};
+  // Each student's fastest result of the test.
+  PGresult* r = PQexecParams(
+      conn,
+      "SELECT s.name, s.number, b.scored, b.average_speed,"
+      " CASE WHEN b.typed > 0 THEN 100.0 * b.scored / b.typed ELSE 0 END, b.elapsed_seconds,"
+      " to_char(b.submitted_at, 'YYYY-MM-DD HH24:MI:SS')"
+      " FROM (SELECT DISTINCT ON (r.student_login) r.* FROM kt.results r JOIN kt.tests t ON t.id = r.test_id"
+      "  WHERE t.title = $1 ORDER BY r.student_login, r.average_speed DESC, r.submitted_at) b"
+      " JOIN kt.students s ON s.login = b.student_login"
+      " ORDER BY b.average_speed DESC, 5 DESC, b.submitted_at, s.number",
+      1, nullptr, values, nullptr, nullptr, 0);
+  const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+  if (!ok) {
+    const char* reason = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+    error = "未能读取测验“" + title + "”的成绩：" + (reason ? reason : PQerrorMessage(conn));
+  }
+  for (int i = 0; ok && i < PQntuples(r); ++i)
+    rows.push_back({PQgetvalue(r, i, 0), PQgetvalue(r, i, 1), std::strtod(PQgetvalue(r, i, 2), nullptr),
+                    std::strtod(PQgetvalue(r, i, 3), nullptr), std::strtod(PQgetvalue(r, i, 4), nullptr),
+                    std::atoi(PQgetvalue(r, i, 5)), PQgetvalue(r, i, 6)});
+  PQclear(r);
+  return ok;
 }
 
 }  // namespace kt

@@ -5,6 +5,7 @@
 
 #include <libpq-fe.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,36 @@ namespace kt {
 // naming the file or the server's reason), never with a password in it.
 bool AddStudents(PGconn* conn, const std::vector<Student>& students, const std::string& passwordsPath,
                  std::string& error);
+
+// A test the teacher hands out: its manuscript (GBK), how it is typed and
+// its limit, open from openFromUtc (0: now) until openUntilUtc.
+struct ClassTest {
+  std::string title;
+  std::string manuscript;
+  int entryMode = 0;  // comparison, manuscript or free
+  int limitKind = 0;  // time (limitValue minutes) or count (limitValue characters)
+  double limitValue = 0;
+  std::int64_t openFromUtc = 0;
+  std::int64_t openUntilUtc = 0;
+};
+
+// Publishes the test; its id, or -1 with error set (the server's reason: a
+// title taken already, a limit or a span that is none).
+std::int64_t PublishTest(PGconn* conn, const ClassTest& test, std::string& error);
+
+// One student's line of a test's ranking: their fastest result.
+struct RankingRow {
+  std::string name;
+  std::string number;
+  double scoredChars = 0;  // 有效字数
+  double averageSpeed = 0;
+  double accuracy = 0;  // percent of the characters typed that were right
+  int elapsedSeconds = 0;
+  std::string submittedAt;  // the server's "YYYY-MM-DD HH:MM:SS", in its time zone
+};
+
+// The ranking of the test of that title, fastest first (then the more
+// accurate, then the earlier); false with error set when it cannot be read.
+bool ReadRanking(PGconn* conn, const std::string& title, std::vector<RankingRow>& rows, std::string& error);
 
 }  // namespace kt

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "class/class_admin.h"
+#include "class/class_results.h"
 #include "class/class_schema.h"
 #include "pg_cluster.h"
 
@@ -205,6 +207,99 @@ TEST_F(ClassSecurityTest, AStudentListIsAddedWholeOrNotAtAll) {
   std::ifstream f(first);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), before);
   EXPECT_EQ(Exec(teacher.get(), "SELECT count(*) FROM pg_roles WHERE rolname = 'kt_s7'").value, "0");
+}
+
+// A learner's result waits in the outbox while the server is down and is
+// sent once it is back, once; a result sent again (its answer lost) is not
+// stored twice; a file in the outbox that is no result stays and is named;
+// the ranking gives each student's fastest result, fastest first.
+TEST_F(ClassSecurityTest, ResultsWaitInTheOutboxUntilTheServerHasThemOnce) {
+  std::string error;
+  {
+    Connection teacher(cluster_->Conninfo("kt_teacher"));
+    ASSERT_TRUE(MigrateClassDatabase(teacher.get(), error)) << error;
+    ASSERT_TRUE(
+        AddStudents(teacher.get(), {{"周八", "z8"}, {"吴九", "w9"}}, cluster_->SocketFolder() + "/z8.csv", error))
+        << error;
+  }
+  const std::map<std::string, std::string> passwords = PasswordsOf(cluster_->SocketFolder() + "/z8.csv");
+  ClassTest test;
+  test.title = "打字比赛";
+  test.manuscript = std::string("\xD6\xD0\0\xB9\xFA", 5);  // bytes as they are, a NUL among them
+  test.limitValue = 5;
+  test.openUntilUtc = std::time(nullptr) + 3600;
+  std::int64_t testId = -1;
+  {
+    Connection teacher(cluster_->Conninfo("kt_teacher"));
+    testId = PublishTest(teacher.get(), test, error);
+    ASSERT_GT(testId, 0) << error;
+    EXPECT_EQ(PublishTest(teacher.get(), test, error), -1);  // the title is taken
+    EXPECT_NE(error.find("打字比赛"), std::string::npos) << error;
+    EXPECT_EQ(Exec(teacher.get(), "SELECT encode(manuscript, 'hex') FROM kt.tests WHERE title = '打字比赛'").value,
+              "d6d000b9fa");
+  }
+  const auto result = [testId](double speed) {
+    ClassResult r;
+    r.runId = NewRunId();
+    r.testId = testId;
+    r.startUtc = std::time(nullptr) - 300;
+    r.endUtc = std::time(nullptr);
+    r.elapsedSeconds = 300;
+    r.typedChars = 250;
+    r.scoredChars = 240;
+    r.averageSpeed = speed;
+    r.keystrokes = 600;
+    r.typedText = "\xD6\xD0";
+    return r;
+  };
+  const std::string work = cluster_->SocketFolder() + "/work z8";
+  const ClassResult first = result(48), second = result(52);
+  ASSERT_TRUE(PutInOutbox(work, first, error)) << error;
+  ASSERT_TRUE(PutInOutbox(work, second, error)) << error;
+  {
+    std::ofstream odd(OutboxFile(work, std::string(32, 'f')));
+    odd << "not a result";
+  }
+
+  // The server is down at the stop: everything waits.
+  ASSERT_TRUE(cluster_->Stop(error)) << error;
+  {
+    Connection z8(cluster_->SocketFolder(), "kt_z8", passwords.at("kt_z8"));
+    const OutboxSend down = SendOutbox(z8.get(), work);
+    EXPECT_EQ(down.sent, 0);
+    EXPECT_EQ(down.waiting, 3);
+    EXPECT_TRUE(std::filesystem::exists(OutboxFile(work, first.runId)));
+  }
+  ASSERT_TRUE(cluster_->Restart(error)) << error;
+  {
+    Connection z8(cluster_->SocketFolder(), "kt_z8", passwords.at("kt_z8"));
+    const OutboxSend up = SendOutbox(z8.get(), work);
+    EXPECT_EQ(up.sent, 2);
+    EXPECT_EQ(up.waiting, 1);  // the file that is no result
+    ASSERT_EQ(up.problems.size(), 1u);
+    EXPECT_NE(up.problems[0].find("不是 kt 的成绩文件"), std::string::npos) << up.problems[0];
+    EXPECT_FALSE(std::filesystem::exists(OutboxFile(work, first.runId)));
+    // Sent again, as when the server's answer was lost: stored before.
+    EXPECT_EQ(SendResult(z8.get(), first, error), SendOutcome::StoredBefore);
+  }
+  {
+    Connection w9(cluster_->SocketFolder(), "kt_w9", passwords.at("kt_w9"));
+    EXPECT_EQ(SendResult(w9.get(), result(60), error), SendOutcome::Stored) << error;
+    ClassResult closed = result(70);
+    closed.testId = testId + 1000;  // no such test: refused
+    EXPECT_EQ(SendResult(w9.get(), closed, error), SendOutcome::Refused);
+  }
+  Connection teacher(cluster_->Conninfo("kt_teacher"));
+  EXPECT_EQ(Exec(teacher.get(), "SELECT count(*) FROM kt.results WHERE student_login = 'kt_z8'").value, "2");
+  std::vector<RankingRow> ranking;
+  ASSERT_TRUE(ReadRanking(teacher.get(), "打字比赛", ranking, error)) << error;
+  ASSERT_EQ(ranking.size(), 2u);
+  EXPECT_EQ(ranking[0].name, "吴九");
+  EXPECT_EQ(ranking[0].averageSpeed, 60);
+  EXPECT_EQ(ranking[1].number, "z8");
+  EXPECT_EQ(ranking[1].averageSpeed, 52);  // the faster of z8's two
+  EXPECT_DOUBLE_EQ(ranking[1].accuracy, 96);
+  EXPECT_EQ(ranking[1].scoredChars, 240);
 }
 
 }  // namespace

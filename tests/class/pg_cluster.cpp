@@ -74,11 +74,23 @@ bool PgCluster::Start(std::string& error) {
     error = "cannot write " + hba;
     return false;
   }
+  return StartServer(error);
+}
+
+bool PgCluster::StartServer(std::string& error) {
   started_ = RunServerProgram("pg_ctl -D " + folder_ + "/data -l " + folder_ + "/server.log -w -o \"-k " + folder_ +
                                   " -c listen_addresses='' -c fsync=off -c max_connections=100\" start",
                               error);
   return started_;
 }
+
+bool PgCluster::Stop(std::string& error) {
+  if (!RunServerProgram("pg_ctl -D " + folder_ + "/data -m immediate -w stop", error)) return false;
+  started_ = false;
+  return true;
+}
+
+bool PgCluster::Restart(std::string& error) { return StartServer(error); }
 
 std::string PgCluster::Conninfo(const std::string& user) const {
   return "host=" + folder_ + " dbname=postgres user=" + user;

@@ -18,6 +18,10 @@ class PgCluster {
 
   // Makes and starts the cluster; false with the reason when it cannot.
   bool Start(std::string& error);
+  // Stops the server at once, as a crash or a pulled cable would end it,
+  // and starts it again on the same cluster.
+  bool Stop(std::string& error);
+  bool Restart(std::string& error);
   // The connection string of a login to the cluster's postgres database.
   std::string Conninfo(const std::string& user) const;
   // The folder of the server's socket.
@@ -26,6 +30,7 @@ class PgCluster {
  private:
   // Runs a server program (initdb, pg_ctl) as the cluster's user.
   bool RunServerProgram(const std::string& arguments, std::string& error) const;
+  bool StartServer(std::string& error);
 
   std::string binDir_;
   std::string folder_;

@@ -1,0 +1,104 @@
+#include "class/class_results.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+#include "core/practice/score_report.h"
+#include "core/text/system_reason.h"
+
+namespace kt {
+namespace {
+
+constexpr std::string_view kSuffix = ".ktr";
+
+}  // namespace
+
+SendOutcome SendResult(PGconn* conn, const ClassResult& r, std::string& error) {
+  if (PQstatus(conn) != CONNECTION_OK) {
+    error = std::string("连不上班级服务器：") + PQerrorMessage(conn);
+    return SendOutcome::Unreachable;
+  }
+  const std::string test = std::to_string(r.testId), start = std::to_string(r.startUtc), end = std::to_string(r.endUtc),
+                    seconds = std::to_string(r.elapsedSeconds), typed = std::to_string(r.typedChars),
+                    scored = std::to_string(r.scoredChars), errors = std::to_string(r.errorChars),
+                    top = std::to_string(r.maxSpeed), average = std::to_string(r.averageSpeed),
+                    keys = std::to_string(r.keystrokes);
+  const char* values[] = {r.runId.c_str(), test.c_str(),    start.c_str(),  end.c_str(),
+                          seconds.c_str(), typed.c_str(),   scored.c_str(), errors.c_str(),
+                          top.c_str(),     average.c_str(), keys.c_str(),   r.typedText.data()};
+  const int lengths[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<int>(r.typedText.size())};
+  const int formats[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  PGresult* res = PQexecParams(
+      conn,
+      "INSERT INTO kt.results (run_id, test_id, start_utc, end_utc, elapsed_seconds, typed, scored, errors,"
+      " top_speed, average_speed, keystrokes, typed_text) VALUES ($1, $2, to_timestamp($3::bigint),"
+      " to_timestamp($4::bigint), $5, $6, $7, $8, $9, $10, $11, $12) ON CONFLICT (run_id) DO NOTHING",
+      12, nullptr, values, lengths, formats, 0);
+  SendOutcome outcome;
+  if (PQresultStatus(res) == PGRES_COMMAND_OK) {
+    outcome = std::string_view(PQcmdTuples(res)) == "1" ? SendOutcome::Stored : SendOutcome::StoredBefore;
+  } else {
+    const char* reason = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY);
+    outcome = PQstatus(conn) == CONNECTION_OK ? SendOutcome::Refused : SendOutcome::Unreachable;
+    error = std::string(outcome == SendOutcome::Refused ? "班级服务器没有收下成绩：" : "连不上班级服务器：") +
+            (reason ? reason : PQerrorMessage(conn));
+  }
+  PQclear(res);
+  return outcome;
+}
+
+std::string OutboxFolder(const std::string& workFolder) { return workFolder + "/待上传成绩"; }
+
+std::string OutboxFile(const std::string& workFolder, const std::string& runId) {
+  return OutboxFolder(workFolder) + "/" + runId + std::string(kSuffix);
+}
+
+bool PutInOutbox(const std::string& workFolder, const ClassResult& result, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(OutboxFolder(workFolder), ec);
+  if (ec) {
+    error = "未能建立文件夹“" + OutboxFolder(workFolder) + "”：" + SystemReason(ec.value());
+    return false;
+  }
+  const std::string path = OutboxFile(workFolder, result.runId);
+  if (auto reason = ReplaceFile(path, ClassResultBytes(result))) {
+    error = "未能写入“" + path + "”：" + *reason;
+    return false;
+  }
+  return true;
+}
+
+OutboxSend SendOutbox(PGconn* conn, const std::string& workFolder) {
+  namespace fs = std::filesystem;
+  OutboxSend send;
+  std::error_code ec;
+  for (fs::directory_iterator it(OutboxFolder(workFolder), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.ends_with(kSuffix) || !IsRunId(name.substr(0, name.size() - kSuffix.size()))) continue;
+    std::ifstream file(it->path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::optional<ClassResult> result = ParseClassResult(bytes);
+    ++send.waiting;
+    if (!result) {
+      send.problems.push_back("“" + it->path().string() + "”不是 kt 的成绩文件，没有上传。");
+      continue;
+    }
+    std::string error;
+    const SendOutcome outcome = SendResult(conn, *result, error);
+    if (outcome == SendOutcome::Stored || outcome == SendOutcome::StoredBefore) {
+      // Taken out only once the server has it.
+      std::error_code removeError;
+      fs::remove(it->path(), removeError);
+      --send.waiting;
+      ++send.sent;
+    } else {
+      send.problems.push_back(error);
+    }
+  }
+  return send;
+}
+
+}  // namespace kt

@@ -1,0 +1,43 @@
+#pragma once
+// A learner's results on their way to the class's server: sent once each
+// (the server keeps a run id once), and kept in the outbox of the working
+// folder, written before anything is sent, until the server has them.
+
+#include <libpq-fe.h>
+
+#include <string>
+#include <vector>
+
+#include "core/classroom/class_result.h"
+
+namespace kt {
+
+enum class SendOutcome {
+  Stored,        // the server has it now
+  StoredBefore,  // it had it already: sent before, its answer lost
+  Refused,       // the server will not take it (a closed test, not this student's)
+  Unreachable,   // no answer: no connection, or it broke
+};
+
+// Sends the result as the login conn is of; error set unless stored.
+SendOutcome SendResult(PGconn* conn, const ClassResult& result, std::string& error);
+
+// The outbox in a working folder, and the file a result waits in there.
+std::string OutboxFolder(const std::string& workFolder);
+std::string OutboxFile(const std::string& workFolder, const std::string& runId);
+
+// Puts the result in the outbox (a whole file or none); false with error.
+bool PutInOutbox(const std::string& workFolder, const ClassResult& result, std::string& error);
+
+struct OutboxSend {
+  int sent = 0;     // taken from the outbox: the server has them
+  int waiting = 0;  // still in it, to be sent later
+  // Why some wait (the server's or the system's reason; a file that is no
+  // result), one line each, in Chinese.
+  std::vector<std::string> problems;
+};
+
+// Sends every result of the outbox; each the server has is taken out of it.
+OutboxSend SendOutbox(PGconn* conn, const std::string& workFolder);
+
+}  // namespace kt
