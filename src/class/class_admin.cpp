@@ -120,16 +120,16 @@ std::int64_t PublishTest(PGconn* conn, const ClassTest& test, std::string& error
 bool ReadRanking(PGconn* conn, const std::string& title, std::vector<RankingRow>& rows, std::string& error) {
   const char* values[] = {title.c_str()};
   // Each student's fastest result of the test.
-  PGresult* r = PQexecParams(
-      conn,
-      "SELECT s.name, s.number, b.scored, b.average_speed,"
-      " CASE WHEN b.typed > 0 THEN 100.0 * b.scored / b.typed ELSE 0 END, b.elapsed_seconds,"
-      " to_char(b.submitted_at, 'YYYY-MM-DD HH24:MI:SS')"
-      " FROM (SELECT DISTINCT ON (r.student_login) r.* FROM kt.results r JOIN kt.tests t ON t.id = r.test_id"
-      "  WHERE t.title = $1 ORDER BY r.student_login, r.average_speed DESC, r.submitted_at) b"
-      " JOIN kt.students s ON s.login = b.student_login"
-      " ORDER BY b.average_speed DESC, 5 DESC, b.submitted_at, s.number",
-      1, nullptr, values, nullptr, nullptr, 0);
+  PGresult* r = PQexecParams(conn,
+                             "SELECT s.name, s.number, b.scored, b.average_speed,"
+                             " CASE WHEN b.typed > 0 THEN 100.0 * b.scored / b.typed ELSE 0 END, b.elapsed_seconds,"
+                             " to_char(b.submitted_at, 'YYYY-MM-DD HH24:MI:SS')"
+                             " FROM (SELECT DISTINCT ON (r.student_login) r.* FROM kt.results r"
+                             "  WHERE r.test_id = (SELECT id FROM kt.tests WHERE title = $1)"
+                             "  ORDER BY r.student_login, r.average_speed DESC, r.submitted_at) b"
+                             " JOIN kt.students s ON s.login = b.student_login"
+                             " ORDER BY b.average_speed DESC, 5 DESC, b.submitted_at, s.number",
+                             1, nullptr, values, nullptr, nullptr, 0);
   const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
   if (!ok) {
     const char* reason = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);

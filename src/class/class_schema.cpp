@@ -32,7 +32,8 @@ const char* const kVersion1[] = {
     " typed real NOT NULL, scored real NOT NULL, errors real NOT NULL, top_speed real NOT NULL,"
     " average_speed double precision NOT NULL, keystrokes integer NOT NULL, typed_text bytea NOT NULL,"
     " submitted_at timestamptz NOT NULL DEFAULT now())",
-    "CREATE INDEX results_by_test ON kt.results (test_id, student_login)",
+    // A ranking reads each student's fastest result of a test in this order.
+    "CREATE INDEX results_by_test ON kt.results (test_id, student_login, average_speed DESC, submitted_at)",
     "ALTER TABLE kt.results ENABLE ROW LEVEL SECURITY",
     "CREATE POLICY own_results ON kt.results FOR SELECT TO kt_student USING (student_login = current_user)",
     "CREATE POLICY own_results_to_open_tests ON kt.results FOR INSERT TO kt_student"

@@ -28,12 +28,9 @@ namespace {
 struct Connection {
   std::unique_ptr<PGconn, decltype(&PQfinish)> conn{nullptr, &PQfinish};
   explicit Connection(const std::string& conninfo) : conn(PQconnectdb(conninfo.c_str()), &PQfinish) {}
-  // A student's login with its password, given as values of their own.
-  Connection(const std::string& socket, const std::string& user, const std::string& password) {
-    const char* keys[] = {"host", "dbname", "user", "password", nullptr};
-    const char* values[] = {socket.c_str(), "postgres", user.c_str(), password.c_str(), nullptr};
-    conn.reset(PQconnectdbParams(keys, values, 0));
-  }
+  // A student's login with its password.
+  Connection(const std::string& socket, const std::string& user, const std::string& password)
+      : conn(testing::LogIn(socket, user, password), &PQfinish) {}
   PGconn* get() const { return conn.get(); }
 };
 
@@ -63,21 +60,6 @@ Outcome Exec(PGconn* conn, const std::string& sql, const std::vector<std::string
   }
   PQclear(r);
   return o;
-}
-
-// The passwords file's lines by login: its first password. The login and
-// the password, the last two fields, never hold a comma.
-std::map<std::string, std::string> PasswordsOf(const std::string& path) {
-  std::ifstream file(path);
-  std::map<std::string, std::string> byLogin;
-  std::string line;
-  std::getline(file, line);  // the header
-  while (std::getline(file, line)) {
-    const std::size_t last = line.rfind(','), before = line.rfind(',', last - 1);
-    if (last != std::string::npos && before != std::string::npos)
-      byLogin[line.substr(before + 1, last - before - 1)] = line.substr(last + 1);
-  }
-  return byLogin;
 }
 
 const char* const kAddResult =
@@ -117,7 +99,7 @@ TEST_F(ClassSecurityTest, TheServerKeepsEachStudentToItsOwnResultsOfOpenTests) {
   struct stat st {};
   ASSERT_EQ(stat(passwords.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  const std::map<std::string, std::string> first = PasswordsOf(passwords);
+  const std::map<std::string, std::string> first = testing::FirstPasswords(passwords);
   ASSERT_EQ(first.size(), 2u);
   EXPECT_EQ(first.at("kt_a1").size(), 12u);
   // The server refuses a number that would be a statement, and a password
@@ -222,7 +204,7 @@ TEST_F(ClassSecurityTest, ResultsWaitInTheOutboxUntilTheServerHasThemOnce) {
         AddStudents(teacher.get(), {{"周八", "z8"}, {"吴九", "w9"}}, cluster_->SocketFolder() + "/z8.csv", error))
         << error;
   }
-  const std::map<std::string, std::string> passwords = PasswordsOf(cluster_->SocketFolder() + "/z8.csv");
+  const std::map<std::string, std::string> passwords = testing::FirstPasswords(cluster_->SocketFolder() + "/z8.csv");
   ClassTest test;
   test.title = "打字比赛";
   test.manuscript = std::string("\xD6\xD0\0\xB9\xFA", 5);  // bytes as they are, a NUL among them
@@ -238,20 +220,7 @@ TEST_F(ClassSecurityTest, ResultsWaitInTheOutboxUntilTheServerHasThemOnce) {
     EXPECT_EQ(Exec(teacher.get(), "SELECT encode(manuscript, 'hex') FROM kt.tests WHERE title = '打字比赛'").value,
               "d6d000b9fa");
   }
-  const auto result = [testId](double speed) {
-    ClassResult r;
-    r.runId = NewRunId();
-    r.testId = testId;
-    r.startUtc = std::time(nullptr) - 300;
-    r.endUtc = std::time(nullptr);
-    r.elapsedSeconds = 300;
-    r.typedChars = 250;
-    r.scoredChars = 240;
-    r.averageSpeed = speed;
-    r.keystrokes = 600;
-    r.typedText = "\xD6\xD0";
-    return r;
-  };
+  const auto result = [testId](double speed) { return testing::FinishedResult(testId, speed, 250, 240); };
   const std::string work = cluster_->SocketFolder() + "/work z8";
   const ClassResult first = result(48), second = result(52);
   ASSERT_TRUE(PutInOutbox(work, first, error)) << error;

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace kt::testing {
@@ -22,6 +24,40 @@ std::string ServerBinDir() {
 }
 
 }  // namespace
+
+std::map<std::string, std::string> FirstPasswords(const std::string& path) {
+  std::ifstream file(path);
+  std::map<std::string, std::string> byLogin;
+  std::string line;
+  std::getline(file, line);  // the header
+  while (std::getline(file, line)) {
+    const std::size_t last = line.rfind(','), before = line.rfind(',', last - 1);
+    if (last != std::string::npos && before != std::string::npos)
+      byLogin[line.substr(before + 1, last - before - 1)] = line.substr(last + 1);
+  }
+  return byLogin;
+}
+
+PGconn* LogIn(const std::string& socket, const std::string& user, const std::string& password) {
+  const char* keys[] = {"host", "dbname", "user", "password", nullptr};
+  const char* values[] = {socket.c_str(), "postgres", user.c_str(), password.c_str(), nullptr};
+  return PQconnectdbParams(keys, values, 0);
+}
+
+ClassResult FinishedResult(std::int64_t testId, double averageSpeed, float typedChars, float scoredChars) {
+  ClassResult r;
+  r.runId = NewRunId();
+  r.testId = testId;
+  r.endUtc = std::time(nullptr);
+  r.startUtc = r.endUtc - 300;
+  r.elapsedSeconds = 300;
+  r.typedChars = typedChars;
+  r.scoredChars = scoredChars;
+  r.averageSpeed = averageSpeed;
+  r.keystrokes = 600;
+  r.typedText = "\xD6\xD0";
+  return r;
+}
 
 PgCluster::~PgCluster() {
   std::string ignored;

@@ -5,9 +5,27 @@
 // asked for its password, stopped and removed at the end. PostgreSQL will not run as root, and the tests
 // may (CI does): as root the server runs as the postgres user.
 
+#include <libpq-fe.h>
+
+#include <cstdint>
+#include <map>
 #include <string>
 
+#include "core/classroom/class_result.h"
+
 namespace kt::testing {
+
+// The first passwords of a teacher's passwords file, by login. The login
+// and the password, its last two fields, never hold a comma.
+std::map<std::string, std::string> FirstPasswords(const std::string& path);
+
+// A login to the postgres database of a server's socket folder, with its
+// password given as a value of its own.
+PGconn* LogIn(const std::string& socket, const std::string& user, const std::string& password);
+
+// A finished run of a class test, five minutes long and ended now, with a
+// run id of its own.
+ClassResult FinishedResult(std::int64_t testId, double averageSpeed, float typedChars, float scoredChars);
 
 class PgCluster {
  public:
