@@ -1,6 +1,7 @@
 #include "class/class_results.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -99,6 +100,26 @@ OutboxSend SendOutbox(PGconn* conn, const std::string& workFolder) {
     }
   }
   return send;
+}
+
+bool ListenForResults(PGconn* conn, std::string& error) {
+  PGresult* r = PQexec(conn, "LISTEN kt_results");
+  const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+  if (!ok) error = std::string("未能收听成绩：") + PQresultErrorMessage(r);
+  PQclear(r);
+  return ok;
+}
+
+std::vector<std::int64_t> TakeToldResults(PGconn* conn) {
+  std::vector<std::int64_t> tests;
+  PQconsumeInput(conn);
+  while (PGnotify* told = PQnotifies(conn)) {
+    char* end = nullptr;
+    const long long test = std::strtoll(told->extra, &end, 10);
+    if (std::string_view(told->relname) == "kt_results" && end && *end == '\0' && test > 0) tests.push_back(test);
+    PQfreemem(told);
+  }
+  return tests;
 }
 
 }  // namespace kt

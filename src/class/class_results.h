@@ -5,6 +5,7 @@
 
 #include <libpq-fe.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,5 +40,12 @@ struct OutboxSend {
 
 // Sends every result of the outbox; each the server has is taken out of it.
 OutboxSend SendOutbox(PGconn* conn, const std::string& workFolder);
+
+// The teacher's side: conn is told of each result stored from now on. Its
+// socket (PQsocket) becomes readable when one is; false with error set.
+bool ListenForResults(PGconn* conn, std::string& error);
+// The tests of the results told of since the last call, one for each
+// result, in the order stored; reads what the socket has without waiting.
+std::vector<std::int64_t> TakeToldResults(PGconn* conn);
 
 }  // namespace kt

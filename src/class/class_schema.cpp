@@ -34,6 +34,11 @@ const char* const kVersion1[] = {
     " submitted_at timestamptz NOT NULL DEFAULT now())",
     // A ranking reads each student's fastest result of a test in this order.
     "CREATE INDEX results_by_test ON kt.results (test_id, student_login, average_speed DESC, submitted_at)",
+    // Each result stored tells those listening on kt_results which test it
+    // is of (the teacher's window), so that nobody needs to ask again and again.
+    "CREATE FUNCTION kt.tell_of_result() RETURNS trigger LANGUAGE plpgsql AS $$"
+    " BEGIN PERFORM pg_notify('kt_results', NEW.test_id::text); RETURN NULL; END $$",
+    "CREATE TRIGGER results_told AFTER INSERT ON kt.results FOR EACH ROW EXECUTE FUNCTION kt.tell_of_result()",
     "ALTER TABLE kt.results ENABLE ROW LEVEL SECURITY",
     "CREATE POLICY own_results ON kt.results FOR SELECT TO kt_student USING (student_login = current_user)",
     "CREATE POLICY own_results_to_open_tests ON kt.results FOR INSERT TO kt_student"

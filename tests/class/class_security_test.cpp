@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <poll.h>
 #include <sys/stat.h>
 
 #include <ctime>
@@ -240,6 +241,9 @@ TEST_F(ClassSecurityTest, ResultsWaitInTheOutboxUntilTheServerHasThemOnce) {
     EXPECT_TRUE(std::filesystem::exists(OutboxFile(work, first.runId)));
   }
   ASSERT_TRUE(cluster_->Restart(error)) << error;
+  // The teacher's window listens for results as they come.
+  Connection listener(cluster_->Conninfo("kt_teacher"));
+  ASSERT_TRUE(ListenForResults(listener.get(), error)) << error;
   {
     Connection z8(cluster_->SocketFolder(), "kt_z8", passwords.at("kt_z8"));
     const OutboxSend up = SendOutbox(z8.get(), work);
@@ -258,6 +262,14 @@ TEST_F(ClassSecurityTest, ResultsWaitInTheOutboxUntilTheServerHasThemOnce) {
     closed.testId = testId + 1000;  // no such test: refused
     EXPECT_EQ(SendResult(w9.get(), closed, error), SendOutcome::Refused);
   }
+  // Told of each of the three stored, none of the refused, without asking.
+  std::vector<std::int64_t> told;
+  for (int waits = 0; told.size() < 3 && waits < 50; ++waits) {
+    pollfd socket{PQsocket(listener.get()), POLLIN, 0};
+    poll(&socket, 1, 100);
+    for (std::int64_t test : TakeToldResults(listener.get())) told.push_back(test);
+  }
+  EXPECT_EQ(told, (std::vector<std::int64_t>{testId, testId, testId}));
   Connection teacher(cluster_->Conninfo("kt_teacher"));
   EXPECT_EQ(Exec(teacher.get(), "SELECT count(*) FROM kt.results WHERE student_login = 'kt_z8'").value, "2");
   std::vector<RankingRow> ranking;
