@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "class/class_admin.h"
+#include "class/class_connection.h"
 #include "class/class_results.h"
 #include "class/class_schema.h"
 #include "pg_cluster.h"
@@ -281,6 +282,62 @@ TEST_F(ClassSecurityTest, ResultsWaitInTheOutboxUntilTheServerHasThemOnce) {
   EXPECT_EQ(ranking[1].averageSpeed, 52);  // the faster of z8's two
   EXPECT_DOUBLE_EQ(ranking[1].accuracy, 96);
   EXPECT_EQ(ranking[1].scoredChars, 240);
+}
+
+// kt reaches the class by a libpq service or a connection string; the
+// password comes from libpq's password file, or is asked once when the
+// server wants one; a wrong one is told in a sentence without it.
+TEST_F(ClassSecurityTest, TheClassIsReachedByItsServiceWithThePasswordAskedWhenNeeded) {
+  std::string error;
+  {
+    Connection teacher(cluster_->Conninfo("kt_teacher"));
+    ASSERT_TRUE(MigrateClassDatabase(teacher.get(), error)) << error;
+    ASSERT_TRUE(AddStudents(teacher.get(), {{"郑十", "x10"}}, cluster_->SocketFolder() + "/x10.csv", error)) << error;
+  }
+  const std::string password = testing::FirstPasswords(cluster_->SocketFolder() + "/x10.csv").at("kt_x10");
+  const std::string services = cluster_->SocketFolder() + "/pg_service.conf";
+  {
+    std::ofstream f(services);
+    f << "[班级]\nhost=" << cluster_->SocketFolder() << "\ndbname=postgres\nuser=kt_x10\n";
+  }
+  const std::string passfile = cluster_->SocketFolder() + "/pgpass";
+  setenv("PGSERVICEFILE", services.c_str(), 1);
+  setenv("PGPASSFILE", passfile.c_str(), 1);  // none yet
+  int asked = 0;
+  std::string askedFor;
+  const auto answer = [&](std::optional<std::string> given) {
+    return [&, given](const std::string& login) {
+      ++asked;
+      askedFor = login;
+      return given;
+    };
+  };
+  EXPECT_TRUE(ConnectToClass("班级", answer(password), error)) << error;
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(askedFor, "kt_x10");
+
+  EXPECT_FALSE(ConnectToClass("班级", answer(std::string("not the password")), error));
+  EXPECT_NE(error.find("password authentication failed"), std::string::npos) << error;
+  EXPECT_EQ(error.find("not the password"), std::string::npos) << error;
+  EXPECT_FALSE(ConnectToClass("班级", answer(std::nullopt), error));
+  EXPECT_NE(error.find("没有输入密码"), std::string::npos) << error;
+
+  // With the password in libpq's file, nothing is asked; a connection
+  // string does as well as the service.
+  {
+    std::ofstream f(passfile);
+    f << "*:*:*:kt_x10:" << password << "\n";
+  }
+  chmod(passfile.c_str(), 0600);
+  asked = 0;
+  EXPECT_TRUE(
+      ConnectToClass("host=" + cluster_->SocketFolder() + " dbname=postgres user=kt_x10", answer(std::nullopt), error))
+      << error;
+  EXPECT_EQ(asked, 0);
+  EXPECT_FALSE(ConnectToClass("没有的班级", answer(std::nullopt), error));
+  EXPECT_NE(error.find("没有的班级"), std::string::npos) << error;
+  unsetenv("PGSERVICEFILE");
+  unsetenv("PGPASSFILE");
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#include "class/class_connection.h"
+
+#include <vector>
+
+namespace kt {
+namespace {
+
+bool IsConnectionString(const std::string& connection) {
+  return connection.find('=') != std::string::npos || connection.rfind("postgresql://", 0) == 0 ||
+         connection.rfind("postgres://", 0) == 0;
+}
+
+ClassConnection Connect(const std::string& connection, const std::string* password) {
+  // The connection string goes as dbname, which libpq expands; a service as
+  // a value of its own, so that no text of the user's is parsed as options.
+  std::vector<const char*> keys, values;
+  if (IsConnectionString(connection)) {
+    keys.push_back("dbname");
+  } else {
+    keys.push_back("service");
+  }
+  values.push_back(connection.c_str());
+  if (password) {
+    keys.push_back("password");
+    values.push_back(password->c_str());
+  }
+  keys.push_back("application_name");
+  values.push_back("kt");
+  keys.push_back(nullptr);
+  values.push_back(nullptr);
+  return ClassConnection(PQconnectdbParams(keys.data(), values.data(), 1), &PQfinish);
+}
+
+}  // namespace
+
+ClassConnection ConnectToClass(const std::string& connection, const PasswordAsker& askPassword, std::string& error) {
+  ClassConnection conn = Connect(connection, nullptr);
+  if (conn && PQstatus(conn.get()) != CONNECTION_OK && PQconnectionNeedsPassword(conn.get()) && askPassword) {
+    const std::string login = PQuser(conn.get()) ? PQuser(conn.get()) : "";
+    std::optional<std::string> password = askPassword(login);
+    if (!password) {
+      error = "没有连接班级服务器：没有输入密码。";
+      return ClassConnection(nullptr, &PQfinish);
+    }
+    conn = Connect(connection, &*password);
+    // The password is not kept past the connection's start.
+    password->assign(password->size(), '\0');
+  }
+  if (conn && PQstatus(conn.get()) == CONNECTION_OK) return conn;
+  error = std::string("未能连接班级服务器：") + (conn ? PQerrorMessage(conn.get()) : "内存不足");
+  while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+  return ClassConnection(nullptr, &PQfinish);
+}
+
+}  // namespace kt

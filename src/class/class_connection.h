@@ -1,0 +1,30 @@
+#pragma once
+// A connection to the class's server as kt makes it: named by a libpq
+// service (~/.pg_service.conf, PGSERVICE) or by a connection string, its
+// password from libpq's password file or asked for when the server wants
+// one, kept in memory only for the connection's start and never written to
+// kt's files, logs or messages. Everything else (sslmode among it) is the
+// service's or the string's.
+
+#include <libpq-fe.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kt {
+
+using ClassConnection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
+
+// Asks the user for the password of the login named; nullopt on Cancel.
+using PasswordAsker = std::function<std::optional<std::string>(const std::string& login)>;
+
+// Connects as connection names: a string holding '=' or a URI
+// ("postgresql://...") is a connection string, anything else a service
+// name. When the server asks for a password that the password file did not
+// give, askPassword is asked once. On failure error says why (in Chinese,
+// with the server's reason, never the password) and the connection is null.
+ClassConnection ConnectToClass(const std::string& connection, const PasswordAsker& askPassword, std::string& error);
+
+}  // namespace kt
