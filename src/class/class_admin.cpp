@@ -7,18 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "class/server_reply.h"
 #include "core/text/system_reason.h"
 
 namespace kt {
 namespace {
-
-bool Exec(PGconn* conn, const char* sql, std::string& error) {
-  PGresult* r = PQexec(conn, sql);
-  const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-  if (!ok) error = PQresultErrorMessage(r);
-  PQclear(r);
-  return ok;
-}
 
 // A CSV field, quoted when it holds a comma, a quote or a line break.
 std::string Field(const std::string& text) {
@@ -50,7 +43,7 @@ bool AddStudents(PGconn* conn, const std::vector<Student>& students, const std::
     return false;
   }
   std::string lines = "学号,姓名,登录名,初始密码\n";
-  bool ok = Exec(conn, "BEGIN", error);
+  bool ok = RunStatement(conn, "BEGIN", error);
   for (std::size_t i = 0; ok && i < students.size(); ++i) {
     const Student& s = students[i];
     const std::string password = NewPassword();
@@ -73,8 +66,7 @@ bool AddStudents(PGconn* conn, const std::vector<Student>& students, const std::
       lines += Field(s.number) + "," + Field(s.name) + "," + PQgetvalue(r, 0, 0) + "," + password + "\n";
     } else {
       // The server's reason, which names the student, never the password.
-      const char* reason = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
-      error = "未能添加学生“" + s.name + "”（" + s.number + "）：" + (reason ? reason : PQerrorMessage(conn));
+      error = "未能添加学生“" + s.name + "”（" + s.number + "）：" + ServerReason(r, conn);
       ok = false;
     }
     PQclear(r);
@@ -84,9 +76,9 @@ bool AddStudents(PGconn* conn, const std::vector<Student>& students, const std::
     ok = false;
   }
   ::close(fd);
-  if (ok && Exec(conn, "COMMIT", error)) return true;
+  if (ok && RunStatement(conn, "COMMIT", error)) return true;
   std::string ignored;
-  Exec(conn, "ROLLBACK", ignored);
+  RunStatement(conn, "ROLLBACK", ignored);
   ::unlink(passwordsPath.c_str());
   return false;
 }
@@ -110,8 +102,7 @@ std::int64_t PublishTest(PGconn* conn, const ClassTest& test, std::string& error
   if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) {
     id = std::strtoll(PQgetvalue(r, 0, 0), nullptr, 10);
   } else {
-    const char* reason = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
-    error = "未能发布测验“" + test.title + "”：" + (reason ? reason : PQerrorMessage(conn));
+    error = "未能发布测验“" + test.title + "”：" + ServerReason(r, conn);
   }
   PQclear(r);
   return id;
@@ -132,8 +123,7 @@ bool ReadRanking(PGconn* conn, const std::string& title, std::vector<RankingRow>
                              1, nullptr, values, nullptr, nullptr, 0);
   const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
   if (!ok) {
-    const char* reason = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
-    error = "未能读取测验“" + title + "”的成绩：" + (reason ? reason : PQerrorMessage(conn));
+    error = "未能读取测验“" + title + "”的成绩：" + ServerReason(r, conn);
   }
   for (int i = 0; ok && i < PQntuples(r); ++i)
     rows.push_back({PQgetvalue(r, i, 0), PQgetvalue(r, i, 1), std::strtod(PQgetvalue(r, i, 2), nullptr),

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "class/server_reply.h"
 #include "core/practice/score_report.h"
 #include "core/text/system_reason.h"
 
@@ -42,10 +43,9 @@ SendOutcome SendResult(PGconn* conn, const ClassResult& r, std::string& error) {
   if (PQresultStatus(res) == PGRES_COMMAND_OK) {
     outcome = std::string_view(PQcmdTuples(res)) == "1" ? SendOutcome::Stored : SendOutcome::StoredBefore;
   } else {
-    const char* reason = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY);
     outcome = PQstatus(conn) == CONNECTION_OK ? SendOutcome::Refused : SendOutcome::Unreachable;
     error = std::string(outcome == SendOutcome::Refused ? "班级服务器没有收下成绩：" : "连不上班级服务器：") +
-            (reason ? reason : PQerrorMessage(conn));
+            ServerReason(res, conn);
   }
   PQclear(res);
   return outcome;
@@ -103,11 +103,9 @@ OutboxSend SendOutbox(PGconn* conn, const std::string& workFolder) {
 }
 
 bool ListenForResults(PGconn* conn, std::string& error) {
-  PGresult* r = PQexec(conn, "LISTEN kt_results");
-  const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-  if (!ok) error = std::string("未能收听成绩：") + PQresultErrorMessage(r);
-  PQclear(r);
-  return ok;
+  if (RunStatement(conn, "LISTEN kt_results", error)) return true;
+  error = "未能收听成绩：" + error;
+  return false;
 }
 
 std::vector<std::int64_t> TakeToldResults(PGconn* conn) {

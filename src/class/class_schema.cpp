@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <span>
 
+#include "class/server_reply.h"
+
 namespace kt {
 namespace {
 
@@ -71,15 +73,6 @@ const char* const kVersion1[] = {
     "REVOKE ALL ON FUNCTION kt.add_student(text, text, text) FROM PUBLIC",
 };
 
-bool Run(PGconn* conn, const char* sql, std::string& error) {
-  PGresult* r = PQexec(conn, sql);
-  const ExecStatusType status = PQresultStatus(r);
-  const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
-  if (!ok) error = PQresultErrorMessage(r);
-  PQclear(r);
-  return ok;
-}
-
 }  // namespace
 
 int ClassSchemaVersion(PGconn* conn) {
@@ -102,8 +95,8 @@ bool MigrateClassDatabase(PGconn* conn, std::string& error) {
   // The version is read inside the transaction, behind a lock of the
   // database's own: a second teacher's init at the same moment waits, then
   // finds the schema made.
-  if (!Run(conn, "BEGIN", error)) return false;
-  bool ok = Run(conn, "SELECT pg_advisory_xact_lock(hashtext('kt class schema'))", error);
+  if (!RunStatement(conn, "BEGIN", error)) return false;
+  bool ok = RunStatement(conn, "SELECT pg_advisory_xact_lock(hashtext('kt class schema'))", error);
   const int version = ok ? ClassSchemaVersion(conn) : -1;
   if (ok && version < 0) {
     error = PQerrorMessage(conn);
@@ -115,10 +108,10 @@ bool MigrateClassDatabase(PGconn* conn, std::string& error) {
   }
   if (ok && version < 1)
     for (const char* sql : std::span(kVersion1))
-      if (!(ok = Run(conn, sql, error))) break;
-  if (ok && Run(conn, "COMMIT", error)) return true;
+      if (!(ok = RunStatement(conn, sql, error))) break;
+  if (ok && RunStatement(conn, "COMMIT", error)) return true;
   std::string ignored;
-  Run(conn, "ROLLBACK", ignored);
+  RunStatement(conn, "ROLLBACK", ignored);
   return false;
 }
 
