@@ -477,9 +477,12 @@ void CRecordWindow::ShowRunTimes(int row) {
       }
       watcher->deleteLater();
     });
-    watcher->setFuture(QtConcurrent::run([folder = folder_, texts = std::move(texts)] {
-      return ShortestCodes(ReadAvailableCodeTables(folder), texts);
-    }));
+    // The tables are read once for the window, the first time a run wants them.
+    if (!codeTables_.isValid())
+      codeTables_ = QtConcurrent::run(
+          [folder = folder_] { return std::make_shared<const CodeEntryArray>(ReadAvailableCodeTables(folder)); });
+    watcher->setFuture(QtConcurrent::run(
+        [tables = codeTables_, texts = std::move(texts)] { return ShortestCodes(*tables.result(), texts); }));
   } else {
     ++timesShown_;
   }

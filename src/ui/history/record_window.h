@@ -4,9 +4,12 @@
 // characters and entries, and the export of the list as CSV.
 
 #include <QDialog>
+#include <QFuture>
+#include <memory>
 #include <vector>
 
 #include "core/history/record_figures.h"
+#include "core/material/code_tables.h"
 #include "core/record/typing_figures.h"
 #include "core/setup/work_folder.h"
 
@@ -91,6 +94,9 @@ class CRecordWindow : public QDialog {
   // The chosen run's keys, and its kind for the keys of the last 30 days.
   std::vector<kt::KeyTime> runKeys_;
   int runKind_ = -1;
+  // The working folder's code tables, read on a thread of the pool the first
+  // time the slowest characters of an article run want their codes.
+  QFuture<std::shared_ptr<const kt::CodeEntryArray>> codeTables_;
   // Counts the runs whose times were shown: the codes read for an earlier
   // one that come after a later one are dropped.
   int timesShown_ = 0;
