@@ -13,6 +13,15 @@ class CountingWidget : public QWidget, public KeyDownTarget {
   void OnKeyDown(const KeyDown& key) override { keys.push_back(key); }
 };
 
+// Shows the widget with the keyboard's focus, for the presses handed on.
+bool ShownWithFocus(CountingWidget& widget) {
+  widget.setFocusPolicy(Qt::StrongFocus);
+  widget.show();
+  if (!QTest::qWaitForWindowActive(&widget)) return false;
+  widget.setFocus();
+  return true;
+}
+
 class KeyDownAdapterTest : public QObject {
   Q_OBJECT
 
@@ -45,10 +54,7 @@ class KeyDownAdapterTest : public QObject {
 
   void pressesThatNeverArriveGoToTheFocusedWidgetAs229() {
     CountingWidget widget;
-    widget.setFocusPolicy(Qt::StrongFocus);
-    widget.show();
-    QVERIFY(QTest::qWaitForWindowActive(&widget));
-    widget.setFocus();
+    QVERIFY(ShownWithFocus(widget));
     ImeKeyWatcher watcher;
     qApp->installEventFilter(&watcher);
 
@@ -75,10 +81,7 @@ class KeyDownAdapterTest : public QObject {
   // widget that has the focus then, with its age.
   void aWaitingPressIsHandedOnAtOnceWhenAsked() {
     CountingWidget widget;
-    widget.setFocusPolicy(Qt::StrongFocus);
-    widget.show();
-    QVERIFY(QTest::qWaitForWindowActive(&widget));
-    widget.setFocus();
+    QVERIFY(ShownWithFocus(widget));
     ImeKeyWatcher watcher;
     const qint64 pressed = QDateTime::currentMSecsSinceEpoch();
     watcher.NoteRawKeyPress(39);
@@ -102,10 +105,7 @@ class KeyDownAdapterTest : public QObject {
     QFETCH(unsigned long, firstTime);
     QFETCH(unsigned long, secondTime);
     CountingWidget widget;
-    widget.setFocusPolicy(Qt::StrongFocus);
-    widget.show();
-    QVERIFY(QTest::qWaitForWindowActive(&widget));
-    widget.setFocus();
+    QVERIFY(ShownWithFocus(widget));
     ImeKeyWatcher watcher;
     qApp->installEventFilter(&watcher);
     // The same key twice in quick succession; the first reaches the
