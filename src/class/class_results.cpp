@@ -3,11 +3,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
 #include "class/server_reply.h"
+#include "core/material/manuscript_file.h"
 #include "core/practice/score_report.h"
 #include "core/text/system_reason.h"
 
@@ -79,10 +78,15 @@ OutboxSend SendOutbox(PGconn* conn, const std::string& workFolder) {
   for (fs::directory_iterator it(OutboxFolder(workFolder), ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (!name.ends_with(kSuffix) || !IsRunId(name.substr(0, name.size() - kSuffix.size()))) continue;
-    std::ifstream file(it->path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const std::optional<ClassResult> result = ParseClassResult(bytes);
+    // Read as material is: never waiting on a FIFO, never more than a
+    // manuscript may be.
+    const FileRead read = ReadMaterialFile(it->path().string());
     ++send.waiting;
+    if (read.status != FileRead::Ok) {
+      send.problems.push_back(DescribeReadFailure(it->path().string(), read));
+      continue;
+    }
+    const std::optional<ClassResult> result = ParseClassResult(read.bytes);
     if (!result) {
       send.problems.push_back("“" + it->path().string() + "”不是 kt 的成绩文件，没有上传。");
       continue;

@@ -231,6 +231,8 @@ TEST_F(ClassSecurityTest, ResultsWaitInTheOutboxUntilTheServerHasThemOnce) {
     std::ofstream odd(OutboxFile(work, std::string(32, 'f')));
     odd << "not a result";
   }
+  // A FIFO in a result's place is never waited on.
+  ASSERT_EQ(mkfifo(OutboxFile(work, std::string(32, 'e')).c_str(), 0600), 0);
 
   // The server is down at the stop: everything waits.
   ASSERT_TRUE(cluster_->Stop(error)) << error;
@@ -238,7 +240,7 @@ TEST_F(ClassSecurityTest, ResultsWaitInTheOutboxUntilTheServerHasThemOnce) {
     Connection z8(cluster_->SocketFolder(), "kt_z8", passwords.at("kt_z8"));
     const OutboxSend down = SendOutbox(z8.get(), work);
     EXPECT_EQ(down.sent, 0);
-    EXPECT_EQ(down.waiting, 3);
+    EXPECT_EQ(down.waiting, 4);
     EXPECT_TRUE(std::filesystem::exists(OutboxFile(work, first.runId)));
   }
   ASSERT_TRUE(cluster_->Restart(error)) << error;
@@ -249,9 +251,11 @@ TEST_F(ClassSecurityTest, ResultsWaitInTheOutboxUntilTheServerHasThemOnce) {
     Connection z8(cluster_->SocketFolder(), "kt_z8", passwords.at("kt_z8"));
     const OutboxSend up = SendOutbox(z8.get(), work);
     EXPECT_EQ(up.sent, 2);
-    EXPECT_EQ(up.waiting, 1);  // the file that is no result
-    ASSERT_EQ(up.problems.size(), 1u);
-    EXPECT_NE(up.problems[0].find("不是 kt 的成绩文件"), std::string::npos) << up.problems[0];
+    EXPECT_EQ(up.waiting, 2);  // the file that is no result, and the FIFO
+    ASSERT_EQ(up.problems.size(), 2u);
+    const std::string problems = up.problems[0] + up.problems[1];
+    EXPECT_NE(problems.find("不是 kt 的成绩文件"), std::string::npos) << problems;
+    EXPECT_NE(problems.find(std::string(32, 'e')), std::string::npos) << problems;
     EXPECT_FALSE(std::filesystem::exists(OutboxFile(work, first.runId)));
     // Sent again, as when the server's answer was lost: stored before.
     EXPECT_EQ(SendResult(z8.get(), first, error), SendOutcome::StoredBefore);
