@@ -23,6 +23,7 @@
 #include "class/class_results.h"
 #include "class/class_schema.h"
 #include "pg_cluster.h"
+#include "pg_cluster_suite.h"
 
 namespace kt {
 namespace {
@@ -70,21 +71,7 @@ const char* const kAddResult =
     " VALUES ($1, $2, $3, now() - interval '5 minutes', now(), 300, 250, 247, 3, 80, 49.4, 612, '\\xd6d0')"
     " ON CONFLICT (run_id) DO NOTHING";
 
-class ClassSecurityTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    cluster_ = new testing::PgCluster;
-    std::string error;
-    ASSERT_TRUE(cluster_->Start(error)) << error;
-  }
-  static void TearDownTestSuite() {
-    delete cluster_;
-    cluster_ = nullptr;
-  }
-  static testing::PgCluster* cluster_;
-};
-
-testing::PgCluster* ClassSecurityTest::cluster_ = nullptr;
+using ClassSecurityTest = testing::ClusterSuite;
 
 TEST_F(ClassSecurityTest, TheServerKeepsEachStudentToItsOwnResultsOfOpenTests) {
   Connection teacher(cluster_->Conninfo("kt_teacher"));

@@ -88,17 +88,34 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (argument == "--") break;
     const Word w = Split(argument);
     if (w.option && w.name == "import-table") return ParseImportTableLine(arguments);
+    if (w.option && w.name == "class-admin") {
+      const ClassAdminLine admin = ParseClassAdminLine(arguments);
+      CommandLine c;
+      if (!admin.error.empty()) return Failed(admin.error);
+      c.action = admin.help ? CommandLine::ShowHelp : CommandLine::ClassAdmin;
+      if (admin.command) c.classAdmin = *admin.command;
+      return c;
+    }
   }
   CommandLine c;
   bool workDirGiven = false;
   const auto needsValue = [](std::string_view name) -> std::optional<bool> {
     if (IsHelp(name) || IsVersion(name) || IsOneOf(name, kQtFlags)) return false;
-    if (name == "work-dir" || name == "into" || IsOneOf(name, kQtValueOptions)) return true;
+    if (name == "work-dir" || name == "into" || name == "class" || name == "class-teacher" ||
+        IsOneOf(name, kQtValueOptions))
+      return true;
     return std::nullopt;
   };
+  bool classGiven = false, teacherGiven = false;
   const std::optional<std::string> error =
       Walk(arguments, needsValue, [&](const Word& w) -> std::optional<std::string> {
-        if (IsHelp(w.name)) {
+        if (w.name == "class" || w.name == "class-teacher") {
+          bool& given = w.name == "class" ? classGiven : teacherGiven;
+          if (given) return "--" + std::string(w.name) + " is given twice.";
+          given = true;
+          c.classConnection = std::string(*w.value);
+          if (c.classConnection.empty()) return "--" + std::string(w.name) + " needs the class's connection.";
+        } else if (IsHelp(w.name)) {
           c.action = CommandLine::ShowHelp;
         } else if (IsVersion(w.name)) {
           if (c.action != CommandLine::ShowHelp) c.action = CommandLine::ShowVersion;
@@ -113,6 +130,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return std::nullopt;
       });
   if (error) return Failed(*error);
+  if (classGiven && teacherGiven) return Failed("--class and --class-teacher are not given together.");
+  if (teacherGiven && c.action == CommandLine::Run) c.action = CommandLine::ClassTeacher;
   if (workDirGiven && c.workDir.empty() && c.action == CommandLine::Run) return Failed("--work-dir needs a folder.");
   return c;
 }
@@ -159,6 +178,8 @@ CommandLine ParseImportTableLine(const std::vector<std::string>& arguments) {
 std::string CommandLineHelp() {
   return "Usage: kt [options]\n"
          "       kt --import-table SOURCE [--into DIR]\n"
+         "       kt --class CONNECTION | --class-teacher CONNECTION\n"
+         "       kt --class-admin CONNECTION STEP [...]\n"
          "kt: typing practice for Chinese text, for learners of the Orvel input method.\n"
          "\n"
          "kt works in a folder that holds its manuscripts (test.txt), code tables and\n"
@@ -179,7 +200,8 @@ std::string CommandLineHelp() {
          "                           the file name of an installed table that\n"
          "                           文件 > 导入输入法码表… lists (e.g. wbx.main.dict).\n"
          "  --into <DIR>             With --import-table: write the tables into DIR\n"
-         "                           (default: the current folder).\n";
+         "                           (default: the current folder).\n" +
+         ClassCommandLineHelp();
 }
 
 }  // namespace kt

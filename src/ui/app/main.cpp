@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "class/class_admin_command.h"
 #include "core/setup/command_line.h"
 #include "ui/app/command_line.h"
 #include "ui/app/import_offer.h"
@@ -30,7 +31,11 @@ int main(int argc, char* argv[]) {
     // The table import needs no window.
     case kt::CommandLine::ImportTable:
       return RunImportTableCommandLine(command.importSource, command.importInto, argc, argv);
-    case kt::CommandLine::Run: break;
+    // The teacher's steps need no window either.
+    case kt::CommandLine::ClassAdmin:
+      return kt::RunClassAdminCommand(command.classAdmin, kt::AskPasswordOnTerminal, stdout, stderr);
+    case kt::CommandLine::Run:
+    case kt::CommandLine::ClassTeacher: break;
   }
   const kt::SessionEnvironment session = kt::ui::ReadSession(command.platformChosen);
   if (!kt::HasDisplay(session)) {

@@ -1,0 +1,174 @@
+// The teacher's steps from a terminal (kt --class-admin) against a real
+// server: each step's report and its failures in one sentence, a list taken
+// whole or not at all, a manuscript of any encoding kept as GBK, and the
+// teacher's own password asked for and never shown or kept.
+#include "class/class_admin_command.h"
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "class/class_schema.h"
+#include "pg_cluster.h"
+#include "pg_cluster_suite.h"
+
+namespace kt {
+namespace {
+
+// What a step wrote to out and to err, and its exit code.
+struct Ran {
+  int code = 0;
+  std::string out, err;
+};
+
+Ran RunStep(const ClassAdminCommand& command, const PasswordAsker& ask = nullptr) {
+  char *outText = nullptr, *errText = nullptr;
+  std::size_t outSize = 0, errSize = 0;
+  std::FILE* out = open_memstream(&outText, &outSize);
+  std::FILE* err = open_memstream(&errText, &errSize);
+  Ran ran;
+  ran.code = RunClassAdminCommand(command, ask, out, err);
+  std::fclose(out);
+  std::fclose(err);
+  ran.out.assign(outText, outSize);
+  ran.err.assign(errText, errSize);
+  std::free(outText);
+  std::free(errText);
+  return ran;
+}
+
+void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string One(PGconn* conn, const char* sql) {
+  PGresult* r = PQexec(conn, sql);
+  std::string value = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 ? PQgetvalue(r, 0, 0) : "?";
+  PQclear(r);
+  return value;
+}
+
+class ClassAdminCommandTest : public testing::ClusterSuite {
+ protected:
+  ClassAdminCommand Step(ClassAdminCommand::Step step) const {
+    ClassAdminCommand c;
+    c.step = step;
+    c.connection = cluster_->Conninfo("kt_teacher");
+    return c;
+  }
+  std::string Folder() const { return cluster_->SocketFolder(); }
+};
+
+TEST_F(ClassAdminCommandTest, EachStepReportsWhatItDidOrWhyNot) {
+  Ran init = RunStep(Step(ClassAdminCommand::Init));
+  EXPECT_EQ(init.code, 0) << init.err;
+  EXPECT_EQ(init.out, "班级数据库已建到第 1 版。\n");
+  init = RunStep(Step(ClassAdminCommand::Init));
+  EXPECT_EQ(init.out, "班级数据库已是第 1 版，无须改动。\n");
+
+  // A list with one bad line adds nobody and makes no passwords file.
+  ClassAdminCommand add = Step(ClassAdminCommand::AddStudents);
+  add.file = Folder() + "/名单.csv";
+  add.passwordsFile = DefaultPasswordsFile(add.file);
+  Write(add.file, "姓名,学号\n张三,S01\n李四\n王五,S03\n");
+  Ran added = RunStep(add);
+  EXPECT_EQ(added.code, 1);
+  EXPECT_NE(added.err.find("第 3 行"), std::string::npos) << added.err;
+  EXPECT_NE(added.err.find("没有添加任何学生"), std::string::npos) << added.err;
+  EXPECT_FALSE(std::filesystem::exists(add.passwordsFile));
+  ClassConnection teacher(PQconnectdb(cluster_->Conninfo("kt_teacher").c_str()), &PQfinish);
+  EXPECT_EQ(One(teacher.get(), "SELECT count(*) FROM kt.students"), "0");
+
+  // The list mended, in GBK: every student added, the passwords only in the file.
+  Write(add.file, "\xd5\xc5\xc8\xfd,S01\n\xc0\xee\xcb\xc4,S02\n");
+  added = RunStep(add);
+  EXPECT_EQ(added.code, 0) << added.err;
+  EXPECT_EQ(added.out, "已添加 2 名学生。登录名和初始密码在“" + add.passwordsFile + "”，只有你能读。\n");
+  struct stat st {};
+  ASSERT_EQ(stat(add.passwordsFile.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  const auto first = testing::FirstPasswords(add.passwordsFile);
+  ASSERT_EQ(first.size(), 2u);
+  for (const auto& [login, password] : first) {
+    EXPECT_EQ(added.out.find(password), std::string::npos);
+    EXPECT_EQ(added.err.find(password), std::string::npos);
+  }
+  EXPECT_EQ(One(teacher.get(), "SELECT string_agg(name, ',' ORDER BY number) FROM kt.students"), "张三,李四");
+  // Again: the file is there, and is never written over.
+  added = RunStep(add);
+  EXPECT_EQ(added.code, 1);
+  EXPECT_NE(added.err.find("未能新建密码文件"), std::string::npos) << added.err;
+  EXPECT_EQ(testing::FirstPasswords(add.passwordsFile), first);
+
+  // A UTF-8 manuscript is kept as GBK; an empty one and a title taken are refused.
+  ClassAdminCommand publish = Step(ClassAdminCommand::Publish);
+  publish.title = "期中测验";
+  publish.file = Folder() + "/稿.txt";
+  publish.limitKind = 0;
+  publish.limitValue = 5;
+  publish.openUntil = std::time(nullptr) + 3600;
+  Write(publish.file, "中国人");
+  Ran published = RunStep(publish);
+  EXPECT_EQ(published.code, 0) << published.err;
+  EXPECT_EQ(published.out.rfind("已发布测验“期中测验”，开放到 ", 0), 0u) << published.out;
+  EXPECT_EQ(One(teacher.get(), "SELECT encode(manuscript, 'hex') FROM kt.tests"), "d6d0b9fac8cb");
+  published = RunStep(publish);
+  EXPECT_EQ(published.code, 1);
+  EXPECT_NE(published.err.find("未能发布测验“期中测验”"), std::string::npos) << published.err;
+  publish.title = "空";
+  Write(publish.file, " \r\n");
+  EXPECT_EQ(RunStep(publish).err, "kt: “" + publish.file + "”是空的，没有发布。\n");
+  publish.file = Folder() + "/没有这个文件.txt";
+  EXPECT_EQ(RunStep(publish).code, 1);
+}
+
+TEST_F(ClassAdminCommandTest, TheTeachersPasswordIsAskedAndNeverShownOrKept) {
+  ClassConnection teacher(PQconnectdb(cluster_->Conninfo("kt_teacher").c_str()), &PQfinish);
+  const std::string secret = "Head-of-class-7731";
+  PGresult* r = PQexec(teacher.get(), ("CREATE ROLE kt_head SUPERUSER LOGIN PASSWORD '" + secret + "'").c_str());
+  ASSERT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(teacher.get());
+  PQclear(r);
+
+  ClassAdminCommand add = Step(ClassAdminCommand::AddStudents);
+  add.connection = cluster_->Conninfo("kt_head");
+  add.file = Folder() + "/二班.csv";
+  add.passwordsFile = Folder() + "/二班-密码.csv";
+  Write(add.file, "赵六,T01\n");
+  int asked = 0;
+  std::string askedFor;
+  const Ran wrong = RunStep(add, [&](const std::string& login) {
+    ++asked;
+    askedFor = login;
+    return std::optional<std::string>("not-" + secret);
+  });
+  EXPECT_EQ(wrong.code, 1);
+  EXPECT_NE(wrong.err.find("password authentication failed"), std::string::npos) << wrong.err;
+  EXPECT_EQ(wrong.err.find(secret), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(add.passwordsFile));
+
+  const Ran right = RunStep(add, [&](const std::string& login) {
+    ++asked;
+    askedFor = login;
+    return std::optional<std::string>(secret);
+  });
+  EXPECT_EQ(right.code, 0) << right.err;
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(askedFor, "kt_head");
+  for (const std::string& text : {right.out, right.err, Read(add.passwordsFile)})
+    EXPECT_EQ(text.find(secret), std::string::npos) << text;
+  // Cancelled: nothing is done, and it says so.
+  const Ran cancelled = RunStep(add, [](const std::string&) { return std::optional<std::string>(); });
+  EXPECT_EQ(cancelled.err, "kt: 没有连接班级服务器：没有输入密码。\n");
+}
+
+}  // namespace
+}  // namespace kt
