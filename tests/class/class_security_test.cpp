@@ -22,6 +22,7 @@
 #include "class/class_connection.h"
 #include "class/class_results.h"
 #include "class/class_schema.h"
+#include "class/open_tests.h"
 #include "pg_cluster.h"
 #include "pg_cluster_suite.h"
 
@@ -116,6 +117,17 @@ TEST_F(ClassSecurityTest, TheServerKeepsEachStudentToItsOwnResultsOfOpenTests) {
       << PQerrorMessage(wrong.get());
   ASSERT_EQ(PQstatus(a.get()), CONNECTION_OK) << PQerrorMessage(a.get());
   ASSERT_EQ(PQstatus(b.get()), CONNECTION_OK) << PQerrorMessage(b.get());
+  // A student is offered the open test alone, with its manuscript and limit.
+  std::vector<OpenTest> offered;
+  ASSERT_TRUE(ReadOpenTests(a.get(), offered, error)) << error;
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_EQ(offered[0].id, std::stoll(open.value));
+  EXPECT_EQ(offered[0].title, "期中测验");
+  EXPECT_EQ(offered[0].manuscript, "\xd6\xd0");
+  EXPECT_EQ(offered[0].entryMode, kComparisonMode);
+  EXPECT_EQ(offered[0].limitKind, kTimeLimit);
+  EXPECT_DOUBLE_EQ(offered[0].limitValue, 5);
+  EXPECT_NEAR(static_cast<double>(offered[0].openUntil), static_cast<double>(std::time(nullptr) + 3600), 60);
   const std::string run1(32, '1'), run2(32, '2'), run3(32, '3');
   struct Case {
     const char* what;

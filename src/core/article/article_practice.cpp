@@ -122,6 +122,7 @@ void ArticlePractice::DescribeRun(RunRecord& run) const {
   run.entryMode = typing_.entryMode();
   run.material = manuscriptPath_;
   run.materialHash = MaterialHash(typing_.manuscript());
+  run.enteredText = typing_.enteredText().bytes();
 }
 
 void ArticlePractice::ClearAfterStop() {

@@ -68,6 +68,9 @@ struct RunRecord {
   std::vector<TypedTime> typedTimes;
   std::vector<ItemTime> itemTimes;
   std::vector<KeyTime> keyTimes;
+  // Article: the text typed, GBK, as the score file holds it (a class test's
+  // result sends it; the history does not keep it).
+  std::string enteredText;
 };
 
 // Told of every run that was stopped with its report shown and that counted
