@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "core/material/manuscript_file.h"
+#include "core/practice/score_report.h"
+
 namespace kt {
 namespace {
 
@@ -50,6 +53,49 @@ ClassConnection ConnectToClass(const std::string& connection, const PasswordAske
   error = std::string("未能连接班级服务器：") + (conn ? PQerrorMessage(conn.get()) : "内存不足");
   while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
   return ClassConnection(nullptr, &PQfinish);
+}
+
+std::string ConnectionToKeep(const std::string& connection) {
+  if (!IsConnectionString(connection)) return connection;
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(connection.c_str(), &error);
+  if (error) PQfreemem(error);
+  if (!options) return {};
+  std::string kept;
+  for (const PQconninfoOption* o = options; o->keyword; ++o) {
+    if (!o->val || std::string_view(o->keyword) == "password") continue;
+    // Each value quoted, with its quotes and backslashes escaped.
+    std::string value;
+    for (const char* c = o->val; *c; ++c) {
+      if (*c == '\\' || *c == '\'') value += '\\';
+      value += *c;
+    }
+    kept += (kept.empty() ? "" : " ") + std::string(o->keyword) + "='" + value + "'";
+  }
+  PQconninfoFree(options);
+  return kept;
+}
+
+bool KeepClassConnection(const std::string& workFolder, const std::string& connection, std::string& error) {
+  const std::string kept = ConnectionToKeep(connection);
+  const std::string path = workFolder + "/" + kClassConnectionFile;
+  if (kept.empty()) {
+    error = "未能读取班级服务器的连接";
+    return false;
+  }
+  if (auto reason = ReplaceFile(path, kept + "\n")) {
+    error = "未能写入“" + path + "”：" + *reason;
+    return false;
+  }
+  return true;
+}
+
+std::string KeptClassConnection(const std::string& workFolder) {
+  const FileRead read = ReadMaterialFile(workFolder + "/" + kClassConnectionFile);
+  if (read.status != FileRead::Ok) return {};
+  std::string line = read.bytes.substr(0, read.bytes.find('\n'));
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  return line;
 }
 
 }  // namespace kt

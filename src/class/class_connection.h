@@ -27,4 +27,18 @@ using PasswordAsker = std::function<std::optional<std::string>(const std::string
 // with the server's reason, never the password) and the connection is null.
 ClassConnection ConnectToClass(const std::string& connection, const PasswordAsker& askPassword, std::string& error);
 
+// The connection as kt keeps it for the next start: a service name as it
+// is, a connection string (or URI) as "key=value" pairs without any
+// password in it. Empty when the string cannot be read.
+std::string ConnectionToKeep(const std::string& connection);
+
+// The file of the working folder that names the class kt last took a test
+// of, so that results left waiting are sent at the next start.
+inline constexpr const char* kClassConnectionFile = "班级连接.txt";
+// Keeps connection (as ConnectionToKeep gives it) in workFolder; false with
+// error set (in Chinese).
+bool KeepClassConnection(const std::string& workFolder, const std::string& connection, std::string& error);
+// The class kept in workFolder; empty when none is.
+std::string KeptClassConnection(const std::string& workFolder);
+
 }  // namespace kt

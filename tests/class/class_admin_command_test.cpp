@@ -172,3 +172,47 @@ TEST_F(ClassAdminCommandTest, TheTeachersPasswordIsAskedAndNeverShownOrKept) {
 
 }  // namespace
 }  // namespace kt
+
+namespace kt {
+namespace {
+
+TEST(ClassConnectionKept, APasswordIsNeverKept) {
+  const struct {
+    const char* given;
+    const char* kept;
+  } cases[] = {
+      {"kt-class", "kt-class"},
+      {"host=db.school.example dbname=kt password=s3cret sslmode=verify-full",
+       "dbname='kt' host='db.school.example' sslmode='verify-full'"},
+      {"postgresql://li:s3cret@db:5433/kt?sslmode=require",
+       "user='li' dbname='kt' host='db' port='5433' sslmode='require'"},
+      {"host=/tmp application_name='it\\'s' dbname = 'a b'", "dbname='a b' host='/tmp' application_name='it\\'s'"},
+      {"host=", "host=''"},
+      {"host='unterminated", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ConnectionToKeep(c.given), c.kept) << c.given;
+}
+
+TEST_F(ClassAdminCommandTest, TheKeptConnectionStillReachesTheClass) {
+  const std::string folder = Folder() + "/kept";
+  std::filesystem::create_directories(folder);
+  EXPECT_EQ(KeptClassConnection(folder), "");
+  std::string error;
+  ASSERT_TRUE(KeepClassConnection(folder, cluster_->Conninfo("kt_head") + " password=Head-of-class-7731", error))
+      << error;
+  const std::string kept = KeptClassConnection(folder);
+  EXPECT_EQ(Read(folder + "/" + kClassConnectionFile).find("Head-of-class"), std::string::npos);
+  int asked = 0;
+  const ClassConnection again = ConnectToClass(
+      kept,
+      [&](const std::string&) {
+        ++asked;
+        return std::optional<std::string>("Head-of-class-7731");
+      },
+      error);
+  EXPECT_TRUE(again) << error;
+  EXPECT_EQ(asked, 1);
+}
+
+}  // namespace
+}  // namespace kt
