@@ -10,12 +10,14 @@
 #include <poll.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "class/class_admin.h"
@@ -285,6 +287,72 @@ TEST_F(ClassSecurityTest, ResultsWaitInTheOutboxUntilTheServerHasThemOnce) {
   EXPECT_EQ(ranking[1].averageSpeed, 52);  // the faster of z8's two
   EXPECT_DOUBLE_EQ(ranking[1].accuracy, 96);
   EXPECT_EQ(ranking[1].scoredChars, 240);
+}
+
+// The connection breaks while the result is on its way (the server ends the
+// learner's session in the middle of the insert): the result stays in the
+// outbox, and is stored once when sent again.
+TEST_F(ClassSecurityTest, AConnectionBrokenInTheMiddleOfASendLosesNothing) {
+  std::string error;
+  Connection teacher(cluster_->Conninfo("kt_teacher"));
+  ASSERT_TRUE(MigrateClassDatabase(teacher.get(), error)) << error;
+  const std::string list = cluster_->SocketFolder() + "/m5.csv";
+  ASSERT_TRUE(AddStudents(teacher.get(), {{"郑十", "m5"}}, list, error)) << error;
+  const std::string password = testing::FirstPasswords(list).at("kt_m5");
+  ClassTest test;
+  test.title = "断线测验";
+  test.manuscript = "\xD6\xD0";
+  test.limitValue = 5;
+  test.openUntilUtc = std::time(nullptr) + 3600;
+  const std::int64_t testId = PublishTest(teacher.get(), test, error);
+  ASSERT_GT(testId, 0) << error;
+  // The insert of a result with 999 keystrokes takes a while on the server.
+  ASSERT_EQ(Exec(teacher.get(),
+                 "CREATE FUNCTION kt.slow_insert() RETURNS trigger LANGUAGE plpgsql AS $$"
+                 " BEGIN IF NEW.keystrokes = 999 THEN PERFORM pg_sleep(30); END IF; RETURN NEW; END $$")
+                .state,
+            "ok");
+  ASSERT_EQ(Exec(teacher.get(),
+                 "CREATE TRIGGER slow BEFORE INSERT ON kt.results FOR EACH ROW EXECUTE FUNCTION"
+                 " kt.slow_insert()")
+                .state,
+            "ok");
+  ClassResult result = testing::FinishedResult(testId, 45, 100, 99);
+  result.keystrokes = 999;
+  const std::string work = cluster_->SocketFolder() + "/work m5";
+  ASSERT_TRUE(PutInOutbox(work, result, error)) << error;
+
+  OutboxSend broken;
+  {
+    Connection m5(cluster_->SocketFolder(), "kt_m5", password);
+    ASSERT_EQ(PQstatus(m5.get()), CONNECTION_OK);
+    std::thread sending([&] { broken = SendOutbox(m5.get(), work); });
+    // The teacher ends the learner's session once its insert is under way.
+    bool ended = false;
+    for (int waits = 0; !ended && waits < 200; ++waits) {
+      ended = Exec(teacher.get(),
+                   "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = 'kt_m5'"
+                   " AND wait_event = 'PgSleep'")
+                  .rows == 1;
+      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    sending.join();
+    EXPECT_TRUE(ended);
+  }
+  EXPECT_EQ(broken.sent, 0);
+  EXPECT_EQ(broken.waiting, 1);
+  ASSERT_EQ(broken.problems.size(), 1u);
+  EXPECT_NE(broken.problems[0].find("连不上班级服务器"), std::string::npos) << broken.problems[0];
+  EXPECT_TRUE(std::filesystem::exists(OutboxFile(work, result.runId)));
+  EXPECT_EQ(Exec(teacher.get(), "SELECT count(*) FROM kt.results WHERE student_login = 'kt_m5'").value, "0");
+
+  ASSERT_EQ(Exec(teacher.get(), "DROP TRIGGER slow ON kt.results").state, "ok");
+  Connection again(cluster_->SocketFolder(), "kt_m5", password);
+  const OutboxSend sent = SendOutbox(again.get(), work);
+  EXPECT_EQ(sent.sent, 1);
+  EXPECT_EQ(sent.waiting, 0);
+  EXPECT_EQ(SendResult(again.get(), result, error), SendOutcome::StoredBefore);
+  EXPECT_EQ(Exec(teacher.get(), "SELECT count(*) FROM kt.results WHERE student_login = 'kt_m5'").value, "1");
 }
 
 // kt reaches the class by a libpq service or a connection string; the

@@ -2,14 +2,29 @@
 
 #include <QMainWindow>
 
+#include "ui/app/class_start.h"
 #include "ui/app/practice_param_dlg.h"
 #include "ui/common/manuscript_read_ahead.h"
 #include "ui/common/windows.h"
 
 CKtApp::CKtApp(kt::WorkFolder folder) : folder_(std::move(folder)) {}
+CKtApp::CKtApp(kt::WorkFolder folder, std::string classConnection)
+    : folder_(std::move(folder)), classConnection_(std::move(classConnection)) {}
 CKtApp::~CKtApp() = default;
 
 bool CKtApp::InitInstance() {
+  if (!classConnection_.empty()) {
+    classStart_ = std::make_unique<kt::ui::ClassStart>(kt::ui::StartClassTest(classConnection_, folder_));
+    if (classStart_->outcome == kt::ui::ClassStart::Cancelled) {
+      cancelled_ = true;
+      return false;
+    }
+    if (classStart_->outcome == kt::ui::ClassStart::Taken) {
+      practiceSettings = classStart_->settings;
+      return CreateMainWindow();
+    }
+    classStart_.reset();
+  }
   {
     CPracticeParamDlg dialog(folder_);
     if (dialog.exec() != QDialog::Accepted) {
@@ -25,6 +40,10 @@ bool CKtApp::InitInstance() {
 bool CKtApp::CreateMainWindow() {
   mainFrame_ = kt::ui::OpenMainWindow(practiceSettings, folder_, std::move(readAhead_));
   if (!mainFrame_) return false;
+  if (classStart_) {
+    kt::ui::JoinClass(*mainFrame_, std::move(classStart_->connection), classStart_->test);
+    classStart_.reset();
+  }
   mainFrame_->showMaximized();
   return true;
 }

@@ -3,6 +3,7 @@
 // window on the material they name.
 
 #include <memory>
+#include <string>
 
 #include "core/setup/practice_settings.h"
 #include "core/setup/work_folder.h"
@@ -11,12 +12,16 @@ class QMainWindow;
 class CPracticeParamDlg;
 namespace kt::ui {
 class ManuscriptReadAhead;
-}
+struct ClassStart;
+}  // namespace kt::ui
 
 class CKtApp {
  public:
   // The practice works in folder.
   explicit CKtApp(kt::WorkFolder folder);
+  // With a class's connection, the start offers the class's open tests in
+  // place of the start-up dialog (which follows when none can be taken).
+  CKtApp(kt::WorkFolder folder, std::string classConnection);
   ~CKtApp();
 
   // True when the main window is up; false when the program is to end.
@@ -32,6 +37,9 @@ class CKtApp {
 
  private:
   const kt::WorkFolder folder_;
+  const std::string classConnection_;
+  // The class test chosen, until the main window takes it.
+  std::unique_ptr<kt::ui::ClassStart> classStart_;
   std::unique_ptr<kt::ui::ManuscriptReadAhead> readAhead_;
   std::unique_ptr<QMainWindow> mainFrame_;
   bool cancelled_ = false;

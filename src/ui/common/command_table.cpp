@@ -28,6 +28,7 @@ constexpr CommandInfo kCommands[] = {
   {PracticeWeak,     "练习易错字词(&W)",  nullptr,           "用最常打错的字词练习",               "练习易错字词", nullptr, nullptr, false, kFrame | kBothViews, nullptr},
   {PracticeSlow,     "练习最慢字词(&D)",  nullptr,           "用以往打得最慢的字词练习",           "练习最慢字词", nullptr, nullptr, false, kFrame | kBothViews, nullptr},
   {WeightedDraw,     "易错多练",          nullptr,           "以往答错越多的词条出得越多",          "易错多练",    nullptr,  nullptr, true,  kDrillView, nullptr},
+  {UploadResults,    "上传成绩(&U)",      nullptr,           "把保存在本机、还没有上传的班级测验成绩上传到班级服务器", nullptr, nullptr, nullptr, false, kFrame, "uploadResults"},
   {Course,           "学码(&L)...",       nullptr,           "从最常用的字词开始学输入法的编码，按记忆规律复习", nullptr, nullptr, nullptr, false, kFrame, "course"},
   {CourseProgress,   "学码进度(&P)...",   nullptr,           "查看学码课程学会了多少、今天要复习多少",  nullptr,      nullptr,  nullptr, false, kFrame, "courseProgress"},
   {CourseTarget,     "学码目标速度(&G)...",   nullptr,           "设置学码时每个词条要达到的速度",       nullptr,      nullptr,  nullptr, false, kFrame, "courseTarget"},
@@ -38,7 +39,7 @@ constexpr CommandInfo kCommands[] = {
   {FileSave,         nullptr,            nullptr,           nullptr,                            nullptr,      "Ctrl+S", nullptr, false, kFrame, nullptr},  // the document has nothing to save
 };
 
-constexpr int kFileMenu[] = {ChooseManuscript, Save, ImportTable, PracticeWeak, PracticeSlow, Course, 0, Exit};
+constexpr int kFileMenu[] = {ChooseManuscript, Save, ImportTable, PracticeWeak, PracticeSlow, Course, UploadResults, 0, Exit};
 constexpr int kViewMenu[] = {ViewToolbar, ViewStatusBar, 0, ShowRecords, CourseProgress};
 // The commands of the toolbar are in the 设置 menu too, for the keyboard.
 constexpr int kSettingsMenu[] = {IgnoreErrors, SetLimits,      0,        Stop,      Restart, LoopPractice, WeightedDraw, 0,

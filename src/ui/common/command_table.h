@@ -23,6 +23,7 @@ enum : int {
   ShowRecords = 32802,
   PracticeWeak = 32803,
   PracticeSlow = 32809,
+  UploadResults = 32810,
   WeightedDraw = 32804,
   Course = 32805,
   CourseProgress = 32806,

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "class/class_connection.h"
+
 class PracticeView;
 class QMainWindow;
 class QWidget;
@@ -20,6 +22,7 @@ class PanelSink;
 class RunObserver;
 class WorkFolder;
 struct PracticeSettings;
+struct TestTaken;
 }  // namespace kt
 
 namespace kt::ui {
@@ -48,5 +51,9 @@ void AskCourseTargetSpeed(QWidget* parent, PracticeView& view, HistoryStore& his
 // is taken from readAhead where it read the same file and that is current.
 std::unique_ptr<QMainWindow> OpenMainWindow(const PracticeSettings& settings, const WorkFolder& folder,
                                             std::unique_ptr<ManuscriptReadAhead> readAhead);
+
+// The main window's practice is the class test taken on conn: its results
+// go to the class's server as well.
+void JoinClass(QMainWindow& frame, ClassConnection conn, const TestTaken& test);
 
 }  // namespace kt::ui

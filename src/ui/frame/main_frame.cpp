@@ -12,12 +12,14 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include "core/material/title.h"
 #include "core/practice/practice_figures.h"
 #include "store/history_recorder.h"
 #include "store/history_store.h"
+#include "ui/common/class_link.h"
 #include "ui/common/command_table.h"
 #include "ui/common/file_names.h"
 #include "ui/common/manuscript_file_dlg.h"
@@ -66,6 +68,20 @@ std::optional<QString> OpenTextFileDialog(const WorkFolder& folder) {
   return path;
 }
 
+// Tells each finished run to the history and to the class's link.
+class RunsToHistoryAndClass : public RunObserver {
+ public:
+  RunsToHistoryAndClass(RunObserver& history, kt::ui::ClassLink& link) : history_(history), link_(link) {}
+  void RunFinished(const RunRecord& run) override {
+    history_.RunFinished(run);
+    link_.RunFinished(run);
+  }
+
+ private:
+  RunObserver& history_;
+  kt::ui::ClassLink& link_;
+};
+
 }  // namespace
 
 CMainFrame::CMainFrame(const PracticeSettings& settings, const WorkFolder& folder, QWidget* parent)
@@ -84,7 +100,12 @@ CMainFrame::CMainFrame(const PracticeSettings& settings, const WorkFolder& folde
   recorder_ = std::make_unique<HistoryRecorder>(HistoryStore::DefaultPath());
   connect(recorder_.get(), &HistoryRecorder::noticeGiven, this,
           [this](const QString& notice) { statusLine_->ShowNotice(notice); });
-  view_ = kt::ui::MakePracticeView(*doc_, settings, *panels_, recorder_.get(), history_.get(), this);
+  classLink_ = std::make_unique<kt::ui::ClassLink>(folder);
+  classLink_->askPassword = [this](const std::string& login) { return kt::ui::AskClassPassword(this, login); };
+  connect(classLink_.get(), &kt::ui::ClassLink::noticeGiven, this,
+          [this](const QString& notice) { statusLine_->ShowNotice(notice); });
+  runs_ = std::make_unique<RunsToHistoryAndClass>(*recorder_, *classLink_);
+  view_ = kt::ui::MakePracticeView(*doc_, settings, *panels_, runs_.get(), history_.get(), this);
   practiceKind_ = settings.practiceKind;
   setCentralWidget(view_);
   BuildActions();
@@ -104,6 +125,9 @@ CMainFrame::CMainFrame(const PracticeSettings& settings, const WorkFolder& folde
   view_->setFocus();
   qApp->installEventFilter(this);
   resize(800, 600);
+  // Results a class test left waiting go once the window is up.
+  if (classLink_->known() && classLink_->Waiting() > 0)
+    QTimer::singleShot(0, classLink_.get(), [link = classLink_.get()] { link->SendWaiting(true); });
 }
 
 CMainFrame::~CMainFrame() {
@@ -266,6 +290,12 @@ void CMainFrame::OnCommand(int id) {
     case CommandId::CourseProgress: kt::ui::ShowCourseProgress(this, *view_, *history_); break;
     case CommandId::CourseTarget: kt::ui::AskCourseTargetSpeed(this, *view_, *history_); break;
     case CommandId::FileNew: OnFileNew(); break;
+    case CommandId::UploadResults:
+      if (classLink_->known())
+        classLink_->SendWaiting();
+      else
+        statusLine_->ShowNotice(QStringLiteral("还没有参加过班级测验：用 kt --class 连接班级服务器后才能上传成绩。"));
+      break;
     case CommandId::FileSave: break;
     case CommandId::PracticeWeak:
     case CommandId::PracticeSlow:

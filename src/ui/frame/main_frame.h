@@ -16,11 +16,13 @@
 namespace kt {
 class HistoryRecorder;
 class HistoryStore;
+class RunObserver;
 }  // namespace kt
 class PracticeView;
 namespace kt::ui {
+class ClassLink;
 class ManuscriptReadAhead;
-}
+}  // namespace kt::ui
 class QAction;
 class QDockWidget;
 class QLabel;
@@ -44,6 +46,8 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   kt::CKtDoc& document() { return *doc_; }
   PracticeView* view() const { return view_; }
   kt::HistoryRecorder* recorder() const { return recorder_.get(); }
+  // The link to the class's server: results of a class test go through it.
+  kt::ui::ClassLink& classLink() const { return *classLink_; }
   CFigurePanel* statsPanel() const { return statsPanel_; }
   CFigurePanel* remainPanel() const { return remainPanel_; }
   QDockWidget* statsDock() const { return statsDock_; }
@@ -101,6 +105,9 @@ class CMainFrame : public QMainWindow, private kt::DocumentHost {
   // Records the finished runs off the window's thread; its destruction
   // (when kt quits) waits for the runs still queued.
   std::unique_ptr<kt::HistoryRecorder> recorder_;
+  // A class test's results go to the class's server as well as the history.
+  std::unique_ptr<kt::ui::ClassLink> classLink_;
+  std::unique_ptr<kt::RunObserver> runs_;
   CFigurePanel* statsPanel_ = nullptr;
   CFigurePanel* remainPanel_ = nullptr;
   QDockWidget* statsDock_ = nullptr;

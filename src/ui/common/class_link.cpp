@@ -1,0 +1,164 @@
+#include "ui/common/class_link.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <filesystem>
+#include <utility>
+
+namespace kt::ui {
+namespace {
+
+// The first line of a reason, without its trailing blanks.
+std::string FirstLine(const std::string& text) {
+  std::string line = text.substr(0, text.find('\n'));
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+  return line;
+}
+
+int CountWaiting(const std::string& workFolder) {
+  namespace fs = std::filesystem;
+  int count = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(OutboxFolder(workFolder), ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".ktr") ++count;
+  return count;
+}
+
+QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+}  // namespace
+
+// What one send came to.
+struct ClassLink::Sent {
+  OutboxSend send;
+  std::string connectError;      // no connection: why
+  std::string needsPasswordFor;  // the server wants a password for this login
+};
+
+ClassLink::ClassLink(WorkFolder folder, QObject* parent)
+    : QObject(parent), folder_(std::move(folder)), connection_(KeptClassConnection(folder_.path())) {
+  pool_.setMaxThreadCount(1);
+}
+
+ClassLink::~ClassLink() { pool_.waitForDone(); }
+
+void ClassLink::Join(ClassConnection conn, const TestTaken& test) {
+  pool_.waitForDone();
+  conn_ = std::move(conn);
+  test_ = test;
+  joined_ = true;
+  connection_ = KeptClassConnection(folder_.path());
+}
+
+int ClassLink::Waiting() const { return CountWaiting(folder_.path()); }
+
+void ClassLink::RunFinished(const RunRecord& run) {
+  if (!test_ || !IsRunOfTest(run, *test_)) return;
+  const std::string runId = NewRunId();
+  if (runId.empty()) {
+    emit noticeGiven(QStringLiteral("未能生成成绩的编号，这次测验的成绩没有上传，仍保存在 score.sco 中。"));
+    return;
+  }
+  std::string error;
+  if (!PutInOutbox(folder_.path(), ResultOfRun(run, test_->id, runId), error)) {
+    emit noticeGiven(Text("未能把成绩保存在本机（" + error + "），也没有上传，成绩仍保存在 score.sco 中。"));
+    return;
+  }
+  StartSend(true, false, std::nullopt);
+}
+
+void ClassLink::SendWaiting(bool quiet) { StartSend(false, quiet, std::nullopt); }
+
+void ClassLink::StartSend(bool afterRun, bool quiet, std::optional<std::string> password) {
+  if (busy_) {
+    // The send under way may have missed the newest file: one more follows.
+    again_ = true;
+    againAfterRun_ = againAfterRun_ || afterRun;
+    return;
+  }
+  busy_ = true;
+  pool_.start([this, afterRun, quiet, password = std::move(password)]() mutable {
+    Sent sent;
+    if (!conn_) {
+      std::string asked;
+      conn_ = ConnectToClass(
+          connection_,
+          [&](const std::string& login) -> std::optional<std::string> {
+            if (password) return password;
+            asked = login;
+            return std::nullopt;
+          },
+          sent.connectError);
+      if (password) password->assign(password->size(), '\0');
+      if (!conn_ && !asked.empty()) sent.needsPasswordFor = asked;
+    } else if (PQstatus(conn_.get()) != CONNECTION_OK) {
+      PQreset(conn_.get());
+    }
+    if (conn_) {
+      sent.send = SendOutbox(conn_.get(), folder_.path());
+      // A server back since the last send breaks the old connection at its
+      // first statement: once more on a new one.
+      if (sent.send.waiting > 0 && PQstatus(conn_.get()) != CONNECTION_OK) {
+        PQreset(conn_.get());
+        if (PQstatus(conn_.get()) == CONNECTION_OK) {
+          const OutboxSend more = SendOutbox(conn_.get(), folder_.path());
+          sent.send.sent += more.sent;
+          sent.send.waiting = more.waiting;
+          sent.send.problems = more.problems;
+        }
+      }
+    } else {
+      sent.send.waiting = CountWaiting(folder_.path());
+    }
+    QMetaObject::invokeMethod(
+        this, [this, sent, afterRun, quiet] { Finished(sent, afterRun, quiet); }, Qt::QueuedConnection);
+  });
+}
+
+void ClassLink::Finished(const Sent& sent, bool afterRun, bool quiet) {
+  busy_ = false;
+  if (!sent.needsPasswordFor.empty() && askPassword) {
+    if (std::optional<std::string> password = askPassword(sent.needsPasswordFor)) {
+      StartSend(afterRun, quiet, std::move(password));
+      return;
+    }
+  }
+  const OutboxSend& s = sent.send;
+  std::string reason = !sent.connectError.empty()       ? sent.connectError
+                       : !s.problems.empty()            ? s.problems.front()
+                       : !sent.needsPasswordFor.empty() ? "没有输入密码"
+                                                        : "";
+  reason = FirstLine(reason);
+  QString notice;
+  if (afterRun) {
+    notice = s.waiting == 0 ? QStringLiteral("成绩已上传到班级服务器。")
+                            : Text("班级服务器现在没有收下成绩（" + reason +
+                                   "），成绩已保存在本机，下次启动 kt 或选“文件 > 上传成绩”时会再上传。");
+  } else if (s.waiting > 0) {
+    notice = Text((s.sent > 0 ? "已上传 " + std::to_string(s.sent) + " 份成绩，" : std::string()) + "还有 " +
+                  std::to_string(s.waiting) + " 份没有上传（" + reason + "），可以稍后选“文件 > 上传成绩”再试。");
+  } else if (s.sent > 0) {
+    notice = Text((quiet ? "上次没有上传的 " : "已上传 ") + std::to_string(s.sent) + " 份成绩" +
+                  (quiet ? "已上传到班级服务器。" : "到班级服务器。"));
+  } else if (!quiet) {
+    notice = QStringLiteral("没有等待上传的成绩。");
+  }
+  if (!notice.isEmpty()) emit noticeGiven(notice);
+  emit sendFinished(s.waiting);
+  if (again_) {
+    again_ = false;
+    StartSend(std::exchange(againAfterRun_, false), true, std::nullopt);
+  }
+}
+
+std::optional<std::string> AskClassPassword(QWidget* parent, const std::string& login) {
+  bool ok = false;
+  const QString password = QInputDialog::getText(
+      parent, QStringLiteral("班级服务器"), QStringLiteral("登录名“%1”的密码：").arg(QString::fromStdString(login)),
+      QLineEdit::Password, QString(), &ok);
+  if (!ok) return std::nullopt;
+  return password.toStdString();
+}
+
+}  // namespace kt::ui
