@@ -1,6 +1,8 @@
 #include "class/class_schema.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <span>
 
 #include "class/server_reply.h"
@@ -73,6 +75,27 @@ const char* const kVersion1[] = {
     "REVOKE ALL ON FUNCTION kt.add_student(text, text, text) FROM PUBLIC",
 };
 
+// Version 2: the classes. Everything of version 1 belongs to the first
+// class; a result belongs to its test's class, which the server fills in,
+// so that a distributed PostgreSQL can keep each class's rows together.
+const char* const kVersion2[] = {
+    "CREATE TABLE kt.classes (id bigserial PRIMARY KEY, name text NOT NULL UNIQUE)",
+    "INSERT INTO kt.classes (name) VALUES ('本班')",
+    "ALTER TABLE kt.students ADD COLUMN class_id bigint NOT NULL DEFAULT 1 REFERENCES kt.classes (id)",
+    "ALTER TABLE kt.tests ADD COLUMN class_id bigint NOT NULL DEFAULT 1 REFERENCES kt.classes (id)",
+    "ALTER TABLE kt.results ADD COLUMN class_id bigint NOT NULL DEFAULT 1 REFERENCES kt.classes (id)",
+    "CREATE FUNCTION kt.result_class() RETURNS trigger LANGUAGE plpgsql AS $$"
+    " BEGIN NEW.class_id := COALESCE((SELECT t.class_id FROM kt.tests t WHERE t.id = NEW.test_id), NEW.class_id);"
+    " RETURN NEW; END $$",
+    "CREATE TRIGGER results_class BEFORE INSERT ON kt.results FOR EACH ROW EXECUTE FUNCTION kt.result_class()",
+    "GRANT SELECT ON kt.classes TO kt_student",
+    "UPDATE kt.schema_version SET version = 2",
+};
+
+// Each version's statements, from version 1 on.
+const std::span<const char* const> kVersions[] = {kVersion1, kVersion2};
+static_assert(std::size(kVersions) == kClassSchemaVersion);
+
 }  // namespace
 
 int ClassSchemaVersion(PGconn* conn) {
@@ -91,7 +114,7 @@ int ClassSchemaVersion(PGconn* conn) {
   return single("SELECT max(version) FROM kt.schema_version", value) ? std::atoi(value.c_str()) : -1;
 }
 
-bool MigrateClassDatabase(PGconn* conn, std::string& error) {
+bool MigrateClassDatabase(PGconn* conn, std::string& error, int target) {
   // The version is read inside the transaction, behind a lock of the
   // database's own: a second teacher's init at the same moment waits, then
   // finds the schema made.
@@ -106,8 +129,8 @@ bool MigrateClassDatabase(PGconn* conn, std::string& error) {
     error = "由较新版本的 kt 建立";
     ok = false;
   }
-  if (ok && version < 1)
-    for (const char* sql : std::span(kVersion1))
+  for (int v = std::max(version, 0); ok && v < target; ++v)
+    for (const char* sql : kVersions[v])
       if (!(ok = RunStatement(conn, sql, error))) break;
   if (ok && RunStatement(conn, "COMMIT", error)) return true;
   std::string ignored;

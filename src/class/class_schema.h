@@ -13,7 +13,7 @@
 namespace kt {
 
 // The newest schema; older ones are brought up to it.
-inline constexpr int kClassSchemaVersion = 1;
+inline constexpr int kClassSchemaVersion = 2;
 
 // The group role every student's login is a member of.
 inline constexpr const char* kStudentGroup = "kt_student";
@@ -22,9 +22,10 @@ inline constexpr const char* kStudentGroup = "kt_student";
 // when it cannot be read.
 int ClassSchemaVersion(PGconn* conn);
 
-// Creates or brings up the schema in one transaction. False with error set
-// (the server's message) when a step failed, leaving the database as it was,
-// or when the schema is of a newer kt.
-bool MigrateClassDatabase(PGconn* conn, std::string& error);
+// Creates or brings up the schema (to target, the newest unless a test asks
+// for an older one) in one transaction. False with error set (the server's
+// message) when a step failed, leaving the database as it was, or when the
+// schema is of a newer kt.
+bool MigrateClassDatabase(PGconn* conn, std::string& error, int target = kClassSchemaVersion);
 
 }  // namespace kt

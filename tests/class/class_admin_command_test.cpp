@@ -71,9 +71,9 @@ class ClassAdminCommandTest : public testing::ClusterSuite {
 TEST_F(ClassAdminCommandTest, EachStepReportsWhatItDidOrWhyNot) {
   Ran init = RunStep(Step(ClassAdminCommand::Init));
   EXPECT_EQ(init.code, 0) << init.err;
-  EXPECT_EQ(init.out, "班级数据库已建到第 1 版。\n");
+  EXPECT_EQ(init.out, "班级数据库已建到第 2 版。\n");
   init = RunStep(Step(ClassAdminCommand::Init));
-  EXPECT_EQ(init.out, "班级数据库已是第 1 版，无须改动。\n");
+  EXPECT_EQ(init.out, "班级数据库已是第 2 版，无须改动。\n");
 
   // A list with one bad line adds nobody and makes no passwords file.
   ClassAdminCommand add = Step(ClassAdminCommand::AddStudents);
@@ -129,6 +129,55 @@ TEST_F(ClassAdminCommandTest, EachStepReportsWhatItDidOrWhyNot) {
   EXPECT_EQ(RunStep(publish).err, "kt: “" + publish.file + "”是空的，没有发布。\n");
   publish.file = Folder() + "/没有这个文件.txt";
   EXPECT_EQ(RunStep(publish).code, 1);
+}
+
+// A database made by an older kt is brought up with what it holds; one of a
+// newer kt is left alone.
+TEST_F(ClassAdminCommandTest, AnOlderSchemaIsBroughtUpAndANewerOneLeftAlone) {
+  ClassConnection teacher(PQconnectdb(cluster_->Conninfo("kt_teacher").c_str()), &PQfinish);
+  ASSERT_EQ(PQstatus(teacher.get()), CONNECTION_OK) << PQerrorMessage(teacher.get());
+  PQclear(PQexec(teacher.get(), "CREATE DATABASE older"));
+  const std::string olderInfo = "host=" + Folder() + " dbname=older user=kt_teacher";
+  ClassConnection older(PQconnectdb(olderInfo.c_str()), &PQfinish);
+  ASSERT_EQ(PQstatus(older.get()), CONNECTION_OK) << PQerrorMessage(older.get());
+  std::string error;
+  ASSERT_TRUE(MigrateClassDatabase(older.get(), error, 1)) << error;
+  EXPECT_EQ(ClassSchemaVersion(older.get()), 1);
+  const auto run = [&](const char* sql) {
+    PGresult* r = PQexec(older.get(), sql);
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    PQclear(r);
+    return ok;
+  };
+  ASSERT_TRUE(
+      run("INSERT INTO kt.tests (title, manuscript, entry_mode, limit_kind, limit_value, open_until)"
+          " VALUES ('旧测验', '\\xd6d0', 0, 0, 5, now() + interval '1 hour')"));
+  ASSERT_TRUE(
+      run("INSERT INTO kt.results (run_id, test_id, start_utc, end_utc, elapsed_seconds, typed, scored,"
+          " errors, top_speed, average_speed, keystrokes, typed_text) VALUES (repeat('a', 32), 1, now(),"
+          " now(), 60, 10, 10, 0, 10, 10, 20, '\\xd6d0')"));
+
+  ClassAdminCommand init = Step(ClassAdminCommand::Init);
+  init.connection = olderInfo;
+  const Ran upgraded = RunStep(init);
+  EXPECT_EQ(upgraded.out, "班级数据库已建到第 2 版。\n") << upgraded.err;
+  EXPECT_EQ(One(older.get(), "SELECT string_agg(id || ' ' || name, ',') FROM kt.classes"), "1 本班");
+  EXPECT_EQ(One(older.get(), "SELECT class_id FROM kt.results"), "1");
+  // A result belongs to its test's class, whatever the learner sent.
+  ASSERT_TRUE(run("INSERT INTO kt.classes (name) VALUES ('二班')"));
+  ASSERT_TRUE(
+      run("INSERT INTO kt.tests (title, manuscript, entry_mode, limit_kind, limit_value, open_until,"
+          " class_id) VALUES ('二班测验', '\\xd6d0', 0, 0, 5, now() + interval '1 hour', 2)"));
+  ASSERT_TRUE(
+      run("INSERT INTO kt.results (run_id, test_id, start_utc, end_utc, elapsed_seconds, typed, scored,"
+          " errors, top_speed, average_speed, keystrokes, typed_text, class_id) VALUES (repeat('b', 32), 2,"
+          " now(), now(), 60, 10, 10, 0, 10, 10, 20, '\\xd6d0', 1)"));
+  EXPECT_EQ(One(older.get(), "SELECT class_id FROM kt.results WHERE test_id = 2"), "2");
+
+  ASSERT_TRUE(run("UPDATE kt.schema_version SET version = 3"));
+  const Ran newer = RunStep(init);
+  EXPECT_EQ(newer.code, 1);
+  EXPECT_EQ(newer.err, "kt: 未能建立班级数据库：由较新版本的 kt 建立\n");
 }
 
 TEST_F(ClassAdminCommandTest, TheTeachersPasswordIsAskedAndNeverShownOrKept) {
