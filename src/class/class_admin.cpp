@@ -8,18 +8,11 @@
 #include <cstring>
 
 #include "class/server_reply.h"
+#include "core/text/csv_field.h"
 #include "core/text/system_reason.h"
 
 namespace kt {
 namespace {
-
-// A CSV field, quoted when it holds a comma, a quote or a line break.
-std::string Field(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
 
 bool WriteAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
@@ -63,7 +56,7 @@ bool AddStudents(PGconn* conn, const std::vector<Student>& students, const std::
     PGresult* r = PQexecParams(conn, "SELECT kt.add_student($1, $2, $3)", 3, nullptr, values, nullptr, nullptr, 0);
     PQfreemem(verifier);
     if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) {
-      lines += Field(s.number) + "," + Field(s.name) + "," + PQgetvalue(r, 0, 0) + "," + password + "\n";
+      lines += CsvField(s.number) + "," + CsvField(s.name) + "," + PQgetvalue(r, 0, 0) + "," + password + "\n";
     } else {
       // The server's reason, which names the student, never the password.
       error = "未能添加学生“" + s.name + "”（" + s.number + "）：" + ServerReason(r, conn);
@@ -128,7 +121,7 @@ bool ReadRanking(PGconn* conn, const std::string& title, std::vector<RankingRow>
   for (int i = 0; ok && i < PQntuples(r); ++i)
     rows.push_back({PQgetvalue(r, i, 0), PQgetvalue(r, i, 1), std::strtod(PQgetvalue(r, i, 2), nullptr),
                     std::strtod(PQgetvalue(r, i, 3), nullptr), std::strtod(PQgetvalue(r, i, 4), nullptr),
-                    std::atoi(PQgetvalue(r, i, 5)), PQgetvalue(r, i, 6)});
+                    std::atoi(PQgetvalue(r, i, 5)), PQgetvalue(r, i, 6), {}});
   PQclear(r);
   return ok;
 }
