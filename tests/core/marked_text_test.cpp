@@ -26,20 +26,35 @@ TEST(MarkedTextTest, EachCharacterIsCheckedAtItsPosition) {
       {"nothing typed", "", "\xD6\xD0", 0, {}},
       {"all right", "\xD6\xD0\xB9\xFA", "\xD6\xD0\xB9\xFA\xC8\xCB", 0, {{R, 0, 4, 2}}},
       {"a wrong character between right ones",
-       "\xD6\xD0\xC8\xCB" "ab",
-       "\xD6\xD0\xB9\xFA" "ab",
+       "\xD6\xD0\xC8\xCB"
+       "ab",
+       "\xD6\xD0\xB9\xFA"
+       "ab",
        0,
        {{R, 0, 2, 1}, {W, 2, 2, 1}, {R, 4, 2, 2}}},
       {"single bytes", "abXd", "abcd", 1, {{R, 0, 2, 2}, {W, 2, 1, 1}, {R, 3, 1, 1}}},
       {"same lead, other trail", "\xD6\xD1", "\xD6\xD0", 0, {{W, 0, 2, 1}}},
       {"a full-width letter where a double-byte one belongs", "\xA3\xC1", "\xA3\xC1", 0, {{R, 0, 2, 1}}},
-      {"typed past the manuscript's end", "a\xD6\xD0" "b", "a", 0, {{R, 0, 1, 1}, {B, 1, 3, 2}}},
-      {"a double-byte character over two single bytes", "\xD6\xD0" "c", "\xD6\xD0" "c", 0, {{R, 0, 3, 2}}},
+      {"typed past the manuscript's end",
+       "a\xD6\xD0"
+       "b",
+       "a",
+       0,
+       {{R, 0, 1, 1}, {B, 1, 3, 2}}},
+      {"a double-byte character over two single bytes",
+       "\xD6\xD0"
+       "c",
+       "\xD6\xD0"
+       "c",
+       0,
+       {{R, 0, 3, 2}}},
       {"a double-byte character where single bytes stand", "\xB9\xFA", "ab", 0, {{W, 0, 2, 1}}},
       {"single bytes where a double-byte character stands", "ab", "\xD6\xD0", 0, {{W, 0, 2, 2}}},
       {"out of step: a single byte, then a character across the manuscript's",
-       "a\xD6\xD0" "b",
-       "\xD6\xD0" "ab",
+       "a\xD6\xD0"
+       "b",
+       "\xD6\xD0"
+       "ab",
        0,
        {{W, 0, 3, 2}, {R, 3, 1, 1}}},
       {"a lead byte alone at the end", "\xD6", "\xD6\xD0", 0, {{W, 0, 1, 1}}},
@@ -49,7 +64,15 @@ TEST(MarkedTextTest, EachCharacterIsCheckedAtItsPosition) {
 }
 
 TEST(MarkedTextTest, ARunCountsItsCharacters) {
-  const auto runs = MarkTypedText("\xD6\xD0" "x" "\xB9\xFA" "yz", "\xD6\xD0" "a" "\xC8\xCB", 0);
+  const auto runs = MarkTypedText(
+      "\xD6\xD0"
+      "x"
+      "\xB9\xFA"
+      "yz",
+      "\xD6\xD0"
+      "a"
+      "\xC8\xCB",
+      0);
   EXPECT_EQ(CharsMarked(runs, R), 1u);
   EXPECT_EQ(CharsMarked(runs, W), 2u);
   EXPECT_EQ(CharsMarked(runs, B), 2u);
