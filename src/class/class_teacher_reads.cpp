@@ -19,8 +19,7 @@ Result Query(PGconn* conn, const char* sql, const std::string& value) {
 // A bytea column in the server's text form (hex), back to its bytes.
 std::string Bytes(const PGresult* r, int row, int column) {
   std::size_t length = 0;
-  unsigned char* bytes =
-      PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(r, row, column)), &length);
+  unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(r, row, column)), &length);
   if (!bytes) return {};
   std::string text(reinterpret_cast<const char*>(bytes), length);
   PQfreemem(bytes);

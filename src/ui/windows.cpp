@@ -15,6 +15,7 @@
 #include "ui/common/record_module.h"
 
 #include "ui/article/kt_view.h"
+#include "ui/classroom/teacher_window.h"
 #include "ui/common/manuscript_read_ahead.h"
 #include "ui/course/course_practice.h"
 #include "ui/course/course_progress.h"
@@ -67,6 +68,10 @@ std::unique_ptr<QMainWindow> OpenMainWindow(const PracticeSettings& settings, co
   auto frame = std::make_unique<CMainFrame>(settings, folder);
   if (!frame->OnFileNew(std::move(readAhead))) return nullptr;
   return frame;
+}
+
+std::unique_ptr<QMainWindow> OpenTeacherWindow(ClassConnection conn) {
+  return std::make_unique<CTeacherWindow>(std::move(conn));
 }
 
 }  // namespace kt::ui

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/classroom/test_caption.h"
 #include "core/text/display_width.h"
 
 namespace kt {
@@ -52,12 +53,28 @@ TEST(RankingTest, WideCharactersTakeTwoColumns) {
     std::size_t columns;
   };
   const Case cases[] = {
-      {"", 0},           {"abc", 3},          {"张三", 4},  {"（%）", 5},  {"ｱ", 1},  // half-width katakana
-      {"가", 2},         {"\xF0\xA0\x80\x80", 2},              // U+20000
-      {"\xFF\xFE", 2},  // malformed bytes: a column each
+      {"", 0},         {"abc", 3},
+      {"张三", 4},     {"（%）", 5},
+      {"ｱ", 1},                                  // half-width katakana
+      {"가", 2},       {"\xF0\xA0\x80\x80", 2},  // U+20000
+      {"\xFF\xFE", 2},                           // malformed bytes: a column each
       {"é", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(DisplayWidth(c.text), c.columns) << c.text;
+}
+
+TEST(RankingTest, ATestIsListedWithItsModeAndLimit) {
+  struct Case {
+    int entryMode, limitKind;
+    double limitValue;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {0, 0, 5, "期中测验（对照方式，限时 5 分钟）"},
+      {1, 0, 2.5, "期中测验（文稿方式，限时 2.5 分钟）"},
+      {2, 1, 300, "期中测验（自由方式，限 300 字）"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TestCaption("期中测验", c.entryMode, c.limitKind, c.limitValue), c.caption);
 }
 
 }  // namespace

@@ -11,18 +11,10 @@
 namespace kt {
 namespace {
 
-constexpr std::size_t kColumns = 8;
-using Cells = std::array<std::string, kColumns>;
+constexpr std::size_t kColumns = kRankingColumns;
+using Cells = RankingCells;
 
-const Cells kHeader = {"名次", "姓名", "学号", "有效字数", "速度（字/分）", "正确率（%）", "用时（秒）", "提交时间"};
-// The figures' columns, right-aligned in text.
 constexpr std::array<bool, kColumns> kFigure = {true, false, false, true, true, true, true, false};
-
-Cells CellsOf(const RankingRow& row, std::size_t place) {
-  return {std::to_string(place),          row.name, row.number, FigureText(row.scoredChars, 1),
-          FigureText(row.averageSpeed, 1), FigureText(row.accuracy, 1), std::to_string(row.elapsedSeconds),
-          row.submittedAt};
-}
 
 // A control character of a name would move a terminal's cursor or colours.
 std::string Printable(std::string text) {
@@ -33,21 +25,40 @@ std::string Printable(std::string text) {
 
 }  // namespace
 
+const RankingCells& RankingHeader() {
+  static const RankingCells header = {"名次",          "姓名",        "学号",       "有效字数",
+                                      "速度（字/分）", "正确率（%）", "用时（秒）", "提交时间"};
+  return header;
+}
+
+RankingCells CellsOfRanking(const RankingRow& row, std::size_t place) {
+  return {std::to_string(place),
+          row.name,
+          row.number,
+          FigureText(row.scoredChars, 1),
+          FigureText(row.averageSpeed, 1),
+          FigureText(row.accuracy, 1),
+          std::to_string(row.elapsedSeconds),
+          row.submittedAt};
+}
+
+bool IsFigureColumn(std::size_t column) { return column < kColumns && kFigure[column]; }
+
 std::string RankingCsv(const std::vector<RankingRow>& rows) {
   std::string csv = "\xEF\xBB\xBF";
   const auto line = [&csv](const Cells& cells) {
     for (std::size_t c = 0; c < kColumns; ++c) csv += (c ? "," : "") + CsvField(cells[c]);
     csv += "\r\n";
   };
-  line(kHeader);
-  for (std::size_t i = 0; i < rows.size(); ++i) line(CellsOf(rows[i], i + 1));
+  line(RankingHeader());
+  for (std::size_t i = 0; i < rows.size(); ++i) line(CellsOfRanking(rows[i], i + 1));
   return csv;
 }
 
 std::string RankingText(const std::vector<RankingRow>& rows) {
-  std::vector<Cells> lines = {kHeader};
+  std::vector<Cells> lines = {RankingHeader()};
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    lines.push_back(CellsOf(rows[i], i + 1));
+    lines.push_back(CellsOfRanking(rows[i], i + 1));
     for (std::string& cell : lines.back()) cell = Printable(std::move(cell));
   }
   std::array<std::size_t, kColumns> widths{};
@@ -59,7 +70,7 @@ std::string RankingText(const std::vector<RankingRow>& rows) {
     for (std::size_t c = 0; c < kColumns; ++c) {
       const std::string pad(widths[c] - DisplayWidth(cells[c]), ' ');
       if (c) line += "  ";
-      line += kFigure[c] ? pad + cells[c] : cells[c] + pad;
+      line += IsFigureColumn(c) ? pad + cells[c] : cells[c] + pad;
     }
     // No blanks after the last column.
     line.erase(line.find_last_not_of(' ') + 1);

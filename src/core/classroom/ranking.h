@@ -3,6 +3,8 @@
 // result, fastest first, and the two forms it leaves kt in, a CSV file and
 // aligned text for a terminal.
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,10 +22,19 @@ struct RankingRow {
   std::string typedText;    // GBK, as typed; read only for the teacher's window
 };
 
-// UTF-8 with a byte-order mark, a header line 名次,姓名,学号,有效字数,
-// 速度（字/分）,正确率（%）,用时（秒）,提交时间 and a line a row in its
-// order, CRLF-ended; figures with one decimal and a point whatever the
-// locale, "—" for one that is no number.
+// The ranking's columns: 名次, 姓名, 学号, 有效字数, 速度（字/分）,
+// 正确率（%）, 用时（秒）, 提交时间; the cells of the row at that place
+// (from 1), figures with one decimal and a point whatever the locale, "—"
+// for one that is no number. Every form of the ranking shows these.
+inline constexpr std::size_t kRankingColumns = 8;
+using RankingCells = std::array<std::string, kRankingColumns>;
+const RankingCells& RankingHeader();
+RankingCells CellsOfRanking(const RankingRow& row, std::size_t place);
+// Whether a column holds figures (right-aligned).
+bool IsFigureColumn(std::size_t column);
+
+// UTF-8 with a byte-order mark, the header line and a line a row in its
+// order, CRLF-ended.
 std::string RankingCsv(const std::vector<RankingRow>& rows);
 
 // The same as columns of plain text, each padded to its widest cell by

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "class/class_connection.h"
+
 class PracticeView;
 class QMainWindow;
 class QWidget;
@@ -48,5 +50,9 @@ void AskCourseTargetSpeed(QWidget* parent, PracticeView& view, HistoryStore& his
 // is taken from readAhead where it read the same file and that is current.
 std::unique_ptr<QMainWindow> OpenMainWindow(const PracticeSettings& settings, const WorkFolder& folder,
                                             std::unique_ptr<ManuscriptReadAhead> readAhead);
+
+// "班级成绩", the teacher's window on the class database the connection is
+// to (kt --class-teacher), not yet shown; it owns the connection.
+std::unique_ptr<QMainWindow> OpenTeacherWindow(ClassConnection conn);
 
 }  // namespace kt::ui
