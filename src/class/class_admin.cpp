@@ -7,19 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "class/class_teacher_reads.h"
 #include "class/server_reply.h"
+#include "core/text/csv_field.h"
 #include "core/text/system_reason.h"
 
 namespace kt {
 namespace {
-
-// A CSV field, quoted when it holds a comma, a quote or a line break.
-std::string Field(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
 
 bool WriteAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
@@ -63,7 +57,7 @@ bool AddStudents(PGconn* conn, const std::vector<Student>& students, const std::
     PGresult* r = PQexecParams(conn, "SELECT kt.add_student($1, $2, $3)", 3, nullptr, values, nullptr, nullptr, 0);
     PQfreemem(verifier);
     if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) {
-      lines += Field(s.number) + "," + Field(s.name) + "," + PQgetvalue(r, 0, 0) + "," + password + "\n";
+      lines += CsvField(s.number) + "," + CsvField(s.name) + "," + PQgetvalue(r, 0, 0) + "," + password + "\n";
     } else {
       // The server's reason, which names the student, never the password.
       error = "未能添加学生“" + s.name + "”（" + s.number + "）：" + ServerReason(r, conn);
@@ -110,27 +104,13 @@ std::int64_t PublishTest(PGconn* conn, const ClassTest& test, std::string& error
 
 bool ReadRanking(PGconn* conn, const std::string& title, std::vector<RankingRow>& rows, std::string& error) {
   const char* values[] = {title.c_str()};
-  // Each student's fastest result of the test.
-  PGresult* r = PQexecParams(conn,
-                             "SELECT s.name, s.number, b.scored, b.average_speed,"
-                             " CASE WHEN b.typed > 0 THEN 100.0 * b.scored / b.typed ELSE 0 END, b.elapsed_seconds,"
-                             " to_char(b.submitted_at, 'YYYY-MM-DD HH24:MI:SS')"
-                             " FROM (SELECT DISTINCT ON (r.student_login) r.* FROM kt.results r"
-                             "  WHERE r.test_id = (SELECT id FROM kt.tests WHERE title = $1)"
-                             "  ORDER BY r.student_login, r.average_speed DESC, r.submitted_at) b"
-                             " JOIN kt.students s ON s.login = b.student_login"
-                             " ORDER BY b.average_speed DESC, 5 DESC, b.submitted_at, s.number",
-                             1, nullptr, values, nullptr, nullptr, 0);
+  PGresult* r = PQexecParams(conn, "SELECT id FROM kt.tests WHERE title = $1", 1, nullptr, values, nullptr, nullptr, 0);
   const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
-  if (!ok) {
-    error = "未能读取测验“" + title + "”的成绩：" + ServerReason(r, conn);
-  }
-  for (int i = 0; ok && i < PQntuples(r); ++i)
-    rows.push_back({PQgetvalue(r, i, 0), PQgetvalue(r, i, 1), std::strtod(PQgetvalue(r, i, 2), nullptr),
-                    std::strtod(PQgetvalue(r, i, 3), nullptr), std::strtod(PQgetvalue(r, i, 4), nullptr),
-                    std::atoi(PQgetvalue(r, i, 5)), PQgetvalue(r, i, 6)});
+  if (!ok) error = "未能读取测验“" + title + "”的成绩：" + ServerReason(r, conn);
+  const std::int64_t id = ok && PQntuples(r) == 1 ? std::strtoll(PQgetvalue(r, 0, 0), nullptr, 10) : 0;
   PQclear(r);
-  return ok;
+  // No test of that title has no results.
+  return ok && (id == 0 || ReadRankingOf(conn, id, rows, error));
 }
 
 }  // namespace kt

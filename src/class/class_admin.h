@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/classroom/ranking.h"
 #include "core/classroom/student_list.h"
 
 namespace kt {
@@ -37,17 +38,6 @@ struct ClassTest {
 // Publishes the test; its id, or -1 with error set (the server's reason: a
 // title taken already, a limit or a span that is none).
 std::int64_t PublishTest(PGconn* conn, const ClassTest& test, std::string& error);
-
-// One student's line of a test's ranking: their fastest result.
-struct RankingRow {
-  std::string name;
-  std::string number;
-  double scoredChars = 0;  // 有效字数
-  double averageSpeed = 0;
-  double accuracy = 0;  // percent of the characters typed that were right
-  int elapsedSeconds = 0;
-  std::string submittedAt;  // the server's "YYYY-MM-DD HH:MM:SS", in its time zone
-};
 
 // The ranking of the test of that title, fastest first (then the more
 // accurate, then the earlier); false with error set when it cannot be read.

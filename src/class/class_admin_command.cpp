@@ -5,11 +5,16 @@
 #include <unistd.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "class/class_admin.h"
 #include "class/class_schema.h"
+#include "class/server_reply.h"
+#include "core/classroom/ranking.h"
 #include "core/classroom/student_list.h"
 #include "core/material/manuscript_file.h"
+#include "core/practice/score_report.h"
 #include "core/setup/shown_path.h"
 #include "core/text/manuscript_encoding.h"
 
@@ -80,6 +85,35 @@ int Publish(PGconn* conn, const ClassAdminCommand& c, std::FILE* out, std::FILE*
   return 0;
 }
 
+int Results(PGconn* conn, const ClassAdminCommand& c, std::FILE* out, std::FILE* err) {
+  // The title is looked for first, so that a title mistyped is told as such
+  // rather than as a test without results.
+  const char* values[] = {c.title.c_str()};
+  PGresult* found =
+      PQexecParams(conn, "SELECT count(*) FROM kt.tests WHERE title = $1", 1, nullptr, values, nullptr, nullptr, 0);
+  const bool known = PQresultStatus(found) == PGRES_TUPLES_OK && std::string_view(PQgetvalue(found, 0, 0)) == "1";
+  const bool read = PQresultStatus(found) == PGRES_TUPLES_OK;
+  std::string error = read ? "" : ServerReason(found, conn);
+  PQclear(found);
+  if (!read) return Fail(err, "未能读取测验“" + c.title + "”：" + error);
+  if (!known) return Fail(err, "没有名为“" + c.title + "”的测验。");
+  std::vector<RankingRow> rows;
+  if (!ReadRanking(conn, c.title, rows, error)) return Fail(err, error);
+  if (c.csvFile.empty()) {
+    if (rows.empty()) {
+      std::fprintf(out, "测验“%s”还没有成绩。\n", c.title.c_str());
+    } else {
+      std::fputs(RankingText(rows).c_str(), out);
+    }
+    return 0;
+  }
+  if (auto reason = ReplaceFile(c.csvFile, RankingCsv(rows)))
+    return Fail(err, "未能写入“" + ShownPath(c.csvFile) + "”：" + *reason);
+  std::fprintf(out, "测验“%s”的 %zu 名学生的成绩已写入“%s”。\n", c.title.c_str(), rows.size(),
+               ShownPath(c.csvFile).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int RunClassAdminCommand(const ClassAdminCommand& command, const PasswordAsker& askPassword, std::FILE* out,
@@ -91,7 +125,7 @@ int RunClassAdminCommand(const ClassAdminCommand& command, const PasswordAsker& 
     case ClassAdminCommand::Init: return Init(conn.get(), out, err);
     case ClassAdminCommand::AddStudents: return AddStudentsOfList(conn.get(), command, out, err);
     case ClassAdminCommand::Publish: return Publish(conn.get(), command, out, err);
-    case ClassAdminCommand::Results: return Fail(err, "results");
+    case ClassAdminCommand::Results: return Results(conn.get(), command, out, err);
   }
   return 1;
 }

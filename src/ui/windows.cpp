@@ -15,6 +15,7 @@
 #include "ui/common/record_module.h"
 
 #include "ui/article/kt_view.h"
+#include "ui/classroom/teacher_window.h"
 #include "ui/common/class_link.h"
 #include "ui/common/manuscript_read_ahead.h"
 #include "ui/course/course_practice.h"
@@ -72,6 +73,10 @@ std::unique_ptr<QMainWindow> OpenMainWindow(const PracticeSettings& settings, co
 
 void JoinClass(QMainWindow& frame, ClassConnection conn, const TestTaken& test) {
   static_cast<CMainFrame&>(frame).classLink().Join(std::move(conn), test);
+}
+
+std::unique_ptr<QMainWindow> OpenTeacherWindow(ClassConnection conn) {
+  return std::make_unique<CTeacherWindow>(std::move(conn));
 }
 
 }  // namespace kt::ui

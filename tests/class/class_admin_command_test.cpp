@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "class/class_results.h"
 #include "class/class_schema.h"
 #include "pg_cluster.h"
 #include "pg_cluster_suite.h"
@@ -124,6 +125,33 @@ TEST_F(ClassAdminCommandTest, EachStepReportsWhatItDidOrWhyNot) {
   published = RunStep(publish);
   EXPECT_EQ(published.code, 1);
   EXPECT_NE(published.err.find("未能发布测验“期中测验”"), std::string::npos) << published.err;
+  // The ranking: none yet, then 张三's result, printed and as CSV.
+  ClassAdminCommand results = Step(ClassAdminCommand::Results);
+  results.title = "期中测验";
+  EXPECT_EQ(RunStep(results).out, "测验“期中测验”还没有成绩。\n");
+  {
+    ClassConnection s01(testing::LogIn(Folder(), "kt_s01", first.at("kt_s01")), &PQfinish);
+    const std::string testId = One(teacher.get(), "SELECT id FROM kt.tests WHERE title = '期中测验'");
+    std::string error;
+    ASSERT_EQ(SendResult(s01.get(), testing::FinishedResult(std::stoll(testId), 61.5, 300, 297), error),
+              SendOutcome::Stored)
+        << error;
+  }
+  const Ran printed = RunStep(results);
+  EXPECT_EQ(printed.code, 0) << printed.err;
+  EXPECT_NE(printed.out.find("张三"), std::string::npos) << printed.out;
+  EXPECT_NE(printed.out.find("61.5"), std::string::npos) << printed.out;
+  EXPECT_NE(printed.out.find("99.0"), std::string::npos) << printed.out;
+  results.csvFile = Folder() + "/期中.csv";
+  const Ran written = RunStep(results);
+  EXPECT_EQ(written.out, "测验“期中测验”的 1 名学生的成绩已写入“" + results.csvFile + "”。\n") << written.err;
+  EXPECT_NE(Read(results.csvFile).find("张三,S01,297.0,61.5,99.0,300,"), std::string::npos) << Read(results.csvFile);
+  results.csvFile = Folder() + "/没有这个文件夹/期中.csv";
+  EXPECT_EQ(RunStep(results).code, 1);
+  results.csvFile.clear();
+  results.title = "没有这个测验";
+  EXPECT_EQ(RunStep(results).err, "kt: 没有名为“没有这个测验”的测验。\n");
+
   publish.title = "空";
   Write(publish.file, " \r\n");
   EXPECT_EQ(RunStep(publish).err, "kt: “" + publish.file + "”是空的，没有发布。\n");

@@ -6,6 +6,7 @@
 
 #include "core/practice/practice_figures.h"
 #include "core/setup/practice_settings.h"
+#include "core/text/csv_field.h"
 
 namespace kt {
 
@@ -80,20 +81,6 @@ ProgressPoint DayProgress(const DayTotals& day) {
                                          : 0.0;
   return {day.day, average, day.top, day.typed > 0 ? 100.0 * day.valid / day.typed : 0.0};
 }
-
-namespace {
-
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + '"';
-}
-
-}  // namespace
 
 std::string RunsCsv(const std::vector<RunSummary>& runs) {
   std::string csv =

@@ -13,6 +13,7 @@
 #include "ui/app/import_table_command.h"
 #include "ui/app/kt_app.h"
 #include "ui/app/start_up.h"
+#include "ui/app/teacher_start.h"
 #include "ui/app/translations.h"
 #include "ui/common/app_identity.h"
 #include "ui/common/file_names.h"
@@ -55,6 +56,7 @@ int main(int argc, char* argv[]) {
   // screen, not before it: the window manager takes the icon a moment later.
   QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(kt::ui::AppIcon()); });
   kt::ui::InstallTranslations();
+  if (command.action == kt::CommandLine::ClassTeacher) return kt::ui::RunTeacherWindow(command.classConnection);
 
   const std::optional<kt::WorkFolder> folder = kt::ui::PrepareWorkFolder(command.workDir);
   if (!folder) return 1;

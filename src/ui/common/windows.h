@@ -56,4 +56,8 @@ std::unique_ptr<QMainWindow> OpenMainWindow(const PracticeSettings& settings, co
 // go to the class's server as well.
 void JoinClass(QMainWindow& frame, ClassConnection conn, const TestTaken& test);
 
+// "班级成绩", the teacher's window on the class database the connection is
+// to (kt --class-teacher), not yet shown; it owns the connection.
+std::unique_ptr<QMainWindow> OpenTeacherWindow(ClassConnection conn);
+
 }  // namespace kt::ui

@@ -1,0 +1,92 @@
+#include "class/class_teacher_reads.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "class/server_reply.h"
+
+namespace kt {
+namespace {
+
+using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+// A statement of kt's own with its one value bound.
+Result Query(PGconn* conn, const char* sql, const std::string& value) {
+  const char* values[] = {value.c_str()};
+  return Result(PQexecParams(conn, sql, 1, nullptr, values, nullptr, nullptr, 0), &PQclear);
+}
+
+// A bytea column in the server's text form (hex), back to its bytes.
+std::string Bytes(const PGresult* r, int row, int column) {
+  std::size_t length = 0;
+  unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(r, row, column)), &length);
+  if (!bytes) return {};
+  std::string text(reinterpret_cast<const char*>(bytes), length);
+  PQfreemem(bytes);
+  return text;
+}
+
+}  // namespace
+
+bool ReadTests(PGconn* conn, std::vector<TestListing>& tests, std::string& error) {
+  const Result r(PQexec(conn,
+                        "SELECT id, title, entry_mode, limit_kind, limit_value, extract(epoch FROM open_from)::bigint,"
+                        " extract(epoch FROM open_until)::bigint FROM kt.tests ORDER BY open_from DESC, id DESC"),
+                 &PQclear);
+  if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+    error = "未能读取测验列表：" + ServerReason(r.get(), conn);
+    return false;
+  }
+  for (int i = 0; i < PQntuples(r.get()); ++i) {
+    TestListing t;
+    t.id = std::strtoll(PQgetvalue(r.get(), i, 0), nullptr, 10);
+    t.test.title = PQgetvalue(r.get(), i, 1);
+    t.test.entryMode = std::atoi(PQgetvalue(r.get(), i, 2));
+    t.test.limitKind = std::atoi(PQgetvalue(r.get(), i, 3));
+    t.test.limitValue = std::strtod(PQgetvalue(r.get(), i, 4), nullptr);
+    t.test.openFromUtc = std::strtoll(PQgetvalue(r.get(), i, 5), nullptr, 10);
+    t.test.openUntilUtc = std::strtoll(PQgetvalue(r.get(), i, 6), nullptr, 10);
+    tests.push_back(std::move(t));
+  }
+  return true;
+}
+
+bool ReadManuscript(PGconn* conn, std::int64_t testId, std::string& manuscript, std::string& error) {
+  const Result r = Query(conn, "SELECT manuscript FROM kt.tests WHERE id = $1", std::to_string(testId));
+  if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+    error = "未能读取测验的文稿：" + ServerReason(r.get(), conn);
+    return false;
+  }
+  if (PQntuples(r.get()) != 1) {
+    error = "服务器上没有这个测验了。";
+    return false;
+  }
+  manuscript = Bytes(r.get(), 0, 0);
+  return true;
+}
+
+bool ReadRankingOf(PGconn* conn, std::int64_t testId, std::vector<RankingRow>& rows, std::string& error) {
+  // Each student's fastest result of the test, read along results_by_test.
+  const Result r = Query(conn,
+                         "SELECT s.name, s.number, b.scored, b.average_speed,"
+                         " CASE WHEN b.typed > 0 THEN 100.0 * b.scored / b.typed ELSE 0 END, b.elapsed_seconds,"
+                         " to_char(b.submitted_at, 'YYYY-MM-DD HH24:MI:SS'), b.typed_text"
+                         " FROM (SELECT DISTINCT ON (r.student_login) r.* FROM kt.results r WHERE r.test_id = $1"
+                         "  ORDER BY r.student_login, r.average_speed DESC, r.submitted_at) b"
+                         " JOIN kt.students s ON s.login = b.student_login"
+                         " ORDER BY b.average_speed DESC, 5 DESC, b.submitted_at, s.number",
+                         std::to_string(testId));
+  if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+    error = "未能读取测验的成绩：" + ServerReason(r.get(), conn);
+    return false;
+  }
+  for (int i = 0; i < PQntuples(r.get()); ++i) {
+    const PGresult* q = r.get();
+    rows.push_back({PQgetvalue(q, i, 0), PQgetvalue(q, i, 1), std::strtod(PQgetvalue(q, i, 2), nullptr),
+                    std::strtod(PQgetvalue(q, i, 3), nullptr), std::strtod(PQgetvalue(q, i, 4), nullptr),
+                    std::atoi(PQgetvalue(q, i, 5)), PQgetvalue(q, i, 6), Bytes(q, i, 7)});
+  }
+  return true;
+}
+
+}  // namespace kt
