@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -16,6 +17,7 @@
 #include "class/open_tests.h"
 #include "core/practice/score_report.h"
 #include "pg_cluster.h"
+#include "ui/app/class_start.h"
 #include "ui/app/class_test_dlg.h"
 #include "ui/article/kt_view.h"
 #include "ui/common/class_link.h"
@@ -132,6 +134,57 @@ class ClassTestTakenTest : public QObject {
     QCOMPARE(chooser.chosen().title, tests[0].title);
     table->selectRow(1);
     QCOMPARE(chooser.chosen().title, tests[1].title);
+  }
+
+  // kt --class's start: the password asked in a dialog; a wrong one told in
+  // a sentence, and the start-up dialog follows; the right one leads to the
+  // chooser, and the test chosen is what the practice runs on.
+  void theStartAsksThePasswordAndOffersTheTests() {
+    const std::string connection = "host=" + cluster_.SocketFolder() + " dbname=postgres user=kt_s01";
+    const auto typePassword = [](const QString& password) {
+      return [password](QWidget* modal) {
+        auto* edit = modal->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        QCOMPARE(edit->echoMode(), QLineEdit::Password);
+        edit->setText(password);
+        QMetaObject::invokeMethod(qobject_cast<QDialog*>(modal), &QDialog::accept, Qt::QueuedConnection);
+      };
+    };
+    {
+      ModalAnswerer answers;
+      answers.Then(typePassword(QStringLiteral("not the password")));
+      answers.ThenAcceptMessage();
+      const kt::ui::ClassStart start = kt::ui::StartClassTest(connection, folder_->work());
+      QCOMPARE(start.outcome, kt::ui::ClassStart::NoTest);
+      QCOMPARE(answers.texts.size(), 1);
+      QVERIFY2(answers.texts[0].startsWith(QStringLiteral("未能连接班级服务器：")), qPrintable(answers.texts[0]));
+      QVERIFY(answers.texts[0].contains(QStringLiteral("password authentication failed")));
+      QVERIFY(answers.texts[0].endsWith(QStringLiteral("kt 照常练习，成绩保存在 score.sco 中。")));
+      QVERIFY(!answers.texts[0].contains(QStringLiteral("not the password")));
+    }
+    {
+      ModalAnswerer answers;
+      answers.Then(typePassword(QString::fromStdString(password_)));
+      QString chooserTitle;
+      answers.Then([&](QWidget* modal) {
+        chooserTitle = modal->windowTitle();
+        auto* chooser = qobject_cast<CClassTestDlg*>(modal);
+        QVERIFY(chooser);
+        chooser->table()->selectRow(1);
+        QMetaObject::invokeMethod(chooser, &QDialog::accept, Qt::QueuedConnection);
+      });
+      const kt::ui::ClassStart start = kt::ui::StartClassTest(connection, folder_->work());
+      QCOMPARE(chooserTitle, QStringLiteral("班级测验"));
+      QCOMPARE(start.outcome, kt::ui::ClassStart::Taken);
+      QVERIFY(start.connection);
+      QCOMPARE(start.settings.limitKind, kTimeLimit);
+      QCOMPARE(start.settings.timeLimitMinutes, 10);
+      QFile manuscript(QString::fromStdString(start.settings.manuscriptPath));
+      QVERIFY(manuscript.open(QIODevice::ReadOnly));
+      QCOMPARE(manuscript.readAll(), QByteArray("\xd6\xd0\xb9\xfa\xc8\xcb"));
+      QCOMPARE(QString::fromStdString(KeptClassConnection(folder_->work().path())),
+               QString::fromStdString(ConnectionToKeep(connection)));
+    }
   }
 
   void aRunOfTheTestGoesToTheServerOrWaitsForIt() {
