@@ -42,9 +42,21 @@ SendOutcome SendResult(PGconn* conn, const ClassResult& r, std::string& error) {
   if (PQresultStatus(res) == PGRES_COMMAND_OK) {
     outcome = std::string_view(PQcmdTuples(res)) == "1" ? SendOutcome::Stored : SendOutcome::StoredBefore;
   } else {
-    outcome = PQstatus(conn) == CONNECTION_OK ? SendOutcome::Refused : SendOutcome::Unreachable;
-    error = std::string(outcome == SendOutcome::Refused ? "班级服务器没有收下成绩：" : "连不上班级服务器：") +
-            ServerReason(res, conn);
+    // A refusal is the server's answer to the statement. A connection lost
+    // on the way (no answer, or the server shutting down: classes 08 and 57)
+    // is no refusal, even before libpq has marked the connection bad.
+    const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+    const std::string_view code = state ? state : "";
+    const bool lost =
+        PQstatus(conn) != CONNECTION_OK || code.empty() || code.starts_with("08") || code.starts_with("57");
+    outcome = lost ? SendOutcome::Unreachable : SendOutcome::Refused;
+    // The rules refuse a result for a test that is not open (or not there):
+    // said so, rather than in the server's words about its policy.
+    if (outcome == SendOutcome::Refused && (code == "42501" || code == "23503"))
+      error = std::string(kRefusedLead) + "测验已经截止或还没有开始";
+    else
+      error =
+          std::string(outcome == SendOutcome::Refused ? kRefusedLead : "连不上班级服务器：") + ServerReason(res, conn);
   }
   PQclear(res);
   return outcome;
@@ -100,6 +112,7 @@ OutboxSend SendOutbox(PGconn* conn, const std::string& workFolder) {
       --send.waiting;
       ++send.sent;
     } else {
+      if (outcome == SendOutcome::Refused) ++send.refused;
       send.problems.push_back(error);
     }
   }

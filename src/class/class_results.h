@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/classroom/class_result.h"
@@ -19,6 +20,9 @@ enum class SendOutcome {
   Refused,       // the server will not take it (a closed test, not this student's)
   Unreachable,   // no answer: no connection, or it broke
 };
+
+// How a refusal's reason begins.
+inline constexpr std::string_view kRefusedLead = "班级服务器没有收下成绩：";
 
 // Sends the result as the login conn is of; error set unless stored.
 SendOutcome SendResult(PGconn* conn, const ClassResult& result, std::string& error);
@@ -33,6 +37,7 @@ bool PutInOutbox(const std::string& workFolder, const ClassResult& result, std::
 struct OutboxSend {
   int sent = 0;     // taken from the outbox: the server has them
   int waiting = 0;  // still in it, to be sent later
+  int refused = 0;  // of those, the ones the server refused (a test not open)
   // Why some wait (the server's or the system's reason; a file that is no
   // result), one line each, in Chinese.
   std::vector<std::string> problems;

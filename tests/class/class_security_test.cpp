@@ -353,6 +353,14 @@ TEST_F(ClassSecurityTest, AConnectionBrokenInTheMiddleOfASendLosesNothing) {
   EXPECT_EQ(sent.waiting, 0);
   EXPECT_EQ(SendResult(again.get(), result, error), SendOutcome::StoredBefore);
   EXPECT_EQ(Exec(teacher.get(), "SELECT count(*) FROM kt.results WHERE student_login = 'kt_m5'").value, "1");
+
+  // The server shut down under a connection that was good: the send is
+  // unreachable, to be sent again, not refused.
+  ASSERT_TRUE(cluster_->Stop(error)) << error;
+  EXPECT_EQ(SendResult(again.get(), testing::FinishedResult(testId, 50, 100, 100), error), SendOutcome::Unreachable)
+      << error;
+  EXPECT_EQ(error.rfind("连不上班级服务器：", 0), 0u) << error;
+  ASSERT_TRUE(cluster_->Restart(error)) << error;
 }
 
 // kt reaches the class by a libpq service or a connection string; the

@@ -204,7 +204,8 @@ class ClassTestTakenTest : public QObject {
     // The server down at the stop: the result waits, and the learner is told.
     QVERIFY2(cluster_.Stop(error), error.c_str());
     TypeTheTest(*frame);
-    QTRY_VERIFY(frame->messagePane()->text().startsWith(QStringLiteral("班级服务器现在没有收下成绩（")));
+    QTRY_VERIFY2(frame->messagePane()->text().startsWith(QStringLiteral("班级服务器现在没有收下成绩（")),
+                 qPrintable(frame->messagePane()->text()));
     QVERIFY(frame->messagePane()->text().endsWith(
         QStringLiteral("），成绩已保存在本机，下次启动 kt 或选“文件 > 上传成绩”时会再上传。")));
     QCOMPARE(Outbox(), 1);
@@ -222,6 +223,23 @@ class ClassTestTakenTest : public QObject {
     frame->Action(CommandId::UploadResults)->trigger();
     QTRY_COMPARE(frame->messagePane()->text(), QStringLiteral("没有等待上传的成绩。"));
 
+    // The teacher closed the test meanwhile: the server refuses the result,
+    // which stays, and the learner is told to see the teacher.
+    QCOMPARE(One("WITH closed AS (UPDATE kt.tests SET open_until = now() WHERE title = '两个字的测验' RETURNING id)"
+                 " SELECT count(*) FROM closed"),
+             std::string("1"));
+    TypeTheTest(*frame);
+    QTRY_COMPARE(frame->messagePane()->text(),
+                 QStringLiteral("班级服务器没有收下成绩（测验已经截止或还没有开始），成绩保存在本机的“待上传成绩”和 "
+                                "score.sco 中，请告诉老师。"));
+    QCOMPARE(Outbox(), 1);
+    QCOMPARE(One("WITH opened AS (UPDATE kt.tests SET open_until = now() + interval '1 hour'"
+                 " WHERE title = '两个字的测验' RETURNING id) SELECT count(*) FROM opened"),
+             std::string("1"));
+    frame->Action(CommandId::UploadResults)->trigger();
+    QTRY_COMPARE(frame->messagePane()->text(), QStringLiteral("已上传 1 份成绩到班级服务器。"));
+    QCOMPARE(One("SELECT count(*) FROM kt.results"), std::string("3"));
+
     // Practice on another mode is not the test: nothing is sent.
     frame->messagePane()->clear();
     frame->Action(CommandId::FreeMode)->trigger();
@@ -229,7 +247,7 @@ class ClassTestTakenTest : public QObject {
     TypeTheTest(*frame);
     QTest::qWait(200);
     QCOMPARE(Outbox(), 0);
-    QCOMPARE(One("SELECT count(*) FROM kt.results"), std::string("2"));
+    QCOMPARE(One("SELECT count(*) FROM kt.results"), std::string("3"));
   }
 
   void resultsLeftWaitingGoAtTheNextStart() {

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <filesystem>
+#include <string_view>
 #include <utility>
 
 namespace kt::ui {
@@ -14,6 +15,11 @@ std::string FirstLine(const std::string& text) {
   std::string line = text.substr(0, text.find('\n'));
   while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
   return line;
+}
+
+// A reason without the words the notice says already.
+std::string WithoutLead(const std::string& reason, std::string_view lead) {
+  return reason.starts_with(lead) ? reason.substr(lead.size()) : reason;
 }
 
 int CountWaiting(const std::string& workFolder) {
@@ -131,7 +137,11 @@ void ClassLink::Finished(const Sent& sent, bool afterRun, bool quiet) {
                                                         : "";
   reason = FirstLine(reason);
   QString notice;
-  if (afterRun) {
+  if (afterRun && s.refused > 0) {
+    // Sending it again will not help: the teacher has to open the test again.
+    notice = Text("班级服务器没有收下成绩（" + WithoutLead(reason, kRefusedLead) +
+                  "），成绩保存在本机的“待上传成绩”和 score.sco 中，请告诉老师。");
+  } else if (afterRun) {
     notice = s.waiting == 0 ? QStringLiteral("成绩已上传到班级服务器。")
                             : Text("班级服务器现在没有收下成绩（" + reason +
                                    "），成绩已保存在本机，下次启动 kt 或选“文件 > 上传成绩”时会再上传。");
