@@ -92,8 +92,36 @@ const char* const kVersion2[] = {
     "UPDATE kt.schema_version SET version = 2",
 };
 
+// Version 3: what a student may write is named column by column (never a
+// result's id, class or time of arrival; the login the policy holds to the
+// student's own), a test is open by the
+// clock at the insert (not at a transaction's start), a test's manuscript is
+// read only once it opens, a student adds results only in the class
+// database they were added to, and the figures are numbers a run can make.
+const char* const kVersion3[] = {
+    "REVOKE INSERT ON kt.results FROM kt_student",
+    "GRANT INSERT (run_id, test_id, student_login, start_utc, end_utc, elapsed_seconds, typed, scored, errors, top_speed,"
+    " average_speed, keystrokes, typed_text) ON kt.results TO kt_student",
+    "ALTER TABLE kt.results ALTER submitted_at SET DEFAULT clock_timestamp()",
+    // Inside it current_user is the teacher: the login comes as its value.
+    "CREATE FUNCTION kt.enrolled(who name) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER"
+    " SET search_path = pg_catalog, pg_temp AS $$ SELECT EXISTS (SELECT FROM kt.students WHERE login = who) $$",
+    "REVOKE ALL ON FUNCTION kt.enrolled(name) FROM PUBLIC",
+    "GRANT EXECUTE ON FUNCTION kt.enrolled(name) TO kt_student",
+    "DROP POLICY own_results_to_open_tests ON kt.results",
+    "CREATE POLICY own_results_to_open_tests ON kt.results FOR INSERT TO kt_student"
+    " WITH CHECK (student_login = current_user AND kt.enrolled(current_user) AND EXISTS (SELECT FROM kt.tests t"
+    "  WHERE t.id = test_id AND clock_timestamp() >= t.open_from AND clock_timestamp() < t.open_until))",
+    "ALTER TABLE kt.tests ENABLE ROW LEVEL SECURITY",
+    "CREATE POLICY opened_tests ON kt.tests FOR SELECT TO kt_student USING (clock_timestamp() >= open_from)",
+    "ALTER TABLE kt.results ADD CONSTRAINT results_figures CHECK (typed BETWEEN 0 AND 1e9 AND scored BETWEEN 0 AND 1e9"
+    " AND errors BETWEEN 0 AND 1e9 AND top_speed BETWEEN 0 AND 1e6 AND average_speed BETWEEN 0 AND 1e6"
+    " AND keystrokes >= 0 AND octet_length(typed_text) <= 16777216) NOT VALID",
+    "UPDATE kt.schema_version SET version = 3",
+};
+
 // Each version's statements, from version 1 on.
-const std::span<const char* const> kVersions[] = {kVersion1, kVersion2};
+const std::span<const char* const> kVersions[] = {kVersion1, kVersion2, kVersion3};
 static_assert(std::size(kVersions) == kClassSchemaVersion);
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace kt {
 
 // The newest schema; older ones are brought up to it.
-inline constexpr int kClassSchemaVersion = 2;
+inline constexpr int kClassSchemaVersion = 3;
 
 // The group role every student's login is a member of.
 inline constexpr const char* kStudentGroup = "kt_student";

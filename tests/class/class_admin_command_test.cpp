@@ -72,9 +72,9 @@ class ClassAdminCommandTest : public testing::ClusterSuite {
 TEST_F(ClassAdminCommandTest, EachStepReportsWhatItDidOrWhyNot) {
   Ran init = RunStep(Step(ClassAdminCommand::Init));
   EXPECT_EQ(init.code, 0) << init.err;
-  EXPECT_EQ(init.out, "班级数据库已建到第 2 版。\n");
+  EXPECT_EQ(init.out, "班级数据库已建到第 3 版。\n");
   init = RunStep(Step(ClassAdminCommand::Init));
-  EXPECT_EQ(init.out, "班级数据库已是第 2 版，无须改动。\n");
+  EXPECT_EQ(init.out, "班级数据库已是第 3 版，无须改动。\n");
 
   // A list with one bad line adds nobody and makes no passwords file.
   ClassAdminCommand add = Step(ClassAdminCommand::AddStudents);
@@ -188,7 +188,7 @@ TEST_F(ClassAdminCommandTest, AnOlderSchemaIsBroughtUpAndANewerOneLeftAlone) {
   ClassAdminCommand init = Step(ClassAdminCommand::Init);
   init.connection = olderInfo;
   const Ran upgraded = RunStep(init);
-  EXPECT_EQ(upgraded.out, "班级数据库已建到第 2 版。\n") << upgraded.err;
+  EXPECT_EQ(upgraded.out, "班级数据库已建到第 3 版。\n") << upgraded.err;
   EXPECT_EQ(One(older.get(), "SELECT string_agg(id || ' ' || name, ',') FROM kt.classes"), "1 本班");
   EXPECT_EQ(One(older.get(), "SELECT class_id FROM kt.results"), "1");
   // A result belongs to its test's class, whatever the learner sent.
@@ -202,7 +202,7 @@ TEST_F(ClassAdminCommandTest, AnOlderSchemaIsBroughtUpAndANewerOneLeftAlone) {
           " now(), now(), 60, 10, 10, 0, 10, 10, 20, '\\xd6d0', 1)"));
   EXPECT_EQ(One(older.get(), "SELECT class_id FROM kt.results WHERE test_id = 2"), "2");
 
-  ASSERT_TRUE(run("UPDATE kt.schema_version SET version = 3"));
+  ASSERT_TRUE(run("UPDATE kt.schema_version SET version = 4"));
   const Ran newer = RunStep(init);
   EXPECT_EQ(newer.code, 1);
   EXPECT_EQ(newer.err, "kt: 未能建立班级数据库：由较新版本的 kt 建立\n");

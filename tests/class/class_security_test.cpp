@@ -74,6 +74,12 @@ const char* const kAddResult =
     " VALUES ($1, $2, $3, now() - interval '5 minutes', now(), 300, 250, 247, 3, 80, 49.4, 612, '\\xd6d0')"
     " ON CONFLICT (run_id) DO NOTHING";
 
+// The same without ON CONFLICT, whose arbiter would bring the SELECT policy in.
+const char* const kPlainAdd =
+    "INSERT INTO kt.results (run_id, test_id, student_login, start_utc, end_utc, elapsed_seconds, typed, scored,"
+    " errors, top_speed, average_speed, keystrokes, typed_text)"
+    " VALUES ($1, $2, $3, now() - interval '5 minutes', now(), 300, 250, 247, 3, 80, 49.4, 612, '\\xd6d0')";
+
 using ClassSecurityTest = testing::ClusterSuite;
 
 TEST_F(ClassSecurityTest, TheServerKeepsEachStudentToItsOwnResultsOfOpenTests) {
@@ -111,6 +117,11 @@ TEST_F(ClassSecurityTest, TheServerKeepsEachStudentToItsOwnResultsOfOpenTests) {
   ASSERT_EQ(open.state, "ok") << open.value;
   ASSERT_EQ(closed.state, "ok") << closed.value;
 
+  ASSERT_EQ(Exec(teacher.get(),
+                 "INSERT INTO kt.tests (title, manuscript, entry_mode, limit_kind, limit_value, open_from, open_until)"
+                 " VALUES ('下周测验', '\\xd6d0', 0, 0, 5, now() + interval '1 week', now() + interval '8 days')")
+                .state,
+            "ok");
   Connection a(cluster_->SocketFolder(), "kt_a1", first.at("kt_a1"));
   Connection b(cluster_->SocketFolder(), "kt_b2", first.at("kt_b2"));
   Connection wrong(cluster_->SocketFolder(), "kt_a1", first.at("kt_b2"));
@@ -144,9 +155,18 @@ TEST_F(ClassSecurityTest, TheServerKeepsEachStudentToItsOwnResultsOfOpenTests) {
       {"the same result again: stored once", a.get(), kAddResult, {run1, open.value, "kt_a1"}, "ok", 0},
       {"a result as another student", a.get(), kAddResult, {run2, open.value, "kt_b2"}, "42501", 0},
       {"a result to a closed test", a.get(), kAddResult, {run3, closed.value, "kt_a1"}, "42501", 0},
+      {"a plain insert as another student", a.get(), kPlainAdd, {run2, open.value, "kt_b2"}, "42501", 0},
+      {"a result with an id of its choosing", a.get(),
+       "INSERT INTO kt.results (id, run_id, test_id, start_utc, end_utc, elapsed_seconds, typed, scored, errors,"
+       " top_speed, average_speed, keystrokes, typed_text) VALUES (1000, $1, $2, now(), now(), 300, 250, 247, 3, 80,"
+       " 49.4, 612, '\\xd6d0')", {std::string(32, '4'), open.value}, "42501", 0},
+      {"a speed that is no number", a.get(),
+       "INSERT INTO kt.results (run_id, test_id, start_utc, end_utc, elapsed_seconds, typed, scored, errors,"
+       " top_speed, average_speed, keystrokes, typed_text) VALUES ($1, $2, now(), now(), 300, 250, 247, 3, 80,"
+       " 'NaN', 612, '\\xd6d0')", {std::string(32, '5'), open.value}, "23514", 0},
       {"its own results", a.get(), "SELECT run_id FROM kt.results", {}, "ok", 1},
       {"another's results", b.get(), "SELECT run_id FROM kt.results", {}, "ok", 0},
-      {"the open tests", b.get(), "SELECT title FROM kt.tests", {}, "ok", 2},
+      {"the tests opened so far", b.get(), "SELECT title FROM kt.tests", {}, "ok", 2},
       {"changing a test", a.get(), "UPDATE kt.tests SET open_until = now() + interval '1 year'", {}, "42501", 0},
       {"changing its result", a.get(), "UPDATE kt.results SET scored = 999", {}, "42501", 0},
       {"removing results", a.get(), "DELETE FROM kt.results", {}, "42501", 0},
