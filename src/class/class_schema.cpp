@@ -100,7 +100,8 @@ const char* const kVersion2[] = {
 // database they were added to, and the figures are numbers a run can make.
 const char* const kVersion3[] = {
     "REVOKE INSERT ON kt.results FROM kt_student",
-    "GRANT INSERT (run_id, test_id, student_login, start_utc, end_utc, elapsed_seconds, typed, scored, errors, top_speed,"
+    "GRANT INSERT (run_id, test_id, student_login, start_utc, end_utc, elapsed_seconds, typed, scored, errors, "
+    "top_speed,"
     " average_speed, keystrokes, typed_text) ON kt.results TO kt_student",
     "ALTER TABLE kt.results ALTER submitted_at SET DEFAULT clock_timestamp()",
     // Inside it current_user is the teacher: the login comes as its value.

@@ -156,14 +156,22 @@ TEST_F(ClassSecurityTest, TheServerKeepsEachStudentToItsOwnResultsOfOpenTests) {
       {"a result as another student", a.get(), kAddResult, {run2, open.value, "kt_b2"}, "42501", 0},
       {"a result to a closed test", a.get(), kAddResult, {run3, closed.value, "kt_a1"}, "42501", 0},
       {"a plain insert as another student", a.get(), kPlainAdd, {run2, open.value, "kt_b2"}, "42501", 0},
-      {"a result with an id of its choosing", a.get(),
+      {"a result with an id of its choosing",
+       a.get(),
        "INSERT INTO kt.results (id, run_id, test_id, start_utc, end_utc, elapsed_seconds, typed, scored, errors,"
        " top_speed, average_speed, keystrokes, typed_text) VALUES (1000, $1, $2, now(), now(), 300, 250, 247, 3, 80,"
-       " 49.4, 612, '\\xd6d0')", {std::string(32, '4'), open.value}, "42501", 0},
-      {"a speed that is no number", a.get(),
+       " 49.4, 612, '\\xd6d0')",
+       {std::string(32, '4'), open.value},
+       "42501",
+       0},
+      {"a speed that is no number",
+       a.get(),
        "INSERT INTO kt.results (run_id, test_id, start_utc, end_utc, elapsed_seconds, typed, scored, errors,"
        " top_speed, average_speed, keystrokes, typed_text) VALUES ($1, $2, now(), now(), 300, 250, 247, 3, 80,"
-       " 'NaN', 612, '\\xd6d0')", {std::string(32, '5'), open.value}, "23514", 0},
+       " 'NaN', 612, '\\xd6d0')",
+       {std::string(32, '5'), open.value},
+       "23514",
+       0},
       {"its own results", a.get(), "SELECT run_id FROM kt.results", {}, "ok", 1},
       {"another's results", b.get(), "SELECT run_id FROM kt.results", {}, "ok", 0},
       {"the tests opened so far", b.get(), "SELECT title FROM kt.tests", {}, "ok", 2},

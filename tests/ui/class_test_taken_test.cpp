@@ -146,6 +146,8 @@ class ClassTestTakenTest : public QObject {
         auto* edit = modal->findChild<QLineEdit*>();
         QVERIFY(edit);
         QCOMPARE(edit->echoMode(), QLineEdit::Password);
+        // An input method switched on for the practice never takes the password's keys.
+        QVERIFY(!edit->testAttribute(Qt::WA_InputMethodEnabled));
         edit->setText(password);
         QMetaObject::invokeMethod(qobject_cast<QDialog*>(modal), &QDialog::accept, Qt::QueuedConnection);
       };
@@ -204,14 +206,19 @@ class ClassTestTakenTest : public QObject {
     // The server down at the stop: the result waits, and the learner is told.
     QVERIFY2(cluster_.Stop(error), error.c_str());
     TypeTheTest(*frame);
-    QTRY_VERIFY2(frame->messagePane()->text().startsWith(QStringLiteral("班级服务器现在没有收下成绩（")),
-                 qPrintable(frame->messagePane()->text()));
-    QVERIFY(frame->messagePane()->text().endsWith(
-        QStringLiteral("），成绩已保存在本机，下次启动 kt 或选“文件 > 上传成绩”时会再上传。")));
+    QTRY_COMPARE(frame->messagePane()->text(),
+                 QStringLiteral("成绩已存在本机：班级服务器连不上，下次启动或选“文件 > 上传成绩”时再上传。"));
+    // The sentence is seen whole in a small window; the reason is its tooltip.
+    frame->resize(640, 480);
+    QTRY_COMPARE(frame->width(), 640);
+    QVERIFY(frame->messagePane()->fontMetrics().horizontalAdvance(frame->messagePane()->text()) <=
+            frame->messagePane()->contentsRect().width());
+    QVERIFY2(frame->messagePane()->toolTip().startsWith(QStringLiteral("连不上班级服务器：")),
+             qPrintable(frame->messagePane()->toolTip()));
     QCOMPARE(Outbox(), 1);
     // Asked again while it is still down: it still waits.
     frame->Action(CommandId::UploadResults)->trigger();
-    QTRY_VERIFY(frame->messagePane()->text().startsWith(QStringLiteral("还有 1 份没有上传（")));
+    QTRY_COMPARE(frame->messagePane()->text(), QStringLiteral("还有 1 份成绩没有上传：班级服务器连不上，请稍后再试。"));
     QCOMPARE(Outbox(), 1);
 
     // Back: 文件 > 上传成绩 sends it, once.
@@ -230,8 +237,7 @@ class ClassTestTakenTest : public QObject {
              std::string("1"));
     TypeTheTest(*frame);
     QTRY_COMPARE(frame->messagePane()->text(),
-                 QStringLiteral("班级服务器没有收下成绩（测验已经截止或还没有开始），成绩保存在本机的“待上传成绩”和 "
-                                "score.sco 中，请告诉老师。"));
+                 QStringLiteral("班级服务器没有收下成绩（测验已经截止或还没有开始），成绩存在本机，请告诉老师。"));
     QCOMPARE(Outbox(), 1);
     QCOMPARE(One("WITH opened AS (UPDATE kt.tests SET open_until = now() + interval '1 hour'"
                  " WHERE title = '两个字的测验' RETURNING id) SELECT count(*) FROM opened"),

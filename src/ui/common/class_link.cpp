@@ -1,8 +1,12 @@
 #include "ui/common/class_link.h"
 
-#include <QInputDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <filesystem>
 #include <string_view>
 #include <utility>
@@ -63,12 +67,12 @@ void ClassLink::RunFinished(const RunRecord& run) {
   if (!test_ || !IsRunOfTest(run, *test_)) return;
   const std::string runId = NewRunId();
   if (runId.empty()) {
-    emit noticeGiven(QStringLiteral("未能生成成绩的编号，这次测验的成绩没有上传，仍保存在 score.sco 中。"));
+    emit noticeGiven(QStringLiteral("未能生成成绩的编号，这次测验的成绩没有上传，仍保存在 score.sco 中。"), QString());
     return;
   }
   std::string error;
   if (!PutInOutbox(folder_.path(), ResultOfRun(run, test_->id, runId), error)) {
-    emit noticeGiven(Text("未能把成绩保存在本机（" + error + "），也没有上传，成绩仍保存在 score.sco 中。"));
+    emit noticeGiven(QStringLiteral("未能把成绩存在本机，也没有上传，成绩仍保存在 score.sco 中。"), Text(error));
     return;
   }
   StartSend(true, false, std::nullopt);
@@ -136,25 +140,28 @@ void ClassLink::Finished(const Sent& sent, bool afterRun, bool quiet) {
                        : !sent.needsPasswordFor.empty() ? "没有输入密码"
                                                         : "";
   reason = FirstLine(reason);
+  // The sentence fits the status bar of a small window; the server's or the
+  // system's words go in its tooltip.
   QString notice;
+  const std::string refusedWhy = WithoutLead(reason, kRefusedLead);
   if (afterRun && s.refused > 0) {
     // Sending it again will not help: the teacher has to open the test again.
-    notice = Text("班级服务器没有收下成绩（" + WithoutLead(reason, kRefusedLead) +
-                  "），成绩保存在本机的“待上传成绩”和 score.sco 中，请告诉老师。");
+    notice = Text("班级服务器没有收下成绩（" + refusedWhy + "），成绩存在本机，请告诉老师。");
   } else if (afterRun) {
-    notice = s.waiting == 0 ? QStringLiteral("成绩已上传到班级服务器。")
-                            : Text("班级服务器现在没有收下成绩（" + reason +
-                                   "），成绩已保存在本机，下次启动 kt 或选“文件 > 上传成绩”时会再上传。");
+    notice = s.waiting == 0
+                 ? QStringLiteral("成绩已上传到班级服务器。")
+                 : QStringLiteral("成绩已存在本机：班级服务器连不上，下次启动或选“文件 > 上传成绩”时再上传。");
   } else if (s.waiting > 0) {
-    notice = Text((s.sent > 0 ? "已上传 " + std::to_string(s.sent) + " 份成绩，" : std::string()) + "还有 " +
-                  std::to_string(s.waiting) + " 份没有上传（" + reason + "），可以稍后选“文件 > 上传成绩”再试。");
+    notice = Text((s.sent > 0 ? "已上传 " + std::to_string(s.sent) + " 份，" : std::string()) + "还有 " +
+                  std::to_string(s.waiting) + " 份成绩没有上传：" +
+                  (s.refused == s.waiting ? "班级服务器没有收下，请告诉老师。" : "班级服务器连不上，请稍后再试。"));
   } else if (s.sent > 0) {
     notice = Text((quiet ? "上次没有上传的 " : "已上传 ") + std::to_string(s.sent) + " 份成绩" +
                   (quiet ? "已上传到班级服务器。" : "到班级服务器。"));
   } else if (!quiet) {
     notice = QStringLiteral("没有等待上传的成绩。");
   }
-  if (!notice.isEmpty()) emit noticeGiven(notice);
+  if (!notice.isEmpty()) emit noticeGiven(notice, s.waiting > 0 ? Text(reason) : QString());
   emit sendFinished(s.waiting);
   if (again_) {
     again_ = false;
@@ -163,12 +170,30 @@ void ClassLink::Finished(const Sent& sent, bool afterRun, bool quiet) {
 }
 
 std::optional<std::string> AskClassPassword(QWidget* parent, const std::string& login) {
-  bool ok = false;
-  const QString password = QInputDialog::getText(
-      parent, QStringLiteral("班级服务器"), QStringLiteral("登录名“%1”的密码：").arg(QString::fromStdString(login)),
-      QLineEdit::Password, QString(), &ok);
-  if (!ok) return std::nullopt;
-  return password.toStdString();
+  QDialog dialog(parent);
+  dialog.setWindowTitle(QStringLiteral("班级服务器"));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* label = new QLabel(QStringLiteral("登录名“%1”的密码：").arg(QString::fromStdString(login)), &dialog);
+  auto* edit = new QLineEdit(&dialog);
+  edit->setEchoMode(QLineEdit::Password);
+  // Typed as keys, never through the input method: one switched on for
+  // the practice would turn the password into its candidates.
+  edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+  edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhPreferLatin);
+  label->setBuddy(edit);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(label);
+  layout->addWidget(edit);
+  layout->addWidget(buttons);
+  edit->setFocus();
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  std::string password = edit->text().toStdString();
+  edit->clear();
+  return password;
 }
 
 }  // namespace kt::ui

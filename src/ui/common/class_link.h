@@ -52,8 +52,9 @@ class ClassLink : public QObject {
   std::function<std::optional<std::string>(const std::string& login)> askPassword;
 
  signals:
-  // The sentence a send ended in, or why a result could not be kept.
-  void noticeGiven(const QString& text);
+  // The sentence a send ended in, or why a result could not be kept, with
+  // the reason in the server's or the system's words (its tooltip).
+  void noticeGiven(const QString& text, const QString& details);
   // After each send: how many still wait.
   void sendFinished(int waiting);
 

@@ -103,7 +103,7 @@ CMainFrame::CMainFrame(const PracticeSettings& settings, const WorkFolder& folde
   classLink_ = std::make_unique<kt::ui::ClassLink>(folder);
   classLink_->askPassword = [this](const std::string& login) { return kt::ui::AskClassPassword(this, login); };
   connect(classLink_.get(), &kt::ui::ClassLink::noticeGiven, this,
-          [this](const QString& notice) { statusLine_->ShowNotice(notice); });
+          [this](const QString& notice, const QString& details) { statusLine_->ShowNotice(notice, details); });
   runs_ = std::make_unique<RunsToHistoryAndClass>(*recorder_, *classLink_);
   view_ = kt::ui::MakePracticeView(*doc_, settings, *panels_, runs_.get(), history_.get(), this);
   practiceKind_ = settings.practiceKind;

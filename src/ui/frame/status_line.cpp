@@ -16,8 +16,9 @@ void StatusLine::ShowViewLine(const QString& text, const QString& details) {
   Refresh();
 }
 
-void StatusLine::ShowNotice(const QString& text) {
+void StatusLine::ShowNotice(const QString& text, const QString& details) {
   notice_ = text;
+  noticeDetails_ = details;
   Refresh();
 }
 
@@ -31,5 +32,5 @@ void StatusLine::Refresh() {
   const bool notice = !notice_.isEmpty();
   const QString& text = notice ? notice_ : viewLine_;
   pane_->setText(text.isEmpty() ? QStringLiteral("就绪") : text);
-  pane_->setToolTip(notice ? QString() : viewDetails_);
+  pane_->setToolTip(notice ? noticeDetails_ : viewDetails_);
 }

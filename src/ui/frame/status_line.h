@@ -24,8 +24,8 @@ class StatusLine {
   QLabel* pane() const { return pane_; }
   // The view's line changed; empty for none. details: its tooltip.
   void ShowViewLine(const QString& text, const QString& details);
-  // A notice; empty takes the last one away.
-  void ShowNotice(const QString& text);
+  // A notice; empty takes the last one away. details: its tooltip.
+  void ShowNotice(const QString& text, const QString& details = QString());
   // A run started: the notice has been seen.
   void RunStarted();
 
@@ -36,4 +36,5 @@ class StatusLine {
   QString viewLine_;
   QString viewDetails_;
   QString notice_;
+  QString noticeDetails_;
 };
