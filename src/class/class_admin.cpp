@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "class/class_teacher_reads.h"
 #include "class/server_reply.h"
@@ -96,7 +97,13 @@ std::int64_t PublishTest(PGconn* conn, const ClassTest& test, std::string& error
   if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) {
     id = std::strtoll(PQgetvalue(r, 0, 0), nullptr, 10);
   } else {
-    error = "未能发布测验“" + test.title + "”：" + ServerReason(r, conn);
+    // The server's rules a teacher's line can break, said in Chinese.
+    const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    const std::string_view code = state ? state : "";
+    error = "未能发布测验“" + test.title + "”：" +
+            (code == "23505"   ? std::string("已有同名的测验")
+             : code == "23514" ? std::string("测验的结束时间要在开始时间之后")
+                               : ServerReason(r, conn));
   }
   PQclear(r);
   return id;

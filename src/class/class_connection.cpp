@@ -1,5 +1,6 @@
 #include "class/class_connection.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "core/material/manuscript_file.h"
@@ -14,9 +15,16 @@ bool IsConnectionString(const std::string& connection) {
 }
 
 ClassConnection Connect(const std::string& connection, const std::string* password) {
-  // The connection string goes as dbname, which libpq expands; a service as
-  // a value of its own, so that no text of the user's is parsed as options.
-  std::vector<const char*> keys, values;
+  // A server that does not answer is given up after a while instead of
+  // holding kt for ever: libpq's environment is read only for what the
+  // string and the service leave unset, so the defaults go there. A
+  // connection that dies under a statement is found by the keepalives.
+  setenv("PGCONNECT_TIMEOUT", "10", 0);
+  // The connection string goes as dbname, which libpq expands (its values
+  // override the keepalives given before it); a service as a value of its
+  // own, so that no text of the user's is parsed as options.
+  std::vector<const char*> keys = {"keepalives_idle", "keepalives_interval", "keepalives_count", "tcp_user_timeout"};
+  std::vector<const char*> values = {"20", "5", "3", "30000"};
   if (IsConnectionString(connection)) {
     keys.push_back("dbname");
   } else {
@@ -50,8 +58,17 @@ ClassConnection ConnectToClass(const std::string& connection, const PasswordAske
     password->assign(password->size(), '\0');
   }
   if (conn && PQstatus(conn.get()) == CONNECTION_OK) return conn;
-  error = std::string("未能连接班级服务器：") + (conn ? PQerrorMessage(conn.get()) : "内存不足");
-  while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+  // The two a learner can mend are said in Chinese; anything else in
+  // libpq's words, its first line.
+  std::string reason = conn ? PQerrorMessage(conn.get()) : "内存不足";
+  reason = reason.substr(0, reason.find('\n'));
+  while (!reason.empty() && reason.back() == ' ') reason.pop_back();
+  if (conn && PQconnectionUsedPassword(conn.get()) &&
+      reason.find("password authentication failed") != std::string::npos)
+    reason = std::string("登录名“") + (PQuser(conn.get()) ? PQuser(conn.get()) : "") + "”的密码不对";
+  else if (!IsConnectionString(connection) && reason.find("definition of service") != std::string::npos)
+    reason = "没有名为“" + connection + "”的服务（服务写在 ~/.pg_service.conf 或 PGSERVICEFILE 所指的文件中）";
+  error = "未能连接班级服务器：" + reason + "。";
   return ClassConnection(nullptr, &PQfinish);
 }
 
@@ -63,7 +80,8 @@ std::string ConnectionToKeep(const std::string& connection) {
   if (!options) return {};
   std::string kept;
   for (const PQconninfoOption* o = options; o->keyword; ++o) {
-    if (!o->val || std::string_view(o->keyword) == "password") continue;
+    // Nothing libpq counts as secret (a password, a key's passphrase).
+    if (!o->val || std::string_view(o->dispchar) == "*" || std::string_view(o->keyword) == "password") continue;
     // Each value quoted, with its quotes and backslashes escaped.
     std::string value;
     for (const char* c = o->val; *c; ++c) {

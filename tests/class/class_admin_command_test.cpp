@@ -152,6 +152,13 @@ TEST_F(ClassAdminCommandTest, EachStepReportsWhatItDidOrWhyNot) {
   results.title = "没有这个测验";
   EXPECT_EQ(RunStep(results).err, "kt: 没有名为“没有这个测验”的测验。\n");
 
+  // An end already past, and no opening given: the server's rule, told in Chinese.
+  publish.title = "过期的测验";
+  const std::time_t until = publish.openUntil;
+  publish.openUntil = std::time(nullptr) - 60;
+  EXPECT_EQ(RunStep(publish).err, "kt: 未能发布测验“过期的测验”：测验的结束时间要在开始时间之后\n");
+  publish.openUntil = until;
+
   publish.title = "空";
   Write(publish.file, " \r\n");
   EXPECT_EQ(RunStep(publish).err, "kt: “" + publish.file + "”是空的，没有发布。\n");
@@ -228,7 +235,7 @@ TEST_F(ClassAdminCommandTest, TheTeachersPasswordIsAskedAndNeverShownOrKept) {
     return std::optional<std::string>("not-" + secret);
   });
   EXPECT_EQ(wrong.code, 1);
-  EXPECT_NE(wrong.err.find("password authentication failed"), std::string::npos) << wrong.err;
+  EXPECT_EQ(wrong.err, "kt: 未能连接班级服务器：登录名“kt_head”的密码不对。\n");
   EXPECT_EQ(wrong.err.find(secret), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(add.passwordsFile));
 
@@ -265,6 +272,7 @@ TEST(ClassConnectionKept, APasswordIsNeverKept) {
        "user='li' dbname='kt' host='db' port='5433' sslmode='require'"},
       {"host=/tmp application_name='it\\'s' dbname = 'a b'", "dbname='a b' host='/tmp' application_name='it\\'s'"},
       {"host=", "host=''"},
+      {"host=db sslkey=/k sslpassword=k3y dbname=kt", "dbname='kt' host='db' sslkey='/k'"},
       {"host='unterminated", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ConnectionToKeep(c.given), c.kept) << c.given;

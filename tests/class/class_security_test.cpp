@@ -247,7 +247,7 @@ TEST_F(ClassSecurityTest, ResultsWaitInTheOutboxUntilTheServerHasThemOnce) {
     testId = PublishTest(teacher.get(), test, error);
     ASSERT_GT(testId, 0) << error;
     EXPECT_EQ(PublishTest(teacher.get(), test, error), -1);  // the title is taken
-    EXPECT_NE(error.find("打字比赛"), std::string::npos) << error;
+    EXPECT_EQ(error, "未能发布测验“打字比赛”：已有同名的测验");
     EXPECT_EQ(Exec(teacher.get(), "SELECT encode(manuscript, 'hex') FROM kt.tests WHERE title = '打字比赛'").value,
               "d6d000b9fa");
   }
@@ -424,8 +424,7 @@ TEST_F(ClassSecurityTest, TheClassIsReachedByItsServiceWithThePasswordAskedWhenN
   EXPECT_EQ(askedFor, "kt_x10");
 
   EXPECT_FALSE(ConnectToClass("班级", answer(std::string("not the password")), error));
-  EXPECT_NE(error.find("password authentication failed"), std::string::npos) << error;
-  EXPECT_EQ(error.find("not the password"), std::string::npos) << error;
+  EXPECT_EQ(error, "未能连接班级服务器：登录名“kt_x10”的密码不对。");
   EXPECT_FALSE(ConnectToClass("班级", answer(std::nullopt), error));
   EXPECT_NE(error.find("没有输入密码"), std::string::npos) << error;
 
@@ -442,7 +441,9 @@ TEST_F(ClassSecurityTest, TheClassIsReachedByItsServiceWithThePasswordAskedWhenN
       << error;
   EXPECT_EQ(asked, 0);
   EXPECT_FALSE(ConnectToClass("没有的班级", answer(std::nullopt), error));
-  EXPECT_NE(error.find("没有的班级"), std::string::npos) << error;
+  EXPECT_EQ(
+      error,
+      "未能连接班级服务器：没有名为“没有的班级”的服务（服务写在 ~/.pg_service.conf 或 PGSERVICEFILE 所指的文件中）。");
   unsetenv("PGSERVICEFILE");
   unsetenv("PGPASSFILE");
 }

@@ -160,7 +160,7 @@ class ClassTestTakenTest : public QObject {
       QCOMPARE(start.outcome, kt::ui::ClassStart::NoTest);
       QCOMPARE(answers.texts.size(), 1);
       QVERIFY2(answers.texts[0].startsWith(QStringLiteral("未能连接班级服务器：")), qPrintable(answers.texts[0]));
-      QVERIFY(answers.texts[0].contains(QStringLiteral("password authentication failed")));
+      QVERIFY(answers.texts[0].contains(QStringLiteral("登录名“kt_s01”的密码不对。")));
       QVERIFY(answers.texts[0].endsWith(QStringLiteral("kt 照常练习，成绩保存在 score.sco 中。")));
       QVERIFY(!answers.texts[0].contains(QStringLiteral("not the password")));
     }
