@@ -250,7 +250,9 @@ void CTeacherWindow::ShowChosenLearner() {
                        ? tests_[static_cast<std::size_t>(index)].test.entryMode
                        : 0;
   typed_->ShowTyped(r.typedText, manuscript_, mode);
-  const QString who = QStringLiteral("%1（%2）打的字").arg(Text(r.name), Text(r.number));
+  QString who = QStringLiteral("%1（%2）打的字").arg(Text(r.name), Text(r.number));
+  if (r.typedBytes > r.typedText.size())
+    who += QStringLiteral("（共 %1 字节，这里是开头的 %2 字节）").arg(r.typedBytes).arg(r.typedText.size());
   typedHeading_->setText(typed_->wrongChars() == 0
                              ? who + QStringLiteral("：没有错字。")
                              : who + QStringLiteral("：错 %1 字，错字标成红底加下划线。").arg(typed_->wrongChars()));
