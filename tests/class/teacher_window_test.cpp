@@ -56,12 +56,13 @@ class TeacherWindowTest : public QObject {
   void theChartDrawsABarForEachBinFilled();
   void theWrongCharactersAreDrawnMarked();
   void theExportWritesTheRankingAndSaysWhenItCannot();
+  void aResultOfANewTestBringsItIntoTheList();
   void aBrokenConnectionIsToldAndMadeAgain();
 
  private:
   // Sends a result of the test as the student of that number, on a login of
   // its own, with the typed text given.
-  void Send(const std::string& number, double speed, const std::string& typed);
+  void Send(const std::string& number, double speed, const std::string& typed, std::int64_t testId = 0);
 
   kt::testing::PgCluster cluster_;
   std::map<std::string, std::string> passwords_;
@@ -95,12 +96,12 @@ void TeacherWindowTest::initTestCase() {
 
 void TeacherWindowTest::cleanupTestCase() { window_.reset(); }
 
-void TeacherWindowTest::Send(const std::string& number, double speed, const std::string& typed) {
+void TeacherWindowTest::Send(const std::string& number, double speed, const std::string& typed, std::int64_t testId) {
   const std::string login = kt::StudentLogin(number);
   std::unique_ptr<PGconn, decltype(&PQfinish)> conn(
       kt::testing::LogIn(cluster_.SocketFolder(), login, passwords_.at(login)), &PQfinish);
   QCOMPARE(PQstatus(conn.get()), CONNECTION_OK);
-  kt::ClassResult r = kt::testing::FinishedResult(testId_, speed, 4, 3);
+  kt::ClassResult r = kt::testing::FinishedResult(testId ? testId : testId_, speed, 4, 3);
   r.typedText = typed;
   std::string error;
   QCOMPARE(kt::SendResult(conn.get(), r, error), kt::SendOutcome::Stored);
@@ -207,6 +208,31 @@ void TeacherWindowTest::theExportWritesTheRankingAndSaysWhenItCannot() {
   QVERIFY2(told.startsWith(QStringLiteral("无法写入文件“%1”：").arg(nowhere)), qPrintable(told));
 }
 
+void TeacherWindowTest::aResultOfANewTestBringsItIntoTheList() {
+  std::unique_ptr<PGconn, decltype(&PQfinish)> teacher(PQconnectdb(cluster_.Conninfo("kt_teacher").c_str()), &PQfinish);
+  kt::ClassTest test;
+  test.title = "补考";
+  test.manuscript = kManuscript;
+  test.entryMode = 2;
+  test.limitKind = 1;
+  test.limitValue = 100;
+  test.openUntilUtc = std::time(nullptr) + 3600;
+  std::string error;
+  const std::int64_t makeUp = kt::PublishTest(teacher.get(), test, error);
+  QVERIFY2(makeUp > 0, error.c_str());
+  Send("b2", 20.0, "\xD6\xD0", makeUp);
+  // Listed first, the newest; the test chosen stays chosen, its ranking as it was.
+  QTRY_COMPARE(window_->testChooser()->count(), 2);
+  QVERIFY(window_->testChooser()->itemText(0).startsWith(QStringLiteral("补考（自由方式，限 100 字）")));
+  QCOMPARE(window_->testChooser()->currentIndex(), 1);
+  QCOMPARE(window_->ranking()->rowCount(), 3);
+  window_->testChooser()->setCurrentIndex(0);
+  QCOMPARE(window_->ranking()->rowCount(), 1);
+  QCOMPARE(window_->ranking()->item(0, 1)->text(), QStringLiteral("李四"));
+  window_->testChooser()->setCurrentIndex(1);
+  QCOMPARE(window_->ranking()->rowCount(), 3);
+}
+
 void TeacherWindowTest::aBrokenConnectionIsToldAndMadeAgain() {
   std::string error;
   QVERIFY2(cluster_.Stop(error), error.c_str());
@@ -228,6 +254,7 @@ void TeacherWindowTest::aBrokenConnectionIsToldAndMadeAgain() {
   // And it listens again.
   Send("a1", 90.0, kManuscript);
   QTRY_COMPARE(window_->ranking()->item(0, 1)->text(), QStringLiteral("张三"));
+  window_->ranking()->selectRow(0);
   QCOMPARE(window_->typedHeading()->text(), QStringLiteral("张三（a1）打的字：没有错字。"));
 }
 
