@@ -231,6 +231,9 @@ void TeacherWindowTest::aResultOfANewTestBringsItIntoTheList() {
   QCOMPARE(window_->ranking()->item(0, 1)->text(), QStringLiteral("李四"));
   window_->testChooser()->setCurrentIndex(1);
   QCOMPARE(window_->ranking()->rowCount(), 3);
+  // The student chosen in the other test stays chosen.
+  QVERIFY(window_->typedHeading()->text().startsWith(QStringLiteral("李四（b2）打的字")));
+  QCOMPARE(window_->ranking()->currentRow(), 0);
 }
 
 void TeacherWindowTest::aBrokenConnectionIsToldAndMadeAgain() {

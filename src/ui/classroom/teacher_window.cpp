@@ -187,7 +187,6 @@ void CTeacherWindow::ShowChosenTest() {
     ReadFailed(error);
     return;
   }
-  if (id != testId_) table_->clearSelection();
   testId_ = id;
   manuscript_ = std::move(manuscript);
   ReadRanking();
@@ -205,7 +204,8 @@ void CTeacherWindow::ReadRanking() {
 }
 
 void CTeacherWindow::ShowRanking() {
-  // The student chosen before stays chosen, wherever the ranking moved them.
+  // The student chosen before stays chosen, wherever the ranking moved them
+  // (in another test chosen too, when they took it).
   const int current = table_->currentRow();
   const std::string chosen = current >= 0 && current < table_->rowCount() && table_->item(current, 2)
                                  ? table_->item(current, 2)->text().toStdString()
