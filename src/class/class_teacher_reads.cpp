@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "class/server_reply.h"
+#include "core/text/gbk.h"
 
 namespace kt {
 namespace {
@@ -25,6 +26,14 @@ std::string Bytes(const PGresult* r, int row, int column) {
   std::string text(reinterpret_cast<const char*>(bytes), length);
   PQfreemem(bytes);
   return text;
+}
+
+// The start of a typed text, cut where a character ends: a lead byte whose
+// second byte was cut off would read as a wrong character.
+void CutAtCharacter(std::string& text) {
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < text.size(); i += gbk::CharWidthAt(text, i)) last = i;
+  if (last + 1 == text.size() && gbk::IsLeadByte(static_cast<unsigned char>(text[last]))) text.pop_back();
 }
 
 }  // namespace
@@ -88,6 +97,7 @@ bool ReadRankingOf(PGconn* conn, std::int64_t testId, std::vector<RankingRow>& r
                     std::strtod(PQgetvalue(q, i, 3), nullptr), std::strtod(PQgetvalue(q, i, 4), nullptr),
                     std::atoi(PQgetvalue(q, i, 5)), PQgetvalue(q, i, 6), Bytes(q, i, 7),
                     static_cast<std::size_t>(std::strtoull(PQgetvalue(q, i, 8), nullptr, 10))});
+    if (rows.back().typedBytes > rows.back().typedText.size()) CutAtCharacter(rows.back().typedText);
   }
   return true;
 }

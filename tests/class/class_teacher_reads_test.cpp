@@ -65,8 +65,10 @@ TEST(ClassTeacherReadsTest, TestsManuscriptsAndRankingsComeBackAsStored) {
     double speed;
     std::string typed;
   };
-  // A typed text longer than is read: its start, and how long it is.
-  const std::string typedB = "\xB9\xFA" + std::string(kTypedTextRead, 'x');
+  // A typed text longer than is read: its start up to the last character
+  // whole (国 cut after its lead byte), and how long it is.
+  std::string typedB = "a";
+  while (typedB.size() <= kTypedTextRead) typedB += "\xB9\xFA";
   const Sent sent[] = {{"a1", 30, "slow"}, {"a1", 55, typedA}, {"b2", 40, typedB}};
   for (const Sent& s : sent) {
     const std::string login = StudentLogin(s.number);
@@ -84,7 +86,7 @@ TEST(ClassTeacherReadsTest, TestsManuscriptsAndRankingsComeBackAsStored) {
   EXPECT_EQ(rows[0].typedText, typedA);
   EXPECT_EQ(rows[0].typedBytes, typedA.size());
   EXPECT_EQ(rows[1].number, "b2");
-  EXPECT_EQ(rows[1].typedText, typedB.substr(0, kTypedTextRead));
+  EXPECT_EQ(rows[1].typedText, typedB.substr(0, kTypedTextRead - 1));
   EXPECT_EQ(rows[1].typedBytes, typedB.size());
   // By title, as the teacher's command reads it: the same rows.
   std::vector<RankingRow> byTitle;
