@@ -84,7 +84,7 @@ CTeacherWindow::CTeacherWindow(ClassConnection conn, QWidget* parent) : QMainWin
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
-  table_->horizontalHeader()->setStretchLastSection(true);
+  FitColumns();
 
   chart_ = new SpeedChart(central);
   auto* typedPane = new QWidget(central);
@@ -215,6 +215,7 @@ void CTeacherWindow::ShowRanking() {
     // at every cell set would take the square of the cells.
     const QSignalBlocker quiet(table_);
     table_->setUpdatesEnabled(false);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->setRowCount(static_cast<int>(rows_.size()));
     std::vector<double> speeds;
     int chosenRow = rows_.empty() ? -1 : 0;
@@ -230,10 +231,17 @@ void CTeacherWindow::ShowRanking() {
     }
     if (chosenRow >= 0) table_->selectRow(chosenRow);
     chart_->SetBins(SpeedBins(speeds));
-    table_->resizeColumnsToContents();
+    FitColumns();
     table_->setUpdatesEnabled(true);
   }
   ShowChosenLearner();
+}
+
+void CTeacherWindow::FitColumns() {
+  // The names take the room left; the other columns are as wide as their cells.
+  QHeaderView* header = table_->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 void CTeacherWindow::ShowChosenLearner() {

@@ -57,6 +57,7 @@ class CTeacherWindow : public QMainWindow {
   void ReadRanking();
   void ShowRanking();
   void ShowChosenLearner();
+  void FitColumns();
   void OnResultsTold();
   void OnExport();
   // After a failed read: when the connection is gone, says so and stops
