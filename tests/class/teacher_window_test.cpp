@@ -5,6 +5,7 @@
 // made again.
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -133,6 +134,10 @@ void TeacherWindowTest::resultsSentAppearInRankingOrder() {
   }
   Send("c3", 45.0, "\xD6\xD0");
   QTRY_COMPARE(window_->ranking()->rowCount(), 3);
+  // The columns fill the table's width, the names taking what is left.
+  QHeaderView* header = window_->ranking()->horizontalHeader();
+  QCOMPARE(header->length(), window_->ranking()->viewport()->width());
+  QVERIFY(header->sectionSize(1) > window_->ranking()->viewport()->width() / 4);
   QCOMPARE(window_->ranking()->item(1, 1)->text(), QStringLiteral("王五"));
   QCOMPARE(window_->ranking()->item(2, 1)->text(), QStringLiteral("张三"));
 }
