@@ -3,6 +3,7 @@
 // without the test asking for them, the speed chart's bars and the marked
 // typed text as drawn, the CSV export, and a connection that breaks and is
 // made again.
+#include <poll.h>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -14,6 +15,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QtTest>
+
 #include <ctime>
 #include <map>
 #include <memory>
@@ -58,6 +60,7 @@ class TeacherWindowTest : public QObject {
   void theWrongCharactersAreDrawnMarked();
   void theExportWritesTheRankingAndSaysWhenItCannot();
   void aResultOfANewTestBringsItIntoTheList();
+  void aResultToldDuringAReadingIsTakenAfterIt();
   void aBrokenConnectionIsToldAndMadeAgain();
 
  private:
@@ -239,6 +242,33 @@ void TeacherWindowTest::aResultOfANewTestBringsItIntoTheList() {
   // The student chosen in the other test stays chosen.
   QVERIFY(window_->typedHeading()->text().startsWith(QStringLiteral("李四（b2）打的字")));
   QCOMPARE(window_->ranking()->currentRow(), 0);
+}
+
+void TeacherWindowTest::aResultToldDuringAReadingIsTakenAfterIt() {
+  std::unique_ptr<PGconn, decltype(&PQfinish)> teacher(PQconnectdb(cluster_.Conninfo("kt_teacher").c_str()), &PQfinish);
+  kt::ClassTest test;
+  test.title = "周测";
+  test.manuscript = kManuscript;
+  test.limitValue = 3;
+  test.openUntilUtc = std::time(nullptr) + 3600;
+  std::string error;
+  const std::int64_t weekly = kt::PublishTest(teacher.get(), test, error);
+  QVERIFY2(weekly > 0, error.c_str());
+  Send("a1", 30.0, kManuscript, weekly);
+  // The server's notice waits on the window's socket; a reading of the
+  // window's (choosing the other test) takes it in with its answer.
+  pollfd told{PQsocket(window_->connection()), POLLIN, 0};
+  QCOMPARE(::poll(&told, 1, 5000), 1);
+  window_->testChooser()->setCurrentIndex(0);
+  QCOMPARE(window_->ranking()->rowCount(), 1);  // 补考's
+  told.revents = 0;
+  QCOMPARE(::poll(&told, 1, 0), 0);  // nothing left on the socket to wake the window
+  // The notice kept is taken all the same: the new test comes into the list.
+  QTRY_COMPARE(window_->testChooser()->count(), 3);
+  QVERIFY(window_->testChooser()->itemText(0).startsWith(QStringLiteral("周测")));
+  window_->testChooser()->setCurrentIndex(2);
+  QVERIFY(window_->testChooser()->currentText().startsWith(QStringLiteral("期中测验")));
+  QCOMPARE(window_->ranking()->rowCount(), 3);
 }
 
 void TeacherWindowTest::aBrokenConnectionIsToldAndMadeAgain() {

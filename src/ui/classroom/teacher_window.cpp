@@ -151,6 +151,7 @@ void CTeacherWindow::ReadTestList() {
     ReadFailed(error);
     return;
   }
+  TakeToldSoon();
   tests_ = std::move(tests);
   const std::int64_t chosen = testId_;
   {
@@ -199,6 +200,7 @@ void CTeacherWindow::ReadRanking() {
     ReadFailed(error);
     return;
   }
+  TakeToldSoon();
   rows_ = std::move(rows);
   ShowRanking();
 }
@@ -264,6 +266,18 @@ void CTeacherWindow::ShowChosenLearner() {
   typedHeading_->setText(typed_->wrongChars() == 0
                              ? who + QStringLiteral("：没有错字。")
                              : who + QStringLiteral("：错 %1 字，错字标成红底加下划线。").arg(typed_->wrongChars()));
+}
+
+void CTeacherWindow::TakeToldSoon() {
+  if (toldSoon_) return;
+  toldSoon_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        toldSoon_ = false;
+        if (notifier_) OnResultsTold();
+      },
+      Qt::QueuedConnection);
 }
 
 void CTeacherWindow::OnResultsTold() {

@@ -43,6 +43,7 @@ class CTeacherWindow : public QMainWindow {
   QAction* reconnectAction() const { return reconnect_; }
   QPushButton* reconnectButton() const { return reconnectButton_; }
   const std::vector<RankingRow>& rows() const { return rows_; }
+  PGconn* connection() const { return conn_.get(); }
 
   // Writes the chosen test's ranking as CSV to path; a box says so when the
   // file cannot be written. True when it was.
@@ -59,6 +60,11 @@ class CTeacherWindow : public QMainWindow {
   void ShowChosenLearner();
   void FitColumns();
   void OnResultsTold();
+  // The server tells of a result stored while a statement of the window's
+  // is answered in that answer, and libpq keeps the notice from the socket,
+  // which the notifier then does not see as readable: after each reading
+  // the notices kept are taken once the event loop is back.
+  void TakeToldSoon();
   void OnExport();
   // After a failed read: when the connection is gone, says so and stops
   // listening; otherwise shows what the server said.
@@ -69,6 +75,7 @@ class CTeacherWindow : public QMainWindow {
   ClassConnection conn_;
   std::unique_ptr<QSocketNotifier> notifier_;
   std::vector<TestListing> tests_;
+  bool toldSoon_ = false;
   std::int64_t testId_ = 0;
   std::string manuscript_;
   std::vector<RankingRow> rows_;
