@@ -67,6 +67,8 @@ class TeacherWindowTest : public QObject {
   // Sends a result of the test as the student of that number, on a login of
   // its own, with the typed text given.
   void Send(const std::string& number, double speed, const std::string& typed, std::int64_t testId = 0);
+  // Publishes a test of kManuscript, open for an hour, as the teacher.
+  void Publish(const char* title, int entryMode, int limitKind, double limitValue, std::int64_t& id);
 
   kt::testing::PgCluster cluster_;
   std::map<std::string, std::string> passwords_;
@@ -83,13 +85,7 @@ void TeacherWindowTest::initTestCase() {
   QVERIFY2(kt::AddStudents(teacher.get(), {{"张三", "a1"}, {"李四", "b2"}, {"王五", "c3"}}, passwords, error),
            error.c_str());
   passwords_ = kt::testing::FirstPasswords(passwords);
-  kt::ClassTest test;
-  test.title = "期中测验";
-  test.manuscript = kManuscript;
-  test.limitValue = 5;
-  test.openUntilUtc = std::time(nullptr) + 3600;
-  testId_ = kt::PublishTest(teacher.get(), test, error);
-  QVERIFY2(testId_ > 0, error.c_str());
+  Publish("期中测验", 0, 0, 5, testId_);
 
   kt::ClassConnection conn(PQconnectdb(cluster_.Conninfo("kt_teacher").c_str()), &PQfinish);
   QCOMPARE(PQstatus(conn.get()), CONNECTION_OK);
@@ -109,6 +105,20 @@ void TeacherWindowTest::Send(const std::string& number, double speed, const std:
   r.typedText = typed;
   std::string error;
   QCOMPARE(kt::SendResult(conn.get(), r, error), kt::SendOutcome::Stored);
+}
+
+void TeacherWindowTest::Publish(const char* title, int entryMode, int limitKind, double limitValue, std::int64_t& id) {
+  std::unique_ptr<PGconn, decltype(&PQfinish)> teacher(PQconnectdb(cluster_.Conninfo("kt_teacher").c_str()), &PQfinish);
+  kt::ClassTest test;
+  test.title = title;
+  test.manuscript = kManuscript;
+  test.entryMode = entryMode;
+  test.limitKind = limitKind;
+  test.limitValue = limitValue;
+  test.openUntilUtc = std::time(nullptr) + 3600;
+  std::string error;
+  id = kt::PublishTest(teacher.get(), test, error);
+  QVERIFY2(id > 0, error.c_str());
 }
 
 void TeacherWindowTest::aTestWithoutResultsShowsNoRow() {
@@ -217,17 +227,8 @@ void TeacherWindowTest::theExportWritesTheRankingAndSaysWhenItCannot() {
 }
 
 void TeacherWindowTest::aResultOfANewTestBringsItIntoTheList() {
-  std::unique_ptr<PGconn, decltype(&PQfinish)> teacher(PQconnectdb(cluster_.Conninfo("kt_teacher").c_str()), &PQfinish);
-  kt::ClassTest test;
-  test.title = "补考";
-  test.manuscript = kManuscript;
-  test.entryMode = 2;
-  test.limitKind = 1;
-  test.limitValue = 100;
-  test.openUntilUtc = std::time(nullptr) + 3600;
-  std::string error;
-  const std::int64_t makeUp = kt::PublishTest(teacher.get(), test, error);
-  QVERIFY2(makeUp > 0, error.c_str());
+  std::int64_t makeUp = 0;
+  Publish("补考", 2, 1, 100, makeUp);
   Send("b2", 20.0, "\xD6\xD0", makeUp);
   // Listed first, the newest; the test chosen stays chosen, its ranking as it was.
   QTRY_COMPARE(window_->testChooser()->count(), 2);
@@ -245,15 +246,8 @@ void TeacherWindowTest::aResultOfANewTestBringsItIntoTheList() {
 }
 
 void TeacherWindowTest::aResultToldDuringAReadingIsTakenAfterIt() {
-  std::unique_ptr<PGconn, decltype(&PQfinish)> teacher(PQconnectdb(cluster_.Conninfo("kt_teacher").c_str()), &PQfinish);
-  kt::ClassTest test;
-  test.title = "周测";
-  test.manuscript = kManuscript;
-  test.limitValue = 3;
-  test.openUntilUtc = std::time(nullptr) + 3600;
-  std::string error;
-  const std::int64_t weekly = kt::PublishTest(teacher.get(), test, error);
-  QVERIFY2(weekly > 0, error.c_str());
+  std::int64_t weekly = 0;
+  Publish("周测", 0, 0, 3, weekly);
   Send("a1", 30.0, kManuscript, weekly);
   // The server's notice waits on the window's socket; a reading of the
   // window's (choosing the other test) takes it in with its answer.
