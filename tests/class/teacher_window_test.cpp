@@ -238,6 +238,9 @@ void TeacherWindowTest::aResultOfANewTestBringsItIntoTheList() {
   window_->testChooser()->setCurrentIndex(0);
   QCOMPARE(window_->ranking()->rowCount(), 1);
   QCOMPARE(window_->ranking()->item(0, 1)->text(), QStringLiteral("李四"));
+  // Free mode compares nothing, and says so rather than "no mistake".
+  QCOMPARE(window_->typedHeading()->text(), QStringLiteral("李四（b2）打的字：自由方式，不与文稿比对。"));
+  QCOMPARE(window_->typedText()->toPlainText(), QStringLiteral("中"));
   window_->testChooser()->setCurrentIndex(1);
   QCOMPARE(window_->ranking()->rowCount(), 3);
   // The student chosen in the other test stays chosen.

@@ -24,6 +24,7 @@
 #include "core/classroom/ranking.h"
 #include "core/classroom/speed_bins.h"
 #include "core/classroom/test_caption.h"
+#include "core/setup/practice_settings.h"
 #include "ui/classroom/marked_text_view.h"
 #include "ui/classroom/speed_chart.h"
 
@@ -263,9 +264,12 @@ void CTeacherWindow::ShowChosenLearner() {
   QString who = QStringLiteral("%1（%2）打的字").arg(Text(r.name), Text(r.number));
   if (r.typedBytes > r.typedText.size())
     who += QStringLiteral("（共 %1 字节，这里是开头的 %2 字节）").arg(r.typedBytes).arg(r.typedText.size());
-  typedHeading_->setText(typed_->wrongChars() == 0
-                             ? who + QStringLiteral("：没有错字。")
-                             : who + QStringLiteral("：错 %1 字，错字标成红底加下划线。").arg(typed_->wrongChars()));
+  if (mode == kFreeMode)
+    typedHeading_->setText(who + QStringLiteral("：自由方式，不与文稿比对。"));
+  else if (typed_->wrongChars() == 0)
+    typedHeading_->setText(who + QStringLiteral("：没有错字。"));
+  else
+    typedHeading_->setText(who + QStringLiteral("：错 %1 字，错字标成红底加下划线。").arg(typed_->wrongChars()));
 }
 
 void CTeacherWindow::TakeToldSoon() {
