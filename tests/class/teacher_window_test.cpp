@@ -277,12 +277,13 @@ void TeacherWindowTest::aBrokenConnectionIsToldAndMadeAgain() {
   QCOMPARE(window_->ranking()->rowCount(), 3);  // what was read stays
   // While the server is down, a try fails in a sentence.
   window_->reconnectButton()->click();
-  QVERIFY(window_->notice()->text().startsWith(QStringLiteral("重新连接没有成功：")));
+  QTRY_VERIFY(window_->notice()->text().startsWith(QStringLiteral("重新连接没有成功：")));
+  QVERIFY(window_->reconnectButton()->isEnabled());
   QVERIFY2(cluster_.Restart(error), error.c_str());
   // A result sent while the window was not listening is read with the rest.
   Send("c3", 80.0, kManuscript);
   window_->reconnectButton()->click();
-  QCOMPARE(window_->notice()->text(), QStringLiteral("学生交卷时，排名随即更新。"));
+  QTRY_COMPARE(window_->notice()->text(), QStringLiteral("学生交卷时，排名随即更新。"));
   QVERIFY(!window_->reconnectButton()->isVisible());
   QCOMPARE(window_->ranking()->item(0, 1)->text(), QStringLiteral("王五"));
   QCOMPARE(window_->ranking()->item(0, 4)->text(), QStringLiteral("80.0"));

@@ -39,6 +39,15 @@ QString FirstLine(const std::string& message) {
   return text.left(text.indexOf(QLatin1Char('\n')) < 0 ? text.size() : text.indexOf(QLatin1Char('\n')));
 }
 
+// A notifier is let go while its own signal may be running: it stops at
+// once and is deleted when the event loop is back.
+void Drop(QSocketNotifier*& notifier) {
+  if (!notifier) return;
+  notifier->setEnabled(false);
+  notifier->deleteLater();
+  notifier = nullptr;
+}
+
 }  // namespace
 
 CTeacherWindow::CTeacherWindow(ClassConnection conn, QWidget* parent) : QMainWindow(parent), conn_(std::move(conn)) {
@@ -129,7 +138,11 @@ CTeacherWindow::CTeacherWindow(ClassConnection conn, QWidget* parent) : QMainWin
   ReadTestList();
 }
 
-CTeacherWindow::~CTeacherWindow() = default;
+CTeacherWindow::~CTeacherWindow() {
+  // Before the connection closes their socket.
+  delete notifier_;
+  delete resetting_;
+}
 
 void CTeacherWindow::SetNotice(const QString& text) { notice_->setText(text); }
 
@@ -139,8 +152,8 @@ void CTeacherWindow::Listen() {
     ReadFailed(error);
     return;
   }
-  notifier_ = std::make_unique<QSocketNotifier>(PQsocket(conn_.get()), QSocketNotifier::Read);
-  connect(notifier_.get(), &QSocketNotifier::activated, this, &CTeacherWindow::OnResultsTold);
+  notifier_ = new QSocketNotifier(PQsocket(conn_.get()), QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, &CTeacherWindow::OnResultsTold);
   reconnectButton_->hide();
   SetNotice(QStringLiteral("学生交卷时，排名随即更新。"));
 }
@@ -310,21 +323,57 @@ void CTeacherWindow::ReadFailed(const std::string& error) {
 
 void CTeacherWindow::ConnectionLost() {
   // libpq closes the socket of a broken connection: nothing to watch.
-  notifier_.reset();
+  Drop(notifier_);
   reconnectButton_->show();
   SetNotice(QStringLiteral("与班级服务器的连接断了，排名不再更新；服务器恢复后请点“重新连接”。"));
 }
 
 void CTeacherWindow::Reconnect() {
-  notifier_.reset();
-  PQreset(conn_.get());
-  if (PQstatus(conn_.get()) != CONNECTION_OK) {
-    reconnectButton_->show();
-    SetNotice(QStringLiteral("重新连接没有成功：%1").arg(FirstLine(PQerrorMessage(conn_.get()))));
+  // Made again without blocking the window: a server whose host does not
+  // answer would otherwise hold it until the system gives up.
+  Drop(notifier_);
+  Drop(resetting_);
+  if (!PQresetStart(conn_.get())) {
+    ResetFailed();
     return;
   }
-  Listen();
-  if (notifier_) ReadTestList();
+  reconnect_->setEnabled(false);
+  reconnectButton_->setEnabled(false);
+  SetNotice(QStringLiteral("正在重新连接班级服务器……"));
+  ContinueReset(PGRES_POLLING_WRITING);
+}
+
+void CTeacherWindow::ContinueReset(int polling) {
+  // The socket may be another at each step (another address of the host).
+  Drop(resetting_);
+  if (PQsocket(conn_.get()) < 0) {
+    ResetFailed();
+    return;
+  }
+  resetting_ = new QSocketNotifier(
+      PQsocket(conn_.get()), polling == PGRES_POLLING_READING ? QSocketNotifier::Read : QSocketNotifier::Write, this);
+  connect(resetting_, &QSocketNotifier::activated, this, [this] {
+    const PostgresPollingStatusType polling = PQresetPoll(conn_.get());
+    if (polling == PGRES_POLLING_OK) {
+      Drop(resetting_);
+      reconnect_->setEnabled(true);
+      reconnectButton_->setEnabled(true);
+      Listen();
+      if (notifier_) ReadTestList();
+    } else if (polling == PGRES_POLLING_FAILED) {
+      ResetFailed();
+    } else {
+      ContinueReset(polling);
+    }
+  });
+}
+
+void CTeacherWindow::ResetFailed() {
+  Drop(resetting_);
+  reconnect_->setEnabled(true);
+  reconnectButton_->setEnabled(true);
+  reconnectButton_->show();
+  SetNotice(QStringLiteral("重新连接没有成功：%1").arg(FirstLine(PQerrorMessage(conn_.get()))));
 }
 
 bool CTeacherWindow::ExportTo(const QString& path) {

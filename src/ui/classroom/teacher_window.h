@@ -48,7 +48,8 @@ class CTeacherWindow : public QMainWindow {
   // Writes the chosen test's ranking as CSV to path; a box says so when the
   // file cannot be written. True when it was.
   bool ExportTo(const QString& path);
-  // PQreset, then listening and reading again.
+  // Makes the connection again (PQresetStart, its steps as the socket is
+  // ready), then listens and reads again.
   void Reconnect();
 
  private:
@@ -71,9 +72,16 @@ class CTeacherWindow : public QMainWindow {
   void ReadFailed(const std::string& error);
   void ConnectionLost();
   void SetNotice(const QString& text);
+  // The next step of a reconnection, when the socket is ready for it
+  // (polling: libpq's PostgresPollingStatusType).
+  void ContinueReset(int polling);
+  void ResetFailed();
 
   ClassConnection conn_;
-  std::unique_ptr<QSocketNotifier> notifier_;
+  // The window's children, watching the connection's socket: for results
+  // told, and while a reconnection goes on.
+  QSocketNotifier* notifier_ = nullptr;
+  QSocketNotifier* resetting_ = nullptr;
   std::vector<TestListing> tests_;
   bool toldSoon_ = false;
   std::int64_t testId_ = 0;
