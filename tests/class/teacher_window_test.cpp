@@ -278,7 +278,6 @@ void TeacherWindowTest::aBrokenConnectionIsToldAndMadeAgain() {
   // While the server is down, a try fails in a sentence.
   window_->reconnectButton()->click();
   QTRY_VERIFY(window_->notice()->text().startsWith(QStringLiteral("重新连接没有成功：")));
-  QVERIFY(window_->reconnectButton()->isEnabled());
   QVERIFY2(cluster_.Restart(error), error.c_str());
   // A result sent while the window was not listening is read with the rest.
   Send("c3", 80.0, kManuscript);

@@ -337,8 +337,8 @@ void CTeacherWindow::Reconnect() {
     ResetFailed();
     return;
   }
-  reconnect_->setEnabled(false);
-  reconnectButton_->setEnabled(false);
+  // The button stays: a try that hangs on a host that does not answer is
+  // begun anew by another click.
   SetNotice(QStringLiteral("正在重新连接班级服务器……"));
   ContinueReset(PGRES_POLLING_WRITING);
 }
@@ -356,8 +356,6 @@ void CTeacherWindow::ContinueReset(int polling) {
     const PostgresPollingStatusType polling = PQresetPoll(conn_.get());
     if (polling == PGRES_POLLING_OK) {
       Drop(resetting_);
-      reconnect_->setEnabled(true);
-      reconnectButton_->setEnabled(true);
       Listen();
       if (notifier_) ReadTestList();
     } else if (polling == PGRES_POLLING_FAILED) {
@@ -370,8 +368,6 @@ void CTeacherWindow::ContinueReset(int polling) {
 
 void CTeacherWindow::ResetFailed() {
   Drop(resetting_);
-  reconnect_->setEnabled(true);
-  reconnectButton_->setEnabled(true);
   reconnectButton_->show();
   SetNotice(QStringLiteral("重新连接没有成功：%1").arg(FirstLine(PQerrorMessage(conn_.get()))));
 }
