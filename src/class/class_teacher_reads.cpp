@@ -4,16 +4,18 @@
 #include <memory>
 
 #include "class/server_reply.h"
+#include "core/text/gbk.h"
 
 namespace kt {
 namespace {
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
-// A statement of kt's own with its one value bound.
-Result Query(PGconn* conn, const char* sql, const std::string& value) {
-  const char* values[] = {value.c_str()};
-  return Result(PQexecParams(conn, sql, 1, nullptr, values, nullptr, nullptr, 0), &PQclear);
+// A statement of kt's own with its values bound.
+Result Query(PGconn* conn, const char* sql, const std::string& value, const std::string& second = {}) {
+  const char* values[] = {value.c_str(), second.c_str()};
+  const int count = second.empty() ? 1 : 2;
+  return Result(PQexecParams(conn, sql, count, nullptr, values, nullptr, nullptr, 0), &PQclear);
 }
 
 // A bytea column in the server's text form (hex), back to its bytes.
@@ -24,6 +26,14 @@ std::string Bytes(const PGresult* r, int row, int column) {
   std::string text(reinterpret_cast<const char*>(bytes), length);
   PQfreemem(bytes);
   return text;
+}
+
+// The start of a typed text, cut where a character ends: a lead byte whose
+// second byte was cut off would read as a wrong character.
+void CutAtCharacter(std::string& text) {
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < text.size(); i += gbk::CharWidthAt(text, i)) last = i;
+  if (last + 1 == text.size() && gbk::IsLeadByte(static_cast<unsigned char>(text[last]))) text.pop_back();
 }
 
 }  // namespace
@@ -70,12 +80,13 @@ bool ReadRankingOf(PGconn* conn, std::int64_t testId, std::vector<RankingRow>& r
   const Result r = Query(conn,
                          "SELECT s.name, s.number, b.scored, b.average_speed,"
                          " CASE WHEN b.typed > 0 THEN 100.0 * b.scored / b.typed ELSE 0 END, b.elapsed_seconds,"
-                         " to_char(b.submitted_at, 'YYYY-MM-DD HH24:MI:SS'), b.typed_text"
+                         " to_char(b.submitted_at, 'YYYY-MM-DD HH24:MI:SS'), substring(b.typed_text FROM 1 FOR $2),"
+                         " octet_length(b.typed_text)"
                          " FROM (SELECT DISTINCT ON (r.student_login) r.* FROM kt.results r WHERE r.test_id = $1"
                          "  ORDER BY r.student_login, r.average_speed DESC, r.submitted_at) b"
                          " JOIN kt.students s ON s.login = b.student_login"
                          " ORDER BY b.average_speed DESC, 5 DESC, b.submitted_at, s.number",
-                         std::to_string(testId));
+                         std::to_string(testId), std::to_string(kTypedTextRead));
   if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
     error = "未能读取测验的成绩：" + ServerReason(r.get(), conn);
     return false;
@@ -84,7 +95,9 @@ bool ReadRankingOf(PGconn* conn, std::int64_t testId, std::vector<RankingRow>& r
     const PGresult* q = r.get();
     rows.push_back({PQgetvalue(q, i, 0), PQgetvalue(q, i, 1), std::strtod(PQgetvalue(q, i, 2), nullptr),
                     std::strtod(PQgetvalue(q, i, 3), nullptr), std::strtod(PQgetvalue(q, i, 4), nullptr),
-                    std::atoi(PQgetvalue(q, i, 5)), PQgetvalue(q, i, 6), Bytes(q, i, 7)});
+                    std::atoi(PQgetvalue(q, i, 5)), PQgetvalue(q, i, 6), Bytes(q, i, 7),
+                    static_cast<std::size_t>(std::strtoull(PQgetvalue(q, i, 8), nullptr, 10))});
+    if (rows.back().typedBytes > rows.back().typedText.size()) CutAtCharacter(rows.back().typedText);
   }
   return true;
 }

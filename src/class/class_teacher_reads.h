@@ -5,6 +5,7 @@
 
 #include <libpq-fe.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,8 +28,13 @@ bool ReadTests(PGconn* conn, std::vector<TestListing>& tests, std::string& error
 // error set, also when there is no such test.
 bool ReadManuscript(PGconn* conn, std::int64_t testId, std::string& manuscript, std::string& error);
 
+// The most of a result's typed text read with a ranking: an hour's typing
+// at 500 字/分 is 60 000 bytes, and a login could store a gigabyte.
+inline constexpr std::size_t kTypedTextRead = 64 * 1024;
+
 // The ranking of the test of that id, fastest first (then the more
-// accurate, then the earlier), each row with its result's typed text; an
+// accurate, then the earlier), each row with its result's typed text (its
+// first kTypedTextRead bytes, typedBytes saying how many it has); an
 // unknown test has none. False with error set when it cannot be read.
 bool ReadRankingOf(PGconn* conn, std::int64_t testId, std::vector<RankingRow>& rows, std::string& error);
 

@@ -65,7 +65,11 @@ TEST(ClassTeacherReadsTest, TestsManuscriptsAndRankingsComeBackAsStored) {
     double speed;
     std::string typed;
   };
-  const Sent sent[] = {{"a1", 30, "slow"}, {"a1", 55, typedA}, {"b2", 40, "\xB9\xFA"}};
+  // A typed text longer than is read: its start up to the last character
+  // whole (国 cut after its lead byte), and how long it is.
+  std::string typedB = "a";
+  while (typedB.size() <= kTypedTextRead) typedB += "\xB9\xFA";
+  const Sent sent[] = {{"a1", 30, "slow"}, {"a1", 55, typedA}, {"b2", 40, typedB}};
   for (const Sent& s : sent) {
     const std::string login = StudentLogin(s.number);
     Connection student(testing::LogIn(cluster.SocketFolder(), login, passwords.at(login)), &PQfinish);
@@ -80,8 +84,10 @@ TEST(ClassTeacherReadsTest, TestsManuscriptsAndRankingsComeBackAsStored) {
   EXPECT_EQ(rows[0].averageSpeed, 55);
   EXPECT_EQ(rows[0].accuracy, 90);
   EXPECT_EQ(rows[0].typedText, typedA);
+  EXPECT_EQ(rows[0].typedBytes, typedA.size());
   EXPECT_EQ(rows[1].number, "b2");
-  EXPECT_EQ(rows[1].typedText, "\xB9\xFA");
+  EXPECT_EQ(rows[1].typedText, typedB.substr(0, kTypedTextRead - 1));
+  EXPECT_EQ(rows[1].typedBytes, typedB.size());
   // By title, as the teacher's command reads it: the same rows.
   std::vector<RankingRow> byTitle;
   ASSERT_TRUE(ReadRanking(teacher.get(), "第一周", byTitle, error)) << error;

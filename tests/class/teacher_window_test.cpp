@@ -3,8 +3,10 @@
 // without the test asking for them, the speed chart's bars and the marked
 // typed text as drawn, the CSV export, and a connection that breaks and is
 // made again.
+#include <poll.h>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QtTest>
+
 #include <ctime>
 #include <map>
 #include <memory>
@@ -56,12 +59,16 @@ class TeacherWindowTest : public QObject {
   void theChartDrawsABarForEachBinFilled();
   void theWrongCharactersAreDrawnMarked();
   void theExportWritesTheRankingAndSaysWhenItCannot();
+  void aResultOfANewTestBringsItIntoTheList();
+  void aResultToldDuringAReadingIsTakenAfterIt();
   void aBrokenConnectionIsToldAndMadeAgain();
 
  private:
   // Sends a result of the test as the student of that number, on a login of
   // its own, with the typed text given.
-  void Send(const std::string& number, double speed, const std::string& typed);
+  void Send(const std::string& number, double speed, const std::string& typed, std::int64_t testId = 0);
+  // Publishes a test of kManuscript, open for an hour, as the teacher.
+  void Publish(const char* title, int entryMode, int limitKind, double limitValue, std::int64_t& id);
 
   kt::testing::PgCluster cluster_;
   std::map<std::string, std::string> passwords_;
@@ -78,13 +85,7 @@ void TeacherWindowTest::initTestCase() {
   QVERIFY2(kt::AddStudents(teacher.get(), {{"张三", "a1"}, {"李四", "b2"}, {"王五", "c3"}}, passwords, error),
            error.c_str());
   passwords_ = kt::testing::FirstPasswords(passwords);
-  kt::ClassTest test;
-  test.title = "期中测验";
-  test.manuscript = kManuscript;
-  test.limitValue = 5;
-  test.openUntilUtc = std::time(nullptr) + 3600;
-  testId_ = kt::PublishTest(teacher.get(), test, error);
-  QVERIFY2(testId_ > 0, error.c_str());
+  Publish("期中测验", 0, 0, 5, testId_);
 
   kt::ClassConnection conn(PQconnectdb(cluster_.Conninfo("kt_teacher").c_str()), &PQfinish);
   QCOMPARE(PQstatus(conn.get()), CONNECTION_OK);
@@ -95,15 +96,29 @@ void TeacherWindowTest::initTestCase() {
 
 void TeacherWindowTest::cleanupTestCase() { window_.reset(); }
 
-void TeacherWindowTest::Send(const std::string& number, double speed, const std::string& typed) {
+void TeacherWindowTest::Send(const std::string& number, double speed, const std::string& typed, std::int64_t testId) {
   const std::string login = kt::StudentLogin(number);
   std::unique_ptr<PGconn, decltype(&PQfinish)> conn(
       kt::testing::LogIn(cluster_.SocketFolder(), login, passwords_.at(login)), &PQfinish);
   QCOMPARE(PQstatus(conn.get()), CONNECTION_OK);
-  kt::ClassResult r = kt::testing::FinishedResult(testId_, speed, 4, 3);
+  kt::ClassResult r = kt::testing::FinishedResult(testId ? testId : testId_, speed, 4, 3);
   r.typedText = typed;
   std::string error;
   QCOMPARE(kt::SendResult(conn.get(), r, error), kt::SendOutcome::Stored);
+}
+
+void TeacherWindowTest::Publish(const char* title, int entryMode, int limitKind, double limitValue, std::int64_t& id) {
+  std::unique_ptr<PGconn, decltype(&PQfinish)> teacher(PQconnectdb(cluster_.Conninfo("kt_teacher").c_str()), &PQfinish);
+  kt::ClassTest test;
+  test.title = title;
+  test.manuscript = kManuscript;
+  test.entryMode = entryMode;
+  test.limitKind = limitKind;
+  test.limitValue = limitValue;
+  test.openUntilUtc = std::time(nullptr) + 3600;
+  std::string error;
+  id = kt::PublishTest(teacher.get(), test, error);
+  QVERIFY2(id > 0, error.c_str());
 }
 
 void TeacherWindowTest::aTestWithoutResultsShowsNoRow() {
@@ -132,6 +147,10 @@ void TeacherWindowTest::resultsSentAppearInRankingOrder() {
   }
   Send("c3", 45.0, "\xD6\xD0");
   QTRY_COMPARE(window_->ranking()->rowCount(), 3);
+  // The columns fill the table's width, the names taking what is left.
+  QHeaderView* header = window_->ranking()->horizontalHeader();
+  QCOMPARE(header->length(), window_->ranking()->viewport()->width());
+  QVERIFY(header->sectionSize(1) > window_->ranking()->viewport()->width() / 4);
   QCOMPARE(window_->ranking()->item(1, 1)->text(), QStringLiteral("王五"));
   QCOMPARE(window_->ranking()->item(2, 1)->text(), QStringLiteral("张三"));
 }
@@ -207,6 +226,48 @@ void TeacherWindowTest::theExportWritesTheRankingAndSaysWhenItCannot() {
   QVERIFY2(told.startsWith(QStringLiteral("无法写入文件“%1”：").arg(nowhere)), qPrintable(told));
 }
 
+void TeacherWindowTest::aResultOfANewTestBringsItIntoTheList() {
+  std::int64_t makeUp = 0;
+  Publish("补考", 2, 1, 100, makeUp);
+  Send("b2", 20.0, "\xD6\xD0", makeUp);
+  // Listed first, the newest; the test chosen stays chosen, its ranking as it was.
+  QTRY_COMPARE(window_->testChooser()->count(), 2);
+  QVERIFY(window_->testChooser()->itemText(0).startsWith(QStringLiteral("补考（自由方式，限 100 字）")));
+  QCOMPARE(window_->testChooser()->currentIndex(), 1);
+  QCOMPARE(window_->ranking()->rowCount(), 3);
+  window_->testChooser()->setCurrentIndex(0);
+  QCOMPARE(window_->ranking()->rowCount(), 1);
+  QCOMPARE(window_->ranking()->item(0, 1)->text(), QStringLiteral("李四"));
+  // Free mode compares nothing, and says so rather than "no mistake".
+  QCOMPARE(window_->typedHeading()->text(), QStringLiteral("李四（b2）打的字：自由方式，不与文稿比对。"));
+  QCOMPARE(window_->typedText()->toPlainText(), QStringLiteral("中"));
+  window_->testChooser()->setCurrentIndex(1);
+  QCOMPARE(window_->ranking()->rowCount(), 3);
+  // The student chosen in the other test stays chosen.
+  QVERIFY(window_->typedHeading()->text().startsWith(QStringLiteral("李四（b2）打的字")));
+  QCOMPARE(window_->ranking()->currentRow(), 0);
+}
+
+void TeacherWindowTest::aResultToldDuringAReadingIsTakenAfterIt() {
+  std::int64_t weekly = 0;
+  Publish("周测", 0, 0, 3, weekly);
+  Send("a1", 30.0, kManuscript, weekly);
+  // The server's notice waits on the window's socket; a reading of the
+  // window's (choosing the other test) takes it in with its answer.
+  pollfd told{PQsocket(window_->connection()), POLLIN, 0};
+  QCOMPARE(::poll(&told, 1, 5000), 1);
+  window_->testChooser()->setCurrentIndex(0);
+  QCOMPARE(window_->ranking()->rowCount(), 1);  // 补考's
+  told.revents = 0;
+  QCOMPARE(::poll(&told, 1, 0), 0);  // nothing left on the socket to wake the window
+  // The notice kept is taken all the same: the new test comes into the list.
+  QTRY_COMPARE(window_->testChooser()->count(), 3);
+  QVERIFY(window_->testChooser()->itemText(0).startsWith(QStringLiteral("周测")));
+  window_->testChooser()->setCurrentIndex(2);
+  QVERIFY(window_->testChooser()->currentText().startsWith(QStringLiteral("期中测验")));
+  QCOMPARE(window_->ranking()->rowCount(), 3);
+}
+
 void TeacherWindowTest::aBrokenConnectionIsToldAndMadeAgain() {
   std::string error;
   QVERIFY2(cluster_.Stop(error), error.c_str());
@@ -216,18 +277,19 @@ void TeacherWindowTest::aBrokenConnectionIsToldAndMadeAgain() {
   QCOMPARE(window_->ranking()->rowCount(), 3);  // what was read stays
   // While the server is down, a try fails in a sentence.
   window_->reconnectButton()->click();
-  QVERIFY(window_->notice()->text().startsWith(QStringLiteral("重新连接没有成功：")));
+  QTRY_VERIFY(window_->notice()->text().startsWith(QStringLiteral("重新连接没有成功：")));
   QVERIFY2(cluster_.Restart(error), error.c_str());
   // A result sent while the window was not listening is read with the rest.
   Send("c3", 80.0, kManuscript);
   window_->reconnectButton()->click();
-  QCOMPARE(window_->notice()->text(), QStringLiteral("学生交卷时，排名随即更新。"));
+  QTRY_COMPARE(window_->notice()->text(), QStringLiteral("学生交卷时，排名随即更新。"));
   QVERIFY(!window_->reconnectButton()->isVisible());
   QCOMPARE(window_->ranking()->item(0, 1)->text(), QStringLiteral("王五"));
   QCOMPARE(window_->ranking()->item(0, 4)->text(), QStringLiteral("80.0"));
   // And it listens again.
   Send("a1", 90.0, kManuscript);
   QTRY_COMPARE(window_->ranking()->item(0, 1)->text(), QStringLiteral("张三"));
+  window_->ranking()->selectRow(0);
   QCOMPARE(window_->typedHeading()->text(), QStringLiteral("张三（a1）打的字：没有错字。"));
 }
 

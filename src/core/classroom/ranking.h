@@ -18,8 +18,9 @@ struct RankingRow {
   double averageSpeed = 0;
   double accuracy = 0;  // percent of the characters typed that were right
   int elapsedSeconds = 0;
-  std::string submittedAt;  // the server's "YYYY-MM-DD HH:MM:SS", in its time zone
-  std::string typedText;    // GBK, as typed; read only for the teacher's window
+  std::string submittedAt;     // the server's "YYYY-MM-DD HH:MM:SS", in its time zone
+  std::string typedText;       // GBK, as typed; read only for the teacher's window
+  std::size_t typedBytes = 0;  // of the whole typed text, of which typedText may be the start
 };
 
 // The ranking's columns: 名次, 姓名, 学号, 有效字数, 速度（字/分）,

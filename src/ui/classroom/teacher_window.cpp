@@ -24,6 +24,7 @@
 #include "core/classroom/ranking.h"
 #include "core/classroom/speed_bins.h"
 #include "core/classroom/test_caption.h"
+#include "core/setup/practice_settings.h"
 #include "ui/classroom/marked_text_view.h"
 #include "ui/classroom/speed_chart.h"
 
@@ -36,6 +37,15 @@ QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 QString FirstLine(const std::string& message) {
   const QString text = Text(message).trimmed();
   return text.left(text.indexOf(QLatin1Char('\n')) < 0 ? text.size() : text.indexOf(QLatin1Char('\n')));
+}
+
+// A notifier is let go while its own signal may be running: it stops at
+// once and is deleted when the event loop is back.
+void Drop(QSocketNotifier*& notifier) {
+  if (!notifier) return;
+  notifier->setEnabled(false);
+  notifier->deleteLater();
+  notifier = nullptr;
 }
 
 }  // namespace
@@ -84,7 +94,7 @@ CTeacherWindow::CTeacherWindow(ClassConnection conn, QWidget* parent) : QMainWin
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
-  table_->horizontalHeader()->setStretchLastSection(true);
+  FitColumns();
 
   chart_ = new SpeedChart(central);
   auto* typedPane = new QWidget(central);
@@ -128,7 +138,11 @@ CTeacherWindow::CTeacherWindow(ClassConnection conn, QWidget* parent) : QMainWin
   ReadTestList();
 }
 
-CTeacherWindow::~CTeacherWindow() = default;
+CTeacherWindow::~CTeacherWindow() {
+  // Before the connection closes their socket.
+  delete notifier_;
+  delete resetting_;
+}
 
 void CTeacherWindow::SetNotice(const QString& text) { notice_->setText(text); }
 
@@ -138,8 +152,8 @@ void CTeacherWindow::Listen() {
     ReadFailed(error);
     return;
   }
-  notifier_ = std::make_unique<QSocketNotifier>(PQsocket(conn_.get()), QSocketNotifier::Read);
-  connect(notifier_.get(), &QSocketNotifier::activated, this, &CTeacherWindow::OnResultsTold);
+  notifier_ = new QSocketNotifier(PQsocket(conn_.get()), QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, &CTeacherWindow::OnResultsTold);
   reconnectButton_->hide();
   SetNotice(QStringLiteral("学生交卷时，排名随即更新。"));
 }
@@ -151,6 +165,7 @@ void CTeacherWindow::ReadTestList() {
     ReadFailed(error);
     return;
   }
+  TakeToldSoon();
   tests_ = std::move(tests);
   const std::int64_t chosen = testId_;
   {
@@ -187,7 +202,6 @@ void CTeacherWindow::ShowChosenTest() {
     ReadFailed(error);
     return;
   }
-  if (id != testId_) table_->clearSelection();
   testId_ = id;
   manuscript_ = std::move(manuscript);
   ReadRanking();
@@ -200,12 +214,14 @@ void CTeacherWindow::ReadRanking() {
     ReadFailed(error);
     return;
   }
+  TakeToldSoon();
   rows_ = std::move(rows);
   ShowRanking();
 }
 
 void CTeacherWindow::ShowRanking() {
-  // The student chosen before stays chosen, wherever the ranking moved them.
+  // The student chosen before stays chosen, wherever the ranking moved them
+  // (in another test chosen too, when they took it).
   const int current = table_->currentRow();
   const std::string chosen = current >= 0 && current < table_->rowCount() && table_->item(current, 2)
                                  ? table_->item(current, 2)->text().toStdString()
@@ -215,6 +231,7 @@ void CTeacherWindow::ShowRanking() {
     // at every cell set would take the square of the cells.
     const QSignalBlocker quiet(table_);
     table_->setUpdatesEnabled(false);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->setRowCount(static_cast<int>(rows_.size()));
     std::vector<double> speeds;
     int chosenRow = rows_.empty() ? -1 : 0;
@@ -230,10 +247,17 @@ void CTeacherWindow::ShowRanking() {
     }
     if (chosenRow >= 0) table_->selectRow(chosenRow);
     chart_->SetBins(SpeedBins(speeds));
-    table_->resizeColumnsToContents();
+    FitColumns();
     table_->setUpdatesEnabled(true);
   }
   ShowChosenLearner();
+}
+
+void CTeacherWindow::FitColumns() {
+  // The names take the room left; the other columns are as wide as their cells.
+  QHeaderView* header = table_->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 void CTeacherWindow::ShowChosenLearner() {
@@ -250,10 +274,27 @@ void CTeacherWindow::ShowChosenLearner() {
                        ? tests_[static_cast<std::size_t>(index)].test.entryMode
                        : 0;
   typed_->ShowTyped(r.typedText, manuscript_, mode);
-  const QString who = QStringLiteral("%1（%2）打的字").arg(Text(r.name), Text(r.number));
-  typedHeading_->setText(typed_->wrongChars() == 0
-                             ? who + QStringLiteral("：没有错字。")
-                             : who + QStringLiteral("：错 %1 字，错字标成红底加下划线。").arg(typed_->wrongChars()));
+  QString who = QStringLiteral("%1（%2）打的字").arg(Text(r.name), Text(r.number));
+  if (r.typedBytes > r.typedText.size())
+    who += QStringLiteral("（共 %1 字节，这里是开头的 %2 字节）").arg(r.typedBytes).arg(r.typedText.size());
+  if (mode == kFreeMode)
+    typedHeading_->setText(who + QStringLiteral("：自由方式，不与文稿比对。"));
+  else if (typed_->wrongChars() == 0)
+    typedHeading_->setText(who + QStringLiteral("：没有错字。"));
+  else
+    typedHeading_->setText(who + QStringLiteral("：错 %1 字，错字标成红底加下划线。").arg(typed_->wrongChars()));
+}
+
+void CTeacherWindow::TakeToldSoon() {
+  if (toldSoon_) return;
+  toldSoon_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        toldSoon_ = false;
+        if (notifier_) OnResultsTold();
+      },
+      Qt::QueuedConnection);
 }
 
 void CTeacherWindow::OnResultsTold() {
@@ -282,21 +323,53 @@ void CTeacherWindow::ReadFailed(const std::string& error) {
 
 void CTeacherWindow::ConnectionLost() {
   // libpq closes the socket of a broken connection: nothing to watch.
-  notifier_.reset();
+  Drop(notifier_);
   reconnectButton_->show();
   SetNotice(QStringLiteral("与班级服务器的连接断了，排名不再更新；服务器恢复后请点“重新连接”。"));
 }
 
 void CTeacherWindow::Reconnect() {
-  notifier_.reset();
-  PQreset(conn_.get());
-  if (PQstatus(conn_.get()) != CONNECTION_OK) {
-    reconnectButton_->show();
-    SetNotice(QStringLiteral("重新连接没有成功：%1").arg(FirstLine(PQerrorMessage(conn_.get()))));
+  // Made again without blocking the window: a server whose host does not
+  // answer would otherwise hold it until the system gives up.
+  Drop(notifier_);
+  Drop(resetting_);
+  if (!PQresetStart(conn_.get())) {
+    ResetFailed();
     return;
   }
-  Listen();
-  if (notifier_) ReadTestList();
+  // The button stays: a try that hangs on a host that does not answer is
+  // begun anew by another click.
+  SetNotice(QStringLiteral("正在重新连接班级服务器……"));
+  ContinueReset(PGRES_POLLING_WRITING);
+}
+
+void CTeacherWindow::ContinueReset(int polling) {
+  // The socket may be another at each step (another address of the host).
+  Drop(resetting_);
+  if (PQsocket(conn_.get()) < 0) {
+    ResetFailed();
+    return;
+  }
+  resetting_ = new QSocketNotifier(
+      PQsocket(conn_.get()), polling == PGRES_POLLING_READING ? QSocketNotifier::Read : QSocketNotifier::Write, this);
+  connect(resetting_, &QSocketNotifier::activated, this, [this] {
+    const PostgresPollingStatusType polling = PQresetPoll(conn_.get());
+    if (polling == PGRES_POLLING_OK) {
+      Drop(resetting_);
+      Listen();
+      if (notifier_) ReadTestList();
+    } else if (polling == PGRES_POLLING_FAILED) {
+      ResetFailed();
+    } else {
+      ContinueReset(polling);
+    }
+  });
+}
+
+void CTeacherWindow::ResetFailed() {
+  Drop(resetting_);
+  reconnectButton_->show();
+  SetNotice(QStringLiteral("重新连接没有成功：%1").arg(FirstLine(PQerrorMessage(conn_.get()))));
 }
 
 bool CTeacherWindow::ExportTo(const QString& path) {

@@ -43,11 +43,13 @@ class CTeacherWindow : public QMainWindow {
   QAction* reconnectAction() const { return reconnect_; }
   QPushButton* reconnectButton() const { return reconnectButton_; }
   const std::vector<RankingRow>& rows() const { return rows_; }
+  PGconn* connection() const { return conn_.get(); }
 
   // Writes the chosen test's ranking as CSV to path; a box says so when the
   // file cannot be written. True when it was.
   bool ExportTo(const QString& path);
-  // PQreset, then listening and reading again.
+  // Makes the connection again (PQresetStart, its steps as the socket is
+  // ready), then listens and reads again.
   void Reconnect();
 
  private:
@@ -57,17 +59,31 @@ class CTeacherWindow : public QMainWindow {
   void ReadRanking();
   void ShowRanking();
   void ShowChosenLearner();
+  void FitColumns();
   void OnResultsTold();
+  // The server tells of a result stored while a statement of the window's
+  // is answered in that answer, and libpq keeps the notice from the socket,
+  // which the notifier then does not see as readable: after each reading
+  // the notices kept are taken once the event loop is back.
+  void TakeToldSoon();
   void OnExport();
   // After a failed read: when the connection is gone, says so and stops
   // listening; otherwise shows what the server said.
   void ReadFailed(const std::string& error);
   void ConnectionLost();
   void SetNotice(const QString& text);
+  // The next step of a reconnection, when the socket is ready for it
+  // (polling: libpq's PostgresPollingStatusType).
+  void ContinueReset(int polling);
+  void ResetFailed();
 
   ClassConnection conn_;
-  std::unique_ptr<QSocketNotifier> notifier_;
+  // The window's children, watching the connection's socket: for results
+  // told, and while a reconnection goes on.
+  QSocketNotifier* notifier_ = nullptr;
+  QSocketNotifier* resetting_ = nullptr;
   std::vector<TestListing> tests_;
+  bool toldSoon_ = false;
   std::int64_t testId_ = 0;
   std::string manuscript_;
   std::vector<RankingRow> rows_;
