@@ -77,5 +77,15 @@ TEST(RankingTest, ATestIsListedWithItsModeAndLimit) {
   for (const Case& c : cases) EXPECT_EQ(TestCaption("期中测验", c.entryMode, c.limitKind, c.limitValue), c.caption);
 }
 
+TEST(TestCaption, TheOpeningSaysWhetherTheTestIsOpenYet) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  const std::int64_t from = 1803888000, until = 1803893400;  // 2027-03-01 08:00 to 09:30 UTC
+  EXPECT_EQ(TestOpeningText(from, until, from - 1), "2027-03-01 08:00 开放，至 2027-03-01 09:30");
+  EXPECT_EQ(TestOpeningText(from, until, from), "开放至 2027-03-01 09:30");
+  EXPECT_EQ(TestOpeningText(from, until, until - 1), "开放至 2027-03-01 09:30");
+  EXPECT_EQ(TestOpeningText(from, until, until), "已于 2027-03-01 09:30 截止");
+}
+
 }  // namespace
 }  // namespace kt

@@ -171,11 +171,10 @@ void CTeacherWindow::ReadTestList() {
   {
     const QSignalBlocker quiet(chooser_);
     chooser_->clear();
+    const std::int64_t now = QDateTime::currentSecsSinceEpoch();
     for (const TestListing& t : tests_) {
-      const QString until =
-          QDateTime::fromSecsSinceEpoch(t.test.openUntilUtc).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-      chooser_->addItem(Text(TestCaption(t.test.title, t.test.entryMode, t.test.limitKind, t.test.limitValue)) +
-                        QStringLiteral("  开放至 ") + until);
+      chooser_->addItem(Text(TestCaption(t.test.title, t.test.entryMode, t.test.limitKind, t.test.limitValue) + "  " +
+                             TestOpeningText(t.test.openFromUtc, t.test.openUntilUtc, now)));
     }
     // The test shown before stays chosen; else the newest.
     const auto same =
