@@ -162,7 +162,9 @@ TEST(CommandLine, TheClassOptionsChooseWhatKtDoes) {
       {{"--class", "a", "--class-teacher", "b"}, A::Error, "", "--class and --class-teacher are not given together."},
       {{"--class", "a", "--class", "b"}, A::Error, "", "--class is given twice."},
       {{"--class="}, A::Error, "", "--class needs the class's connection."},
-      {{"--class"}, A::Error, "", "Missing value after '--class'."},
+      {{"--class", "--class"}, A::Error, "", "--class is given twice."},
+      {{"--class", "--class", "kt"}, A::Error, "", "--class is given twice."},
+      {{"--class", "--class-teacher", "kt"}, A::Error, "", "--class and --class-teacher are not given together."},
       {{"--class-admin", "kt"}, A::Error, "", "--class-admin needs a step: init, add-students, publish or results."},
   };
   for (const auto& c : cases) {
@@ -173,6 +175,16 @@ TEST(CommandLine, TheClassOptionsChooseWhatKtDoes) {
     EXPECT_EQ(parsed.classConnection, c.connection);
   }
   EXPECT_EQ(ParseCommandLine({"--class-admin", "kt", "results", "T"}).classAdmin.title, "T");
+  // A bare --class takes the class kept from the last test.
+  for (const std::vector<std::string>& bare :
+       {std::vector<std::string>{"--class"}, {"--class", "--work-dir", "/w"}, {"--work-dir=/w", "-class"}}) {
+    const CommandLine parsed = ParseCommandLine(bare);
+    EXPECT_EQ(parsed.action, A::Run) << parsed.error;
+    EXPECT_TRUE(parsed.keptClass);
+    EXPECT_EQ(parsed.classConnection, "");
+  }
+  EXPECT_EQ(ParseCommandLine({"--class", "--work-dir", "/w"}).workDir, "/w");
+  EXPECT_FALSE(ParseCommandLine({"--class", "kt"}).keptClass);
 }
 
 TEST(CommandLine, HelpNamesTheClassOptions) {

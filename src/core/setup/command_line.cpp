@@ -98,6 +98,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
   CommandLine c;
+  // A bare --class (last, or before another option) names the class kept
+  // from the last test; it is taken out before the walk, which would want
+  // its value.
+  std::vector<std::string> walked;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const bool bare = arguments[i] == "--class" || arguments[i] == "-class";
+    if (bare && (i + 1 == arguments.size() || Split(arguments[i + 1]).option)) {
+      if (c.keptClass) return Failed("--class is given twice.");
+      c.keptClass = true;
+      continue;
+    }
+    walked.push_back(arguments[i]);
+  }
   bool workDirGiven = false;
   const auto needsValue = [](std::string_view name) -> std::optional<bool> {
     if (IsHelp(name) || IsVersion(name) || IsOneOf(name, kQtFlags)) return false;
@@ -107,30 +120,30 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     return std::nullopt;
   };
   bool classGiven = false, teacherGiven = false;
-  const std::optional<std::string> error =
-      Walk(arguments, needsValue, [&](const Word& w) -> std::optional<std::string> {
-        if (w.name == "class" || w.name == "class-teacher") {
-          bool& given = w.name == "class" ? classGiven : teacherGiven;
-          if (given) return "--" + std::string(w.name) + " is given twice.";
-          given = true;
-          c.classConnection = std::string(*w.value);
-          if (c.classConnection.empty()) return "--" + std::string(w.name) + " needs the class's connection.";
-        } else if (IsHelp(w.name)) {
-          c.action = CommandLine::ShowHelp;
-        } else if (IsVersion(w.name)) {
-          if (c.action != CommandLine::ShowHelp) c.action = CommandLine::ShowVersion;
-        } else if (w.name == "work-dir") {
-          workDirGiven = true;
-          c.workDir = std::string(*w.value);
-        } else if (w.name == "into") {
-          return std::string("--into goes with --import-table.");
-        } else if (w.name == "platform") {
-          c.platformChosen = true;
-        }
-        return std::nullopt;
-      });
+  const std::optional<std::string> error = Walk(walked, needsValue, [&](const Word& w) -> std::optional<std::string> {
+    if (w.name == "class" || w.name == "class-teacher") {
+      bool& given = w.name == "class" ? classGiven : teacherGiven;
+      if (w.name == "class" && c.keptClass) return std::string("--class is given twice.");
+      if (given) return "--" + std::string(w.name) + " is given twice.";
+      given = true;
+      c.classConnection = std::string(*w.value);
+      if (c.classConnection.empty()) return "--" + std::string(w.name) + " needs the class's connection.";
+    } else if (IsHelp(w.name)) {
+      c.action = CommandLine::ShowHelp;
+    } else if (IsVersion(w.name)) {
+      if (c.action != CommandLine::ShowHelp) c.action = CommandLine::ShowVersion;
+    } else if (w.name == "work-dir") {
+      workDirGiven = true;
+      c.workDir = std::string(*w.value);
+    } else if (w.name == "into") {
+      return std::string("--into goes with --import-table.");
+    } else if (w.name == "platform") {
+      c.platformChosen = true;
+    }
+    return std::nullopt;
+  });
   if (error) return Failed(*error);
-  if (classGiven && teacherGiven) return Failed("--class and --class-teacher are not given together.");
+  if ((classGiven || c.keptClass) && teacherGiven) return Failed("--class and --class-teacher are not given together.");
   if (teacherGiven && c.action == CommandLine::Run) c.action = CommandLine::ClassTeacher;
   if (workDirGiven && c.workDir.empty() && c.action == CommandLine::Run) return Failed("--work-dir needs a folder.");
   return c;

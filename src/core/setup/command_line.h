@@ -21,6 +21,9 @@ struct CommandLine {
   // --class (Run: a test of the class in place of the start-up dialog) or
   // --class-teacher (ClassTeacher): the class's connection.
   std::string classConnection;
+  // --class without a connection: the class kept in the working folder
+  // from the last test taken.
+  bool keptClass = false;
   ClassAdminCommand classAdmin;  // ClassAdmin: the teacher's step
 };
 

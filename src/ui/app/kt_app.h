@@ -19,9 +19,10 @@ class CKtApp {
  public:
   // The practice works in folder.
   explicit CKtApp(kt::WorkFolder folder);
-  // With a class's connection, the start offers the class's open tests in
-  // place of the start-up dialog (which follows when none can be taken).
-  CKtApp(kt::WorkFolder folder, std::string classConnection);
+  // With a class's connection (or keptClass: the one kept in the folder),
+  // the start offers the class's open tests in place of the start-up
+  // dialog (which follows when none can be taken).
+  CKtApp(kt::WorkFolder folder, std::string classConnection, bool keptClass = false);
   ~CKtApp();
 
   // True when the main window is up; false when the program is to end.
@@ -37,7 +38,8 @@ class CKtApp {
 
  private:
   const kt::WorkFolder folder_;
-  const std::string classConnection_;
+  std::string classConnection_;
+  const bool keptClass_ = false;
   // The class test chosen, until the main window takes it.
   std::unique_ptr<kt::ui::ClassStart> classStart_;
   std::unique_ptr<kt::ui::ManuscriptReadAhead> readAhead_;

@@ -63,7 +63,7 @@ int main(int argc, char* argv[]) {
   kt::ui::ImeKeyWatcher::InstallIfX11();
   // Before the main window: the real codes in place of the samples.
   kt::ui::OfferImportAtStart(*folder, kt::ui::EnvironmentValue, static_cast<int>(QDate::currentDate().toJulianDay()));
-  CKtApp ktApp(*folder, command.classConnection);
+  CKtApp ktApp(*folder, command.classConnection, command.keptClass);
   if (!ktApp.InitInstance()) return ktApp.cancelled() ? 0 : 1;
   return app.exec();
 }
