@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "class/server_reply.h"
 #include "core/material/manuscript_file.h"
@@ -14,6 +16,18 @@ namespace kt {
 namespace {
 
 constexpr std::string_view kSuffix = ".ktr";
+// A result the server refused (its test no longer open) is kept under this
+// name: not sent again at every start, only when the learner asks.
+constexpr std::string_view kRefusedSuffix = ".refused";
+
+// The run id a file of the outbox is named by, and whether the server
+// refused it before; none for a file that is no result's.
+std::optional<std::pair<std::string, bool>> OutboxName(const std::string& name) {
+  for (const std::string_view suffix : {kSuffix, kRefusedSuffix})
+    if (name.ends_with(suffix) && IsRunId(name.substr(0, name.size() - suffix.size())))
+      return std::make_pair(name.substr(0, name.size() - suffix.size()), suffix == kRefusedSuffix);
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -83,13 +97,13 @@ bool PutInOutbox(const std::string& workFolder, const ClassResult& result, std::
   return true;
 }
 
-OutboxSend SendOutbox(PGconn* conn, const std::string& workFolder) {
+OutboxSend SendOutbox(PGconn* conn, const std::string& workFolder, bool refusedToo) {
   namespace fs = std::filesystem;
   OutboxSend send;
   std::error_code ec;
   for (fs::directory_iterator it(OutboxFolder(workFolder), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (!name.ends_with(kSuffix) || !IsRunId(name.substr(0, name.size() - kSuffix.size()))) continue;
+    const std::optional<std::pair<std::string, bool>> named = OutboxName(it->path().filename().string());
+    if (!named || (named->second && !refusedToo)) continue;
     // Read as material is: never waiting on a FIFO, never more than a
     // manuscript may be.
     const FileRead read = ReadMaterialFile(it->path().string());
@@ -112,7 +126,13 @@ OutboxSend SendOutbox(PGconn* conn, const std::string& workFolder) {
       --send.waiting;
       ++send.sent;
     } else {
-      if (outcome == SendOutcome::Refused) ++send.refused;
+      if (outcome == SendOutcome::Refused) {
+        ++send.refused;
+        std::error_code renameError;
+        if (!named->second)
+          fs::rename(it->path(), OutboxFolder(workFolder) + "/" + named->first + std::string(kRefusedSuffix),
+                     renameError);
+      }
       send.problems.push_back(error);
     }
   }

@@ -43,8 +43,11 @@ struct OutboxSend {
   std::vector<std::string> problems;
 };
 
-// Sends every result of the outbox; each the server has is taken out of it.
-OutboxSend SendOutbox(PGconn* conn, const std::string& workFolder);
+// Sends the results of the outbox; each the server has is taken out of it.
+// One the server refuses (its test not open) stays, and is sent again only
+// with refusedToo (the learner asking, after the teacher opened the test
+// again), not at every start.
+OutboxSend SendOutbox(PGconn* conn, const std::string& workFolder, bool refusedToo = false);
 
 // The teacher's side: conn is told of each result stored from now on. Its
 // socket (PQsocket) becomes readable when one is; false with error set.

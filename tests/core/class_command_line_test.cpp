@@ -107,6 +107,8 @@ TEST(ClassAdminLine, ReadsEveryStepAndNamesWhatIsWrong) {
       {{"--class-admin", "kt", "publish", "T", "a.txt", "--mode", "free", "--time", "5", "--from", "2027-03-02",
         "--until", "2027-03-01 23:00"},
        "--until must come after --from."},
+      {{"--class-admin", "kt", "publish", "T", "a.txt", "--mode", "free", "--time", "5", "--until", "2020-01-01"},
+       "--until is past already."},
       {{"--class-admin", "kt", "publish", "", "a.txt", "--mode", "free", "--time", "5"},
        "A test's title may not be empty."},
       {{"--class-admin", "kt", "init", "--csv", "x"}, "--csv goes with results."},

@@ -49,8 +49,8 @@ class ClassTestTakenTest : public QObject {
     PQclear(r);
     return value;
   }
-  int Outbox() const {
-    return QDir(QString::fromStdString(OutboxFolder(folder_->work().path()))).entryList({"*.ktr"}).size();
+  int Outbox(const QString& pattern = QStringLiteral("*.ktr")) const {
+    return QDir(QString::fromStdString(OutboxFolder(folder_->work().path()))).entryList({pattern}).size();
   }
 
   // The main window on the test as the start hands it over.
@@ -238,12 +238,15 @@ class ClassTestTakenTest : public QObject {
     TypeTheTest(*frame);
     QTRY_COMPARE(frame->messagePane()->text(),
                  QStringLiteral("班级服务器没有收下成绩（测验已经截止或还没有开始），成绩存在本机，请告诉老师。"));
-    QCOMPARE(Outbox(), 1);
+    // Kept aside: not sent again at every start, only when the learner asks.
+    QCOMPARE(Outbox(), 0);
+    QCOMPARE(Outbox(QStringLiteral("*.refused")), 1);
     QCOMPARE(One("WITH opened AS (UPDATE kt.tests SET open_until = now() + interval '1 hour'"
                  " WHERE title = '两个字的测验' RETURNING id) SELECT count(*) FROM opened"),
              std::string("1"));
     frame->Action(CommandId::UploadResults)->trigger();
     QTRY_COMPARE(frame->messagePane()->text(), QStringLiteral("已上传 1 份成绩到班级服务器。"));
+    QCOMPARE(Outbox(QStringLiteral("*.refused")), 0);
     QCOMPARE(One("SELECT count(*) FROM kt.results"), std::string("3"));
 
     // Practice on another mode is not the test: nothing is sent.
@@ -266,21 +269,38 @@ class ClassTestTakenTest : public QObject {
     QVERIFY2(KeepClassConnection(folder_->work().path(),
                                  "host=" + cluster_.SocketFolder() + " dbname=postgres user=kt_s01", error),
              error.c_str());
+    // One the server refused before waits for the learner to ask: the start
+    // does not send it.
+    const std::string refusedFile = OutboxFolder(folder_->work().path()) + "/" + std::string(32, 'c') + ".refused";
+    {
+      ClassResult refused = testing::FinishedResult(tests.at(0).id, 30, 2, 2);
+      refused.runId = std::string(32, 'c');
+      QVERIFY(!ReplaceFile(refusedFile, ClassResultBytes(refused)));
+    }
     PracticeSettings s;
     folder_->WriteGbk(QStringLiteral("test.txt"), QStringLiteral("中文"));
     s.manuscriptPath = "test.txt";
-    CMainFrame frame(s, folder_->work());
-    QVERIFY(frame.OnFileNew());
-    // The password the server wants is asked once, in the window.
-    int asked = 0;
-    frame.classLink().askPassword = [&](const std::string& login) {
-      ++asked;
-      return login == "kt_s01" ? std::optional<std::string>(password_) : std::nullopt;
-    };
-    frame.show();
-    QTRY_COMPARE(frame.messagePane()->text(), QStringLiteral("上次没有上传的 1 份成绩已上传到班级服务器。"));
-    QCOMPARE(asked, 1);
-    QCOMPARE(Outbox(), 0);
+    for (const bool cancel : {true, false}) {
+      CMainFrame frame(s, folder_->work());
+      QVERIFY(frame.OnFileNew());
+      // The password the server wants is asked once, in the window.
+      int asked = 0;
+      frame.classLink().askPassword = [&](const std::string& login) {
+        ++asked;
+        return !cancel && login == "kt_s01" ? std::optional<std::string>(password_) : std::nullopt;
+      };
+      frame.show();
+      if (cancel) {
+        QTRY_COMPARE(frame.messagePane()->text(),
+                     QStringLiteral("还有 1 份成绩没有上传：没有输入密码，可以再选“文件 > 上传成绩”。"));
+        QCOMPARE(Outbox(), 1);
+      } else {
+        QTRY_COMPARE(frame.messagePane()->text(), QStringLiteral("上次没有上传的 1 份成绩已上传到班级服务器。"));
+        QCOMPARE(Outbox(), 0);
+      }
+      QCOMPARE(asked, 1);
+      QVERIFY(QFile::exists(QString::fromStdString(refusedFile)));
+    }
     const std::string stored = "SELECT count(*) FROM kt.results WHERE run_id = '" + waiting.runId + "'";
     QCOMPARE(One(stored.c_str()), std::string("1"));
   }

@@ -170,6 +170,7 @@ ClassAdminLine ParseClassAdminLine(const std::vector<std::string>& arguments, st
         c.openUntil = (c.openFrom ? c.openFrom : std::time(nullptr)) + kDefaultOpenSeconds;
       }
       if (c.openFrom && c.openUntil <= c.openFrom) return Failed("--until must come after --from.");
+      if (!c.openFrom && c.openUntil <= std::time(nullptr)) return Failed("--until is past already.");
       break;
     }
   }

@@ -88,7 +88,9 @@ void ClassLink::StartSend(bool afterRun, bool quiet, std::optional<std::string> 
     return;
   }
   busy_ = true;
-  pool_.start([this, afterRun, quiet, password = std::move(password)]() mutable {
+  // What the server refused before goes again only when the learner asks.
+  const bool refusedToo = !afterRun && !quiet;
+  pool_.start([this, afterRun, quiet, refusedToo, password = std::move(password)]() mutable {
     Sent sent;
     if (!conn_) {
       std::string asked;
@@ -106,13 +108,13 @@ void ClassLink::StartSend(bool afterRun, bool quiet, std::optional<std::string> 
       PQreset(conn_.get());
     }
     if (conn_) {
-      sent.send = SendOutbox(conn_.get(), folder_.path());
+      sent.send = SendOutbox(conn_.get(), folder_.path(), refusedToo);
       // A server back since the last send breaks the old connection at its
       // first statement: once more on a new one.
       if (sent.send.waiting > 0 && PQstatus(conn_.get()) != CONNECTION_OK) {
         PQreset(conn_.get());
         if (PQstatus(conn_.get()) == CONNECTION_OK) {
-          const OutboxSend more = SendOutbox(conn_.get(), folder_.path());
+          const OutboxSend more = SendOutbox(conn_.get(), folder_.path(), refusedToo);
           sent.send.sent += more.sent;
           sent.send.waiting = more.waiting;
           sent.send.problems = more.problems;
@@ -152,9 +154,11 @@ void ClassLink::Finished(const Sent& sent, bool afterRun, bool quiet) {
                  ? QStringLiteral("成绩已上传到班级服务器。")
                  : QStringLiteral("成绩已存在本机：班级服务器连不上，下次启动或选“文件 > 上传成绩”时再上传。");
   } else if (s.waiting > 0) {
+    const char* why = !sent.needsPasswordFor.empty() ? "没有输入密码，可以再选“文件 > 上传成绩”。"
+                      : s.refused == s.waiting       ? "班级服务器没有收下，请告诉老师。"
+                                                     : "班级服务器连不上，请稍后再试。";
     notice = Text((s.sent > 0 ? "已上传 " + std::to_string(s.sent) + " 份，" : std::string()) + "还有 " +
-                  std::to_string(s.waiting) + " 份成绩没有上传：" +
-                  (s.refused == s.waiting ? "班级服务器没有收下，请告诉老师。" : "班级服务器连不上，请稍后再试。"));
+                  std::to_string(s.waiting) + " 份成绩没有上传：" + why);
   } else if (s.sent > 0) {
     notice = Text((quiet ? "上次没有上传的 " : "已上传 ") + std::to_string(s.sent) + " 份成绩" +
                   (quiet ? "已上传到班级服务器。" : "到班级服务器。"));
