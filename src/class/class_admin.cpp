@@ -80,7 +80,7 @@ bool AddStudents(PGconn* conn, const std::vector<Student>& students, const std::
 
 std::int64_t PublishTest(PGconn* conn, const ClassTest& test, std::string& error) {
   const std::string entryMode = std::to_string(test.entryMode), limitKind = std::to_string(test.limitKind),
-                    limitValue = std::to_string(test.limitValue), from = std::to_string(test.openFromUtc),
+                    limitValue = SqlFigure(test.limitValue), from = std::to_string(test.openFromUtc),
                     until = std::to_string(test.openUntilUtc);
   // The manuscript's bytes go as binary, as they are.
   const char* values[] = {test.title.c_str(), test.manuscript.data(), entryMode.c_str(), limitKind.c_str(),

@@ -29,6 +29,16 @@ std::optional<std::pair<std::string, bool>> OutboxName(const std::string& name) 
   return std::nullopt;
 }
 
+// Whether the login conn is of has stored the result of this run already.
+bool StoredAlready(PGconn* conn, const std::string& runId) {
+  const char* values[] = {runId.c_str()};
+  PGresult* r =
+      PQexecParams(conn, "SELECT 1 FROM kt.results WHERE run_id = $1", 1, nullptr, values, nullptr, nullptr, 0);
+  const bool stored = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1;
+  PQclear(r);
+  return stored;
+}
+
 }  // namespace
 
 SendOutcome SendResult(PGconn* conn, const ClassResult& r, std::string& error) {
@@ -37,10 +47,9 @@ SendOutcome SendResult(PGconn* conn, const ClassResult& r, std::string& error) {
     return SendOutcome::Unreachable;
   }
   const std::string test = std::to_string(r.testId), start = std::to_string(r.startUtc), end = std::to_string(r.endUtc),
-                    seconds = std::to_string(r.elapsedSeconds), typed = std::to_string(r.typedChars),
-                    scored = std::to_string(r.scoredChars), errors = std::to_string(r.errorChars),
-                    top = std::to_string(r.maxSpeed), average = std::to_string(r.averageSpeed),
-                    keys = std::to_string(r.keystrokes);
+                    seconds = std::to_string(r.elapsedSeconds), typed = SqlFigure(r.typedChars),
+                    scored = SqlFigure(r.scoredChars), errors = SqlFigure(r.errorChars), top = SqlFigure(r.maxSpeed),
+                    average = SqlFigure(r.averageSpeed), keys = std::to_string(r.keystrokes);
   const char* values[] = {r.runId.c_str(), test.c_str(),    start.c_str(),  end.c_str(),
                           seconds.c_str(), typed.c_str(),   scored.c_str(), errors.c_str(),
                           top.c_str(),     average.c_str(), keys.c_str(),   r.typedText.data()};
@@ -56,14 +65,22 @@ SendOutcome SendResult(PGconn* conn, const ClassResult& r, std::string& error) {
   if (PQresultStatus(res) == PGRES_COMMAND_OK) {
     outcome = std::string_view(PQcmdTuples(res)) == "1" ? SendOutcome::Stored : SendOutcome::StoredBefore;
   } else {
-    // A refusal is the server's answer to the statement. A connection lost
-    // on the way (no answer, or the server shutting down: classes 08 and 57)
-    // is no refusal, even before libpq has marked the connection bad.
+    // Only the rules' answers are refusals (a test not open or not there, a
+    // figure out of bounds). Anything else passes and the result is sent
+    // again: a connection lost on the way (even before libpq has marked it
+    // bad), a server shutting down, full or read-only.
     const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
     const std::string_view code = state ? state : "";
-    const bool lost =
-        PQstatus(conn) != CONNECTION_OK || code.empty() || code.starts_with("08") || code.starts_with("57");
-    outcome = lost ? SendOutcome::Unreachable : SendOutcome::Refused;
+    const bool rule = PQstatus(conn) == CONNECTION_OK && (code == "42501" || code == "23503" || code == "23514");
+    outcome = rule ? SendOutcome::Refused : SendOutcome::Unreachable;
+    // The policy is checked before the conflict on the run id: a result
+    // stored before its test closed, its answer lost, is refused when sent
+    // again. It is stored, then.
+    if (outcome == SendOutcome::Refused && code == "42501" && StoredAlready(conn, r.runId)) {
+      PQclear(res);
+      error.clear();
+      return SendOutcome::StoredBefore;
+    }
     // The rules refuse a result for a test that is not open (or not there):
     // said so, rather than in the server's words about its policy.
     if (outcome == SendOutcome::Refused && (code == "42501" || code == "23503"))

@@ -100,9 +100,8 @@ const char* const kVersion2[] = {
 // database they were added to, and the figures are numbers a run can make.
 const char* const kVersion3[] = {
     "REVOKE INSERT ON kt.results FROM kt_student",
-    "GRANT INSERT (run_id, test_id, student_login, start_utc, end_utc, elapsed_seconds, typed, scored, errors, "
-    "top_speed,"
-    " average_speed, keystrokes, typed_text) ON kt.results TO kt_student",
+    "GRANT INSERT (run_id, test_id, student_login, start_utc, end_utc, elapsed_seconds, typed, scored, errors,"
+    " top_speed, average_speed, keystrokes, typed_text) ON kt.results TO kt_student",
     "ALTER TABLE kt.results ALTER submitted_at SET DEFAULT clock_timestamp()",
     // Inside it current_user is the teacher: the login comes as its value.
     "CREATE FUNCTION kt.enrolled(who name) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER"
@@ -113,8 +112,14 @@ const char* const kVersion3[] = {
     "CREATE POLICY own_results_to_open_tests ON kt.results FOR INSERT TO kt_student"
     " WITH CHECK (student_login = current_user AND kt.enrolled(current_user) AND EXISTS (SELECT FROM kt.tests t"
     "  WHERE t.id = test_id AND clock_timestamp() >= t.open_from AND clock_timestamp() < t.open_until))",
+    // A student of another class database (kt_student is a role of the
+    // whole server) reads nothing of this one.
+    "DROP POLICY own_results ON kt.results",
+    "CREATE POLICY own_results ON kt.results FOR SELECT TO kt_student"
+    " USING (student_login = current_user AND kt.enrolled(current_user))",
     "ALTER TABLE kt.tests ENABLE ROW LEVEL SECURITY",
-    "CREATE POLICY opened_tests ON kt.tests FOR SELECT TO kt_student USING (clock_timestamp() >= open_from)",
+    "CREATE POLICY opened_tests ON kt.tests FOR SELECT TO kt_student"
+    " USING (clock_timestamp() >= open_from AND kt.enrolled(current_user))",
     "ALTER TABLE kt.results ADD CONSTRAINT results_figures CHECK (typed BETWEEN 0 AND 1e9 AND scored BETWEEN 0 AND 1e9"
     " AND errors BETWEEN 0 AND 1e9 AND top_speed BETWEEN 0 AND 1e6 AND average_speed BETWEEN 0 AND 1e6"
     " AND keystrokes >= 0 AND octet_length(typed_text) <= 16777216) NOT VALID",

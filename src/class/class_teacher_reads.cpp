@@ -53,7 +53,7 @@ bool ReadTests(PGconn* conn, std::vector<TestListing>& tests, std::string& error
     t.test.title = PQgetvalue(r.get(), i, 1);
     t.test.entryMode = std::atoi(PQgetvalue(r.get(), i, 2));
     t.test.limitKind = std::atoi(PQgetvalue(r.get(), i, 3));
-    t.test.limitValue = std::strtod(PQgetvalue(r.get(), i, 4), nullptr);
+    t.test.limitValue = FigureOf(PQgetvalue(r.get(), i, 4));
     t.test.openFromUtc = std::strtoll(PQgetvalue(r.get(), i, 5), nullptr, 10);
     t.test.openUntilUtc = std::strtoll(PQgetvalue(r.get(), i, 6), nullptr, 10);
     tests.push_back(std::move(t));
@@ -93,9 +93,9 @@ bool ReadRankingOf(PGconn* conn, std::int64_t testId, std::vector<RankingRow>& r
   }
   for (int i = 0; i < PQntuples(r.get()); ++i) {
     const PGresult* q = r.get();
-    rows.push_back({PQgetvalue(q, i, 0), PQgetvalue(q, i, 1), std::strtod(PQgetvalue(q, i, 2), nullptr),
-                    std::strtod(PQgetvalue(q, i, 3), nullptr), std::strtod(PQgetvalue(q, i, 4), nullptr),
-                    std::atoi(PQgetvalue(q, i, 5)), PQgetvalue(q, i, 6), Bytes(q, i, 7),
+    rows.push_back({PQgetvalue(q, i, 0), PQgetvalue(q, i, 1), FigureOf(PQgetvalue(q, i, 2)),
+                    FigureOf(PQgetvalue(q, i, 3)), FigureOf(PQgetvalue(q, i, 4)), std::atoi(PQgetvalue(q, i, 5)),
+                    PQgetvalue(q, i, 6), Bytes(q, i, 7),
                     static_cast<std::size_t>(std::strtoull(PQgetvalue(q, i, 8), nullptr, 10))});
     if (rows.back().typedBytes > rows.back().typedText.size()) CutAtCharacter(rows.back().typedText);
   }

@@ -33,7 +33,7 @@ bool ReadOpenTests(PGconn* conn, std::vector<OpenTest>& tests, std::string& erro
     PQfreemem(bytes);
     t.entryMode = std::atoi(PQgetvalue(r, i, 3));
     t.limitKind = std::atoi(PQgetvalue(r, i, 4));
-    t.limitValue = std::strtod(PQgetvalue(r, i, 5), nullptr);
+    t.limitValue = FigureOf(PQgetvalue(r, i, 5));
     t.openUntil = static_cast<std::time_t>(std::strtoll(PQgetvalue(r, i, 6), nullptr, 10));
     tests.push_back(std::move(t));
   }

@@ -1,5 +1,8 @@
 #include "class/server_reply.h"
 
+#include <charconv>
+#include <cstring>
+
 namespace kt {
 
 bool RunStatement(PGconn* conn, const char* sql, std::string& error) {
@@ -14,6 +17,20 @@ bool RunStatement(PGconn* conn, const char* sql, std::string& error) {
 std::string ServerReason(const PGresult* result, PGconn* conn) {
   const char* reason = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
   return reason ? reason : PQerrorMessage(conn);
+}
+
+std::string SqlFigure(double value) {
+  char buffer[64];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return error == std::errc() ? std::string(buffer, end) : std::string("NaN");
+}
+
+double FigureOf(const char* text) {
+  double value = 0;
+  if (!text) return 0;
+  const char* end = text + std::strlen(text);
+  if (std::from_chars(text, end, value).ec != std::errc()) return 0;
+  return value;
 }
 
 }  // namespace kt

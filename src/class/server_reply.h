@@ -17,4 +17,10 @@ bool RunStatement(PGconn* conn, const char* sql, std::string& error);
 // connection's when there is no result to read one from.
 std::string ServerReason(const PGresult* result, PGconn* conn);
 
+// A figure as the server reads it and back, whatever the process's locale
+// (Qt sets it from LANG: std::to_string and strtod would write and read
+// "12,5" in a comma locale). A value that is no number reads as 0.
+std::string SqlFigure(double value);
+double FigureOf(const char* text);
+
 }  // namespace kt

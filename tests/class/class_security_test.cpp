@@ -125,6 +125,12 @@ TEST_F(ClassSecurityTest, TheServerKeepsEachStudentToItsOwnResultsOfOpenTests) {
   Connection a(cluster_->SocketFolder(), "kt_a1", first.at("kt_a1"));
   Connection b(cluster_->SocketFolder(), "kt_b2", first.at("kt_b2"));
   Connection wrong(cluster_->SocketFolder(), "kt_a1", first.at("kt_b2"));
+  // A login of the students' group that this class never added (another
+  // class database's student: the group is the whole server's).
+  ASSERT_EQ(Exec(teacher.get(), "CREATE ROLE kt_outsider LOGIN PASSWORD 'Outsider-pw-1' IN ROLE kt_student").state,
+            "ok");
+  Connection outsider(cluster_->SocketFolder(), "kt_outsider", "Outsider-pw-1");
+  ASSERT_EQ(PQstatus(outsider.get()), CONNECTION_OK) << PQerrorMessage(outsider.get());
   EXPECT_EQ(PQstatus(wrong.get()), CONNECTION_BAD);
   EXPECT_NE(std::string(PQerrorMessage(wrong.get())).find("password authentication failed"), std::string::npos)
       << PQerrorMessage(wrong.get());
@@ -175,6 +181,13 @@ TEST_F(ClassSecurityTest, TheServerKeepsEachStudentToItsOwnResultsOfOpenTests) {
       {"its own results", a.get(), "SELECT run_id FROM kt.results", {}, "ok", 1},
       {"another's results", b.get(), "SELECT run_id FROM kt.results", {}, "ok", 0},
       {"the tests opened so far", b.get(), "SELECT title FROM kt.tests", {}, "ok", 2},
+      {"a result from another class's student",
+       outsider.get(),
+       kPlainAdd,
+       {std::string(32, '6'), open.value, "kt_outsider"},
+       "42501",
+       0},
+      {"this class's tests, to another class's student", outsider.get(), "SELECT title FROM kt.tests", {}, "ok", 0},
       {"changing a test", a.get(), "UPDATE kt.tests SET open_until = now() + interval '1 year'", {}, "42501", 0},
       {"changing its result", a.get(), "UPDATE kt.results SET scored = 999", {}, "42501", 0},
       {"removing results", a.get(), "DELETE FROM kt.results", {}, "42501", 0},
@@ -381,6 +394,11 @@ TEST_F(ClassSecurityTest, AConnectionBrokenInTheMiddleOfASendLosesNothing) {
   EXPECT_EQ(sent.waiting, 0);
   EXPECT_EQ(SendResult(again.get(), result, error), SendOutcome::StoredBefore);
   EXPECT_EQ(Exec(teacher.get(), "SELECT count(*) FROM kt.results WHERE student_login = 'kt_m5'").value, "1");
+  // Its answer lost and the test closed before it goes again: the rules
+  // refuse the insert before its conflict, but it is stored, not refused.
+  ASSERT_EQ(Exec(teacher.get(), "UPDATE kt.tests SET open_until = now() WHERE title = '断线测验'").state, "ok");
+  EXPECT_EQ(SendResult(again.get(), result, error), SendOutcome::StoredBefore) << error;
+  EXPECT_EQ(SendResult(again.get(), testing::FinishedResult(testId, 51, 100, 100), error), SendOutcome::Refused);
 
   // The server shut down under a connection that was good: the send is
   // unreachable, to be sent again, not refused.
