@@ -15,11 +15,6 @@ bool IsConnectionString(const std::string& connection) {
 }
 
 ClassConnection Connect(const std::string& connection, const std::string* password) {
-  // A server that does not answer is given up after a while instead of
-  // holding kt for ever: libpq's environment is read only for what the
-  // string and the service leave unset, so the defaults go there. A
-  // connection that dies under a statement is found by the keepalives.
-  setenv("PGCONNECT_TIMEOUT", "10", 0);
   // The connection string goes as dbname, which libpq expands (its values
   // override the keepalives given before it); a service as a value of its
   // own, so that no text of the user's is parsed as options.
@@ -70,6 +65,13 @@ ClassConnection ConnectToClass(const std::string& connection, const PasswordAske
     reason = "没有名为“" + connection + "”的服务（服务写在 ~/.pg_service.conf 或 PGSERVICEFILE 所指的文件中）";
   error = "未能连接班级服务器：" + reason + "。";
   return ClassConnection(nullptr, &PQfinish);
+}
+
+void UseClassConnectionDefaults(bool statementTimeout) {
+  // libpq reads its environment only for what the string and the service
+  // leave unset: the defaults go there, before any thread is started.
+  setenv("PGCONNECT_TIMEOUT", "10", 0);
+  if (statementTimeout) setenv("PGOPTIONS", "-c statement_timeout=15s", 0);
 }
 
 std::string ConnectionToKeep(const std::string& connection) {

@@ -27,6 +27,14 @@ using PasswordAsker = std::function<std::optional<std::string>(const std::string
 // with the server's reason, never the password) and the connection is null.
 ClassConnection ConnectToClass(const std::string& connection, const PasswordAsker& askPassword, std::string& error);
 
+// Once at start, before any thread: a server that does not answer is given
+// up after 10 s, and with statementTimeout a statement after 15 s (a lock or
+// a standby that never answers would hold a learner's send, and kt's quit,
+// for ever), unless the service, the string or the environment says
+// otherwise. A connection that dies under a statement is found by the
+// keepalives kt asks for.
+void UseClassConnectionDefaults(bool statementTimeout);
+
 // The connection as kt keeps it for the next start: a service name as it
 // is, a connection string (or URI) as "key=value" pairs without any
 // password in it. Empty when the string cannot be read.

@@ -142,9 +142,12 @@ OutboxSend SendOutbox(PGconn* conn, const std::string& workFolder, bool refusedT
       fs::remove(it->path(), removeError);
       --send.waiting;
       ++send.sent;
+      send.storedIds.push_back(named->first);
     } else {
       if (outcome == SendOutcome::Refused) {
         ++send.refused;
+        send.refusedIds.push_back(named->first);
+        if (send.refusedReason.empty()) send.refusedReason = error;
         std::error_code renameError;
         if (!named->second)
           fs::rename(it->path(), OutboxFolder(workFolder) + "/" + named->first + std::string(kRefusedSuffix),

@@ -38,6 +38,10 @@ struct OutboxSend {
   int sent = 0;     // taken from the outbox: the server has them
   int waiting = 0;  // still in it, to be sent later
   int refused = 0;  // of those, the ones the server refused (a test not open)
+  // The run ids the server has now, and those it refused, with the reason
+  // of the first refusal.
+  std::vector<std::string> storedIds, refusedIds;
+  std::string refusedReason;
   // Why some wait (the server's or the system's reason; a file that is no
   // result), one line each, in Chinese.
   std::vector<std::string> problems;

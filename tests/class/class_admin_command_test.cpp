@@ -278,6 +278,25 @@ TEST(ClassConnectionKept, APasswordIsNeverKept) {
   for (const auto& c : cases) EXPECT_EQ(ConnectionToKeep(c.given), c.kept) << c.given;
 }
 
+// kt's time limits are defaults: what the environment (or the service, or
+// the string) says stays.
+TEST_F(ClassAdminCommandTest, TheTimeLimitsAreDefaultsOnly) {
+  setenv("PGCONNECT_TIMEOUT", "3", 1);
+  unsetenv("PGOPTIONS");
+  UseClassConnectionDefaults(true);
+  EXPECT_STREQ(getenv("PGCONNECT_TIMEOUT"), "3");
+  std::string error;
+  const ClassConnection conn = ConnectToClass(cluster_->Conninfo("kt_teacher"), nullptr, error);
+  ASSERT_TRUE(conn) << error;
+  EXPECT_EQ(One(conn.get(), "SHOW statement_timeout"), "15s");
+  const ClassConnection own =
+      ConnectToClass(cluster_->Conninfo("kt_teacher") + " options='-c statement_timeout=2min'", nullptr, error);
+  ASSERT_TRUE(own) << error;
+  EXPECT_EQ(One(own.get(), "SHOW statement_timeout"), "2min");
+  unsetenv("PGOPTIONS");
+  unsetenv("PGCONNECT_TIMEOUT");
+}
+
 TEST_F(ClassAdminCommandTest, TheKeptConnectionStillReachesTheClass) {
   const std::string folder = Folder() + "/kept";
   std::filesystem::create_directories(folder);

@@ -196,8 +196,14 @@ class ClassTestTakenTest : public QObject {
     auto frame = OpenTest(tests.at(0));
     QVERIFY(frame);
 
+    // A file in the outbox that is no result does not change what is said
+    // of the run's own result.
+    const std::string junk = OutboxFile(folder_->work().path(), std::string(32, 'd'));
+    QVERIFY(QDir().mkpath(QString::fromStdString(OutboxFolder(folder_->work().path()))));
+    QVERIFY(!ReplaceFile(junk, "no result"));
     TypeTheTest(*frame);
     QTRY_COMPARE(frame->messagePane()->text(), QStringLiteral("成绩已上传到班级服务器。"));
+    QVERIFY(QFile::remove(QString::fromStdString(junk)));
     QCOMPARE(One("SELECT count(*) FROM kt.results"), std::string("1"));
     QCOMPARE(One("SELECT encode(typed_text, 'hex') || ' ' || student_login || ' ' || scored FROM kt.results"),
              std::string("d6d0b9fa kt_s01 2"));

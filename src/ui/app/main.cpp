@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "class/class_admin_command.h"
+#include "class/class_connection.h"
 #include "core/setup/command_line.h"
 #include "ui/app/command_line.h"
 #include "ui/app/import_offer.h"
@@ -23,6 +24,10 @@ int main(int argc, char* argv[]) {
   // The command line is read as argv's bytes before any window exists, so
   // --help and --version work without a display and paths stay as given.
   const kt::CommandLine command = kt::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  // The class's connections (a learner's results left waiting go at any
+  // start): their time limits, before any thread starts. The teacher's own
+  // steps may take longer than a learner's send.
+  kt::UseClassConnectionDefaults(command.action != kt::CommandLine::ClassAdmin);
   switch (command.action) {
     case kt::CommandLine::Error:
       std::fprintf(stderr, "kt: %s\nTry 'kt --help' for the options.\n", command.error.c_str());

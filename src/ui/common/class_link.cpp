@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 #include <utility>
@@ -75,6 +76,7 @@ void ClassLink::RunFinished(const RunRecord& run) {
     emit noticeGiven(QStringLiteral("未能把成绩存在本机，也没有上传，成绩仍保存在 score.sco 中。"), Text(error));
     return;
   }
+  runsToTell_.push_back(runId);
   StartSend(true, false, std::nullopt);
 }
 
@@ -85,6 +87,7 @@ void ClassLink::StartSend(bool afterRun, bool quiet, std::optional<std::string> 
     // The send under way may have missed the newest file: one more follows.
     again_ = true;
     againAfterRun_ = againAfterRun_ || afterRun;
+    againQuiet_ = againQuiet_ && quiet;
     return;
   }
   busy_ = true;
@@ -145,14 +148,25 @@ void ClassLink::Finished(const Sent& sent, bool afterRun, bool quiet) {
   // The sentence fits the status bar of a small window; the server's or the
   // system's words go in its tooltip.
   QString notice;
-  const std::string refusedWhy = WithoutLead(reason, kRefusedLead);
-  if (afterRun && s.refused > 0) {
+  QString details = s.waiting > 0 ? Text(reason) : QString();
+  // After a run the sentence is of that run's result (the newest), not of
+  // whatever else waits in the outbox.
+  const std::string run = runsToTell_.empty() ? std::string() : runsToTell_.back();
+  const auto has = [&run](const std::vector<std::string>& ids) {
+    return !run.empty() && std::find(ids.begin(), ids.end(), run) != ids.end();
+  };
+  const bool runStored = has(s.storedIds), runRefused = has(s.refusedIds);
+  if (runStored || runRefused || afterRun) runsToTell_.clear();
+  if (runRefused) {
     // Sending it again will not help: the teacher has to open the test again.
-    notice = Text("班级服务器没有收下成绩（" + refusedWhy + "），成绩存在本机，请告诉老师。");
+    notice = Text("班级服务器没有收下成绩（" + WithoutLead(FirstLine(s.refusedReason), kRefusedLead) +
+                  "），成绩存在本机，请告诉老师。");
+    details = Text(FirstLine(s.refusedReason));
+  } else if (runStored) {
+    notice = QStringLiteral("成绩已上传到班级服务器。");
+    details.clear();
   } else if (afterRun) {
-    notice = s.waiting == 0
-                 ? QStringLiteral("成绩已上传到班级服务器。")
-                 : QStringLiteral("成绩已存在本机：班级服务器连不上，下次启动或选“文件 > 上传成绩”时再上传。");
+    notice = QStringLiteral("成绩已存在本机：班级服务器连不上，下次启动或选“文件 > 上传成绩”时再上传。");
   } else if (s.waiting > 0) {
     const char* why = !sent.needsPasswordFor.empty() ? "没有输入密码，可以再选“文件 > 上传成绩”。"
                       : s.refused == s.waiting       ? "班级服务器没有收下，请告诉老师。"
@@ -165,11 +179,11 @@ void ClassLink::Finished(const Sent& sent, bool afterRun, bool quiet) {
   } else if (!quiet) {
     notice = QStringLiteral("没有等待上传的成绩。");
   }
-  if (!notice.isEmpty()) emit noticeGiven(notice, s.waiting > 0 ? Text(reason) : QString());
+  if (!notice.isEmpty()) emit noticeGiven(notice, details);
   emit sendFinished(s.waiting);
   if (again_) {
     again_ = false;
-    StartSend(std::exchange(againAfterRun_, false), true, std::nullopt);
+    StartSend(std::exchange(againAfterRun_, false), std::exchange(againQuiet_, true), std::nullopt);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -73,8 +74,11 @@ class ClassLink : public QObject {
   ClassConnection conn_{nullptr, &PQfinish};
   QThreadPool pool_;
   bool busy_ = false;
+  // The run ids of the class test's results not yet told of, the newest last.
+  std::vector<std::string> runsToTell_;
   bool again_ = false;          // a send was asked for while one was under way
   bool againAfterRun_ = false;  // ... and after a run
+  bool againQuiet_ = true;      // ... by the start alone, not by the learner
 };
 
 // The password dialog of the class's server, over parent; nullopt on Cancel.
