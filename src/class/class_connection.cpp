@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "class/server_reply.h"
 #include "core/material/manuscript_file.h"
 #include "core/practice/score_report.h"
 
@@ -55,9 +56,7 @@ ClassConnection ConnectToClass(const std::string& connection, const PasswordAske
   if (conn && PQstatus(conn.get()) == CONNECTION_OK) return conn;
   // The two a learner can mend are said in Chinese; anything else in
   // libpq's words, its first line.
-  std::string reason = conn ? PQerrorMessage(conn.get()) : "内存不足";
-  reason = reason.substr(0, reason.find('\n'));
-  while (!reason.empty() && reason.back() == ' ') reason.pop_back();
+  std::string reason = conn ? FirstLine(PQerrorMessage(conn.get())) : "内存不足";
   if (conn && PQconnectionUsedPassword(conn.get()) &&
       reason.find("password authentication failed") != std::string::npos)
     reason = std::string("登录名“") + (PQuser(conn.get()) ? PQuser(conn.get()) : "") + "”的密码不对";
@@ -113,9 +112,7 @@ bool KeepClassConnection(const std::string& workFolder, const std::string& conne
 std::string KeptClassConnection(const std::string& workFolder) {
   const FileRead read = ReadMaterialFile(workFolder + "/" + kClassConnectionFile);
   if (read.status != FileRead::Ok) return {};
-  std::string line = read.bytes.substr(0, read.bytes.find('\n'));
-  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-  return line;
+  return FirstLine(read.bytes);
 }
 
 }  // namespace kt

@@ -18,16 +18,6 @@ Result Query(PGconn* conn, const char* sql, const std::string& value, const std:
   return Result(PQexecParams(conn, sql, count, nullptr, values, nullptr, nullptr, 0), &PQclear);
 }
 
-// A bytea column in the server's text form (hex), back to its bytes.
-std::string Bytes(const PGresult* r, int row, int column) {
-  std::size_t length = 0;
-  unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(r, row, column)), &length);
-  if (!bytes) return {};
-  std::string text(reinterpret_cast<const char*>(bytes), length);
-  PQfreemem(bytes);
-  return text;
-}
-
 // The start of a typed text, cut where a character ends: a lead byte whose
 // second byte was cut off would read as a wrong character.
 void CutAtCharacter(std::string& text) {
@@ -71,8 +61,9 @@ bool ReadManuscript(PGconn* conn, std::int64_t testId, std::string& manuscript, 
     error = "服务器上没有这个测验了。";
     return false;
   }
-  manuscript = Bytes(r.get(), 0, 0);
-  return true;
+  if (ByteaOf(r.get(), 0, 0, manuscript)) return true;
+  error = "未能读取测验的文稿：内存不足";
+  return false;
 }
 
 bool ReadRankingOf(PGconn* conn, std::int64_t testId, std::vector<RankingRow>& rows, std::string& error) {
@@ -95,8 +86,9 @@ bool ReadRankingOf(PGconn* conn, std::int64_t testId, std::vector<RankingRow>& r
     const PGresult* q = r.get();
     rows.push_back({PQgetvalue(q, i, 0), PQgetvalue(q, i, 1), FigureOf(PQgetvalue(q, i, 2)),
                     FigureOf(PQgetvalue(q, i, 3)), FigureOf(PQgetvalue(q, i, 4)), std::atoi(PQgetvalue(q, i, 5)),
-                    PQgetvalue(q, i, 6), Bytes(q, i, 7),
+                    PQgetvalue(q, i, 6), std::string(),
                     static_cast<std::size_t>(std::strtoull(PQgetvalue(q, i, 8), nullptr, 10))});
+    ByteaOf(q, i, 7, rows.back().typedText);
     if (rows.back().typedBytes > rows.back().typedText.size()) CutAtCharacter(rows.back().typedText);
   }
   return true;

@@ -21,16 +21,11 @@ bool ReadOpenTests(PGconn* conn, std::vector<OpenTest>& tests, std::string& erro
     OpenTest t;
     t.id = std::strtoll(PQgetvalue(r, i, 0), nullptr, 10);
     t.title = PQgetvalue(r, i, 1);
-    // The manuscript's bytes come in bytea's text form.
-    std::size_t length = 0;
-    unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(r, i, 2)), &length);
-    if (!bytes) {
+    if (!ByteaOf(r, i, 2, t.manuscript)) {
       error = "未能读取班级的测验：内存不足";
       ok = false;
       break;
     }
-    t.manuscript.assign(reinterpret_cast<const char*>(bytes), length);
-    PQfreemem(bytes);
     t.entryMode = std::atoi(PQgetvalue(r, i, 3));
     t.limitKind = std::atoi(PQgetvalue(r, i, 4));
     t.limitValue = FigureOf(PQgetvalue(r, i, 5));

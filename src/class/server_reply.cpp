@@ -19,6 +19,22 @@ std::string ServerReason(const PGresult* result, PGconn* conn) {
   return reason ? reason : PQerrorMessage(conn);
 }
 
+std::string FirstLine(std::string_view message) {
+  std::string_view line = message.substr(0, message.find('\n'));
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.remove_suffix(1);
+  return std::string(line);
+}
+
+bool ByteaOf(const PGresult* result, int row, int column, std::string& bytes) {
+  std::size_t length = 0;
+  unsigned char* unescaped =
+      PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(result, row, column)), &length);
+  if (!unescaped) return false;
+  bytes.assign(reinterpret_cast<const char*>(unescaped), length);
+  PQfreemem(unescaped);
+  return true;
+}
+
 std::string SqlFigure(double value) {
   char buffer[64];
   const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);

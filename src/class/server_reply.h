@@ -6,6 +6,7 @@
 #include <libpq-fe.h>
 
 #include <string>
+#include <string_view>
 
 namespace kt {
 
@@ -16,6 +17,14 @@ bool RunStatement(PGconn* conn, const char* sql, std::string& error);
 // The server's reason for a failed result: its primary message, or the
 // connection's when there is no result to read one from.
 std::string ServerReason(const PGresult* result, PGconn* conn);
+
+// The first line of a message (libpq's end in a line break, some run on to
+// a detail), without its trailing blanks.
+std::string FirstLine(std::string_view message);
+
+// A bytea column in the server's text form (hex) back to its bytes; false
+// when it cannot be (out of memory).
+bool ByteaOf(const PGresult* result, int row, int column, std::string& bytes);
 
 // A figure as the server reads it and back, whatever the process's locale
 // (Qt sets it from LANG: std::to_string and strtod would write and read

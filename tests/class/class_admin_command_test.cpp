@@ -8,6 +8,7 @@
 #include <libpq-fe.h>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -301,6 +302,13 @@ TEST_F(ClassAdminCommandTest, TheKeptConnectionStillReachesTheClass) {
   const std::string folder = Folder() + "/kept";
   std::filesystem::create_directories(folder);
   EXPECT_EQ(KeptClassConnection(folder), "");
+  // A FIFO in the file's place is never waited on; a file of another's is
+  // read only to its first line.
+  ASSERT_EQ(mkfifo((folder + "/" + kClassConnectionFile).c_str(), 0600), 0);
+  EXPECT_EQ(KeptClassConnection(folder), "");
+  std::filesystem::remove(folder + "/" + kClassConnectionFile);
+  Write(folder + "/" + kClassConnectionFile, "kt-class \r\n" + std::string(100000, 'x'));
+  EXPECT_EQ(KeptClassConnection(folder), "kt-class");
   std::string error;
   ASSERT_TRUE(KeepClassConnection(folder, cluster_->Conninfo("kt_head") + " password=Head-of-class-7731", error))
       << error;

@@ -43,9 +43,7 @@ TestTaken TakenOf(const OpenTest& test, const std::string& manuscriptPath) {
   taken.id = test.id;
   taken.manuscriptPath = manuscriptPath;
   taken.entryMode = s.entryMode;
-  taken.limits.limitKind = s.limitKind;
-  taken.limits.timeLimitMinutes = s.timeLimitMinutes;
-  taken.limits.countLimit = s.countLimit;
+  taken.limits = {s.timeLimitMinutes, s.countLimit, s.limitKind};
   return taken;
 }
 

@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "class/class_results.h"
+#include "class/server_reply.h"
 #include "core/classroom/ranking.h"
 #include "core/classroom/speed_bins.h"
 #include "core/classroom/test_caption.h"
@@ -34,10 +35,7 @@ namespace {
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 // The first line of a server's or libpq's message, without its line end.
-QString FirstLine(const std::string& message) {
-  const QString text = Text(message).trimmed();
-  return text.left(text.indexOf(QLatin1Char('\n')) < 0 ? text.size() : text.indexOf(QLatin1Char('\n')));
-}
+QString FirstLineOf(const std::string& message) { return Text(FirstLine(message)); }
 
 // A notifier is let go while its own signal may be running: it stops at
 // once and is deleted when the event loop is back.
@@ -317,7 +315,7 @@ void CTeacherWindow::ReadFailed(const std::string& error) {
     ConnectionLost();
     return;
   }
-  SetNotice(FirstLine(error));
+  SetNotice(FirstLineOf(error));
 }
 
 void CTeacherWindow::ConnectionLost() {
@@ -368,7 +366,7 @@ void CTeacherWindow::ContinueReset(int polling) {
 void CTeacherWindow::ResetFailed() {
   Drop(resetting_);
   reconnectButton_->show();
-  SetNotice(QStringLiteral("重新连接没有成功：%1").arg(FirstLine(PQerrorMessage(conn_.get()))));
+  SetNotice(QStringLiteral("重新连接没有成功：%1").arg(FirstLineOf(PQerrorMessage(conn_.get()))));
 }
 
 bool CTeacherWindow::ExportTo(const QString& path) {

@@ -12,15 +12,10 @@
 #include <string_view>
 #include <utility>
 
+#include "class/server_reply.h"
+
 namespace kt::ui {
 namespace {
-
-// The first line of a reason, without its trailing blanks.
-std::string FirstLine(const std::string& text) {
-  std::string line = text.substr(0, text.find('\n'));
-  while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
-  return line;
-}
 
 // A reason without the words the notice says already.
 std::string WithoutLead(const std::string& reason, std::string_view lead) {
